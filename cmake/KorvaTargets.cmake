@@ -1,0 +1,39 @@
+# korva_library(<folder> [QT] DEPENDS <libs...>)
+# One static library per folder, made of every .cpp in it, named korva_<folder>.
+function(korva_library folder)
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(korva_${folder} STATIC ${sources})
+  target_include_directories(korva_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(korva_${folder} PUBLIC ${ARG_DEPENDS})
+  if(ARG_QT)
+    set_target_properties(korva_${folder} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# korva_tests(<label> LIBS <libs...>)
+# One test program per tests/<label>/*_test.cpp; every gtest case becomes a ctest
+# test carrying the folder's label, so `ctest -L <label>` runs one subsystem.
+function(korva_tests label)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(src ${test_sources})
+    get_filename_component(name ${src} NAME_WE)
+    set(target ${label}_${name})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} korva_testsupport GTest::gtest GTest::gmock)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${label}
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;KORVA_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
+endfunction()
+
+# korva_benchmark(<topic> <sources...> LIBS <libs...>) -> target bench_<topic>
+function(korva_benchmark topic)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${topic} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${topic} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
