@@ -1,10 +1,11 @@
-// Shared main for the test programs: a QGuiApplication exists for every test
-// (offscreen), so platform code can paint and measure fonts in any of them.
+// Shared main for the test programs: a QApplication exists for every test, on the
+// offscreen platform unless the caller chose one (the screenshot tests run under Xvfb).
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
