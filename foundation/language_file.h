@@ -28,9 +28,11 @@ public:
   TVeskLanguageSection() { Clear(); }
 
   void Clear();
-  // Reads one section from the buffer's read position. Counts are bounded by the
-  // bytes left, so a damaged count cannot make the reader run away.
-  void LoadFromBuffer(TVeskFileBuffer& Buffer);
+  // Reads one section from the buffer's read position; strings that are not UTF-8
+  // are taken as Windows-1252. The item count is bounded by the bytes left, so a
+  // damaged count cannot make the reader run away. False when the section was
+  // short or damaged (already reported); the items read whole are kept.
+  bool LoadFromBuffer(TVeskFileBuffer& Buffer);
 
   std::string Name;
   int Count = 0;  // always Items.size()
