@@ -1,0 +1,369 @@
+#pragma once
+// TVeskViewport: the view of a model. The owner draws its scene in OnRedraw
+// through the projection and the canvas setters below and tells the viewport the
+// box to show through OnRequestExtents; the viewport fits that box in one of four
+// view types, zooms and pans it, and runs the drawing cycle.
+//
+// This class holds no widget: everything here (camera, projection, fitting, zoom,
+// settings, the frame) works without a window, which is how off-screen rendering
+// and the tests use it. On screen a TVeskViewportWidget is its host: the host
+// reports the client size and the cursor, repaints, and shows the last frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/vector_math.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+
+class TVeskFileBuffer;
+class TVeskViewport;
+
+enum TVeskViewType { fvBodyplan = 0, fvProfile = 1, fvPlan = 2, fvPerspective = 3 };
+
+enum TVeskViewportmode {
+  vmWireFrame = 0,
+  vmShade = 1,
+  vmShadeGauss = 2,
+  vmShadeDevelopable = 3,
+  vmShadeZebra = 4,
+  vmSmooth = 5
+};
+
+// The lens of the perspective view.
+enum TVeskCameraType { ftWide = 0, ftStandard = 1, ftShortTele = 2, ftMediumTele = 3, ftFarTele = 4 };
+
+// Focal length in millimetres; an unknown ordinal counts as the 50 mm lens.
+float CameraFocalLength(TVeskCameraType Camera);
+// Angle of view of a lens in degrees: arctan(35 / focal length).
+float CameraFieldOfView(TVeskCameraType Camera);
+
+// One projected triangle corner for the shading renderer.
+struct TVeskProjectedVertex {
+  int32_t X = 0, Y = 0;   // screen pixel
+  float Depth = 0;        // 0 at the box's farthest corner, 1 at its nearest
+  T3DCoordinate Point;    // the point in the camera frame
+  int32_t R = 0, G = 0, B = 0;  // colour channels × 256
+};
+
+struct TVeskLight {
+  T3DCoordinate Position;
+  T3DCoordinate WorldPosition;  // refreshed by every shaded frame
+  uint8_t Intensity = 125;
+  bool Normalize = true;
+  bool Enabled = true;
+};
+using TVeskLightsArray = std::vector<TVeskLight>;
+
+// Mouse buttons and the shift state of input events.
+enum TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+enum TShiftFlag : uint16_t {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
+};
+using TShiftState = uint16_t;
+
+using TNotifyEvent = std::function<void(TVeskViewport* Sender)>;
+using TOnRequestExtentsEvent = std::function<void(TVeskViewport* Sender, T3DCoordinate& Min, T3DCoordinate& Max)>;
+using TOnRequestAllowPanOrZoom = std::function<void(bool& AllowPanOrZoom)>;
+using TVeskMouseEvent = std::function<void(TVeskViewport* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TVeskMouseMoveEvent = std::function<void(TVeskViewport* Sender, TShiftState Shift, int X, int Y)>;
+
+// The screen cursor numbers the viewport uses; 0 is the normal crosshair.
+enum TVeskViewportCursor {
+  crViewportCrosshair = 0,
+  crRotateViewport = 1,
+  crPanViewport = 2,
+  crSetOrigin = 3,
+  crSetScale = 4,
+  crTransparentColor = 5
+};
+
+// What the viewport needs of the window it lives in.
+class TVeskViewportHost {
+public:
+  virtual ~TVeskViewportHost() = default;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  // Repaint later, respectively now (synchronously).
+  virtual void Invalidate() = 0;
+  virtual void Refresh() = 0;
+  // Only the overlay (coordinate read-out) changed inside R; no new frame is needed.
+  virtual void UpdateOverlay(const TRect& R) = 0;
+  // The cursor in client coordinates.
+  virtual TPoint CursorPosition() const = 0;
+  virtual void SetViewportCursor(TVeskViewportCursor Cursor) = 0;
+  virtual TVeskViewportCursor GetViewportCursor() const = 0;
+  virtual bool Focused() const = 0;
+  virtual void SetFocus() = 0;
+};
+
+// A scroll bar bound to the angle or the elevation of the perspective view.
+class TVeskScrollBar {
+public:
+  virtual ~TVeskScrollBar() = default;
+  virtual void SetRange(int Min, int Max) = 0;
+  virtual int GetPosition() const = 0;
+  virtual void SetPosition(int Position) = 0;
+  virtual void SetVisible(bool Visible) = 0;
+  // Fired when the user moves the bar.
+  std::function<void()> OnChange;
+};
+
+// The passes a shaded frame runs around the owner's drawing: the depth and
+// transparency buffers are prepared before OnRedraw and the transparent
+// fragments are blended into the frame bitmap after it. Installed by the
+// shading renderer; without one a shaded mode draws the frame without shading.
+class TVeskShadingPasses {
+public:
+  virtual ~TVeskShadingPasses() = default;
+  virtual void PrepareFrame(TVeskViewport& Viewport) = 0;
+  virtual void BlendFragments(TVeskViewport& Viewport) = 0;
+};
+
+// The background picture of the view, drawn first in every frame.
+class TVeskBackgroundLayer {
+public:
+  virtual ~TVeskBackgroundLayer() = default;
+  virtual bool HasPicture() const = 0;
+  virtual void Draw(TVeskViewport& Viewport) = 0;
+};
+
+class TVeskViewport {
+public:
+  TVeskViewport();
+  virtual ~TVeskViewport();
+  TVeskViewport(const TVeskViewport&) = delete;
+  TVeskViewport& operator=(const TVeskViewport&) = delete;
+
+  // --- host -------------------------------------------------------------------
+  // Not owned; nullptr for a viewport without a window (off-screen use, tests).
+  void SetHost(TVeskViewportHost* Host);
+  TVeskViewportHost* GetHost() const { return FHost; }
+  // The drawing-surface size: the host's client size, else FrameWidth × FrameHeight.
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // --- properties -------------------------------------------------------------
+  float GetAngle() const { return FAngle; }
+  void SetAngle(float Angle);
+  float GetElevation() const { return FElevation; }
+  void SetElevation(float Elevation);
+  TVeskViewType GetViewType() const { return FViewType; }
+  void SetViewType(TVeskViewType ViewType);
+  TVeskCameraType GetCameraType() const { return FCameraType; }
+  void SetCameraType(TVeskCameraType CameraType);
+  float GetFieldOfView() const { return FFieldOfView; }
+  float GetCameraDistance() const { return FCameraDistance; }
+  T3DCoordinate GetCameraLocation() const { return FCameraLocation; }
+  float GetMargin() const { return FMargin; }
+  void SetMargin(float Margin);
+  TVeskViewportmode GetViewportMode() const { return FViewportMode; }
+  void SetViewportMode(TVeskViewportmode Mode);
+  bool GetDoubleBuffer() const { return FDoubleBuffer; }
+  void SetDoubleBuffer(bool Value) { FDoubleBuffer = Value; }
+  bool GetShowCoordinates() const { return FShowCoordinates; }
+  void SetShowCoordinates(bool Value);
+  // Background colour of the view.
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Color);
+
+  float GetZoom() const { return FZoom; }
+  float GetScale() const { return FScale; }
+  TPoint GetPan() const { return FPan; }
+  void SetPan(int X, int Y);
+  TPoint GetScreenCenter() const { return FScreenCenter; }
+  // The box last fitted, exactly as passed in (without margin).
+  T3DCoordinate GetMin() const { return FMin; }
+  T3DCoordinate GetMax() const { return FMax; }
+  T3DCoordinate GetViewCenter() const { return FViewCenter; }
+
+  int GetFrameWidth() const { return FFrameWidth; }
+  int GetFrameHeight() const { return FFrameHeight; }
+  // The frame size of a viewport without a host, or of an off-screen rendering.
+  void SetFrameSize(int Width, int Height);
+
+  bool GetPrinting() const { return FPrinting; }
+  void SetPrinting(bool Value) { FPrinting = Value; }
+  int GetPrinterDpi() const { return FPrinterDpi; }
+  void SetPrinterDpi(int Dpi) { FPrinterDpi = Dpi; }
+  void SetPrintLineFactor(float Factor) { FPrintLineFactor = Factor; }
+
+  uint8_t GetBackgroundEditMode() const { return FBackgroundEditMode; }
+  bool GetPanOrZoomActive() const { return FPanOrZoomActive; }
+
+  // --- projection ---------------------------------------------------------------
+  void ProjectToScreen(const T3DCoordinate& P, TPoint& Point) const;
+  TPoint ProjectToScreen(const T3DCoordinate& P) const;
+  virtual void ProjectWithDepth(const T3DCoordinate& P, TVeskProjectedVertex& V) const;
+  void ProjectWithDepthOffset(const T3DCoordinate& P, TVeskProjectedVertex& V, float Factor) const;
+  void RotateToCamera(const T3DCoordinate& P, T3DCoordinate& Q) const;
+  void RotateFromCamera(const T3DCoordinate& Q, T3DCoordinate& P) const;
+  // The two model coordinates of the view plane under a screen point.
+  void ScreenToModel(const TPoint& Point, float& U, float& V) const;
+
+  // The depth range of the current box, set by the shading renderer when it
+  // prepares a frame: Near maps to depth 1, Far to depth 0.
+  float DepthNear = 1;
+  float DepthFar = 0;
+
+  // --- fitting and zoom -------------------------------------------------------
+  void InitializeViewport(const T3DCoordinate& Min, const T3DCoordinate& Max);
+  void ZoomExtents();
+  void ZoomIn();
+  void ZoomOut();
+  // Zoom in by Step (above 1), never beyond GetMaxZoom.
+  void ZoomInBy(float Step);
+  // Zoom out by Step (above 1); no lower limit.
+  void ZoomOutBy(float Step);
+  // The largest zoom factor at which the box still projects safely inside the
+  // integer screen range.
+  float GetMaxZoom() const;
+
+  // --- drawing cycle ----------------------------------------------------------
+  // The window asks for a frame: renders the panel frame (see GetPanelBitmap).
+  void Paint();
+  // One frame on the current DrawingCanvas.
+  void Redraw();
+  // Repaint now, respectively later, through the host (nothing without one).
+  void Refresh();
+  void Invalidate();
+  // The canvas all drawing code must use at this moment; nullptr between frames.
+  Canvas* GetDrawingCanvas() const { return FDrawingCanvas; }
+  // For printing and off-screen rendering: a foreign canvas to draw on.
+  void SetDrawingCanvas(Canvas* Target) { FDrawingCanvas = Target; }
+  // The off-screen frame (also the shading renderer's pixel target).
+  Bitmap& GetFrameBitmap() { return FFrameBitmap; }
+  // The last frame shown in the window; the host paints it and the overlays.
+  const Bitmap& GetPanelBitmap() const { return FPanelBitmap; }
+  // Renders one frame of Width × Height onto Target, fitted like the window
+  // (zoom and pan kept), and restores the window's projection afterwards.
+  void RenderToCanvas(Canvas& Target, int Width, int Height);
+  // The same into a fresh bitmap.
+  Bitmap RenderToBitmap(int Width, int Height);
+
+  // --- canvas setters: change DrawingCanvas only when the value differs ----------
+  void SetPenColor(TColor Color);
+  void SetPenWidth(int Width);
+  void SetLineWidth(int Width) { SetPenWidth(Width); }
+  void SetPenStyle(TPenStyle Style);
+  void SetBrushColor(TColor Color);
+  void SetBrushStyle(TBrushStyle Style);
+  void SetFontColor(TColor Color);
+  void SetFontName(const std::string& Name);
+  void SetFontSize(int Points);
+  TColor GetPenColor() const;
+  TColor GetBrushColor() const;
+  bool IsPrinting() const;
+  float GetPrintLineFactor() const { return FPrintLineFactor; }
+
+  // --- coordinate read-out ------------------------------------------------------
+  // Shows the model coordinates under a client pixel at the top right of the
+  // window (parallel views with ShowCoordinates only).
+  void DrawCoordinateReadout(int X, int Y);
+  // Takes the read-out away (the mouse left the window).
+  void RemoveCoordinateReadout();
+  // The composed read-out box and where it goes; nullptr when none is shown.
+  const Bitmap* GetCoordinateReadout() const { return FCoordinateReadout.get(); }
+  TRect GetCoordinateReadoutRect() const { return FCoordinateReadoutRect; }
+  int CoordinateReadoutDecimals() const;
+  std::string CoordinateReadoutText(int X, int Y) const;
+  // Font of the read-out (the panel's font).
+  std::string ReadoutFontName = "Arial";
+  int ReadoutFontSize = 8;
+
+  // --- window events from the host ----------------------------------------------
+  // The client size changed: fit the stored box anew, zoom and pan kept.
+  void Resize();
+  void MouseEnter();
+  void MouseLeave();
+
+  // --- scroll bars (not owned) --------------------------------------------------
+  void SetHorScrollbar(TVeskScrollBar* ScrollBar);
+  void SetVertScrollbar(TVeskScrollBar* ScrollBar);
+  TVeskScrollBar* GetHorScrollbar() const { return FHorScrollbar; }
+  TVeskScrollBar* GetVertScrollbar() const { return FVertScrollbar; }
+
+  // --- shading and background seams ------------------------------------------
+  TVeskLightsArray Lights;
+  int LightCount() const { return static_cast<int>(Lights.size()); }
+  void SetShadingPasses(std::unique_ptr<TVeskShadingPasses> Passes);
+  TVeskShadingPasses* GetShadingPasses() const { return FShadingPasses.get(); }
+  // Not owned.
+  void SetBackgroundLayer(TVeskBackgroundLayer* Layer) { FBackgroundLayer = Layer; }
+  TVeskBackgroundLayer* GetBackgroundLayer() const { return FBackgroundLayer; }
+
+  // --- settings record --------------------------------------------------------
+  // The 52-byte view record: box, view type, angles, mode, pan and zoom.
+  void SaveSettings(TVeskFileBuffer& Buffer) const;
+  // A record that is not a sound view (bad ordinals, non-finite or absurd values)
+  // gives the default view instead; the bytes are consumed either way.
+  void LoadSettings(TVeskFileBuffer& Buffer);
+
+  // --- events -------------------------------------------------------------------
+  TNotifyEvent OnRedraw;
+  TNotifyEvent OnChangeViewType;
+  TNotifyEvent OnRequestBackgroundImage;
+  TNotifyEvent OnChangeBackground;
+  TOnRequestExtentsEvent OnRequestExtents;
+  TOnRequestAllowPanOrZoom OnAllowPanOrZoomRequest;
+  TVeskMouseEvent OnMouseDown;
+  TVeskMouseEvent OnMouseUp;
+  TVeskMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+private:
+  void RefreshRotation();
+  void SyncScrollBar(TVeskScrollBar* ScrollBar, float Value);
+  void BindScrollBar(TVeskScrollBar*& Slot, TVeskScrollBar* ScrollBar, float Value, bool Horizontal);
+  void ProjectCamera(const T3DCoordinate& Q, float Factor, TVeskProjectedVertex& V) const;
+  void UpdateLightPositions();
+  void ClearFrame();
+  bool ReadoutAllowed() const;
+  void ResetView();
+
+  TVeskViewportHost* FHost = nullptr;
+  float FAngle = 20;
+  float FCameraDistance = 10000;
+  float FElevation = 20;
+  float FFieldOfView;
+  bool FDoubleBuffer = true;
+  bool FPrinting = false;
+  int FPrinterDpi = 1;
+  int FFrameWidth = 10;
+  int FFrameHeight = 10;
+  bool FShowCoordinates = false;
+  T3DCoordinate FMin, FMax, FViewCenter;
+  float FMargin = 0;
+  TVeskViewType FViewType = fvPerspective;
+  T3DCoordinate FCameraLocation;
+  TVeskCameraType FCameraType = ftStandard;
+  float FCosAngle = 1, FSinAngle = 0, FCosElevation = 1, FSinElevation = 0;
+  float FScale = 0;
+  float FPrintLineFactor = 1;
+  float FZoom = 1;
+  TVeskViewportmode FViewportMode = vmWireFrame;
+  TColor FColor = clWhite;
+  Canvas* FDrawingCanvas = nullptr;
+  Bitmap FFrameBitmap;
+  Bitmap FPanelBitmap;
+  TPoint FScreenCenter;
+  TPoint FPan;
+  TVeskScrollBar* FHorScrollbar = nullptr;
+  TVeskScrollBar* FVertScrollbar = nullptr;
+  std::unique_ptr<TVeskShadingPasses> FShadingPasses;
+  TVeskBackgroundLayer* FBackgroundLayer = nullptr;
+  std::unique_ptr<Bitmap> FCoordinateReadout;
+  TRect FCoordinateReadoutRect;
+  uint8_t FBackgroundEditMode = 0;
+  bool FPanOrZoomActive = false;
+};
