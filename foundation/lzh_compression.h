@@ -24,10 +24,12 @@ struct TDecompressResult {
   TDecompressStatus Status = TDecompressStatus::Complete;
 };
 
-// Size header plus lh5 stream of Source.
+// Size header plus lh5 stream of Source. An empty Source gives the 4-byte size 0
+// alone (no block follows). Sources beyond the Int32 range throw std::length_error.
 std::vector<uint8_t> CompressStream(std::span<const uint8_t> Source);
 
 // Decodes a block made by CompressStream (or any lh5 encoder behind a size header).
 // Throws ECompressionError for a damaged stream or an impossible size; a stream
-// that ends early is reported through Status, never silently padded.
+// that ends early is decoded on with zero bits, as lh5 readers do, and reported
+// through Status, never silently passed off as complete.
 TDecompressResult DecompressStream(std::span<const uint8_t> Source);
