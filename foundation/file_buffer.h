@@ -31,6 +31,8 @@ public:
   void Clear();
   void ResetPosition();
   void SetCapacity(int N);
+  // Room for n more bytes, but never less than 1024 at a time.
+  void Grow(int n);
 
   int Capacity() const { return static_cast<int>(FData.size()); }
   int Count() const { return FCount; }
@@ -67,28 +69,40 @@ public:
   void ReadSingle(float& Value);
   void ReadCoordinate(T3DCoordinate& Value);
   void ReadPlane(TVeskPlane& Value);
+  // Silent on a short read (ReadError only); Target is then unchanged.
   void ReadBytes(void* Target, int Length);
+  // A stored count of 0 or less gives an empty array; a count larger than the bytes
+  // left is a short read and gives an empty array as well.
   void ReadFloatArray(TFloatArray& Values);
   virtual void ReadString(std::string& Value);
-  // Leaves Image unchanged when the record is empty or short; throws EJpegError for
-  // a stream that is present but not a valid JPEG picture.
+  // Leaves Image unchanged when the record is empty or short (ReadError, no message);
+  // throws EJpegError (foundation/jpeg_image.h) for a stream that is present but not
+  // a JPEG picture. The position is then already past the record, so a caller may
+  // turn the exception into a read failure of its file.
   void ReadJpeg(TJpegImage& Image);
 
-  // Throws EFileError when the file cannot be opened or read.
+  // Throws EFileError when the file cannot be opened or read (the buffer is then
+  // unchanged). A file of more than 5 bytes that starts with CompressionMarker sets
+  // Compressed and loads the bytes after the marker.
   void LoadFromFile(const std::filesystem::path& FileName);
   // Writes a temporary file beside FileName and renames it over FileName only when
   // the whole write succeeded. Throws EFileError (and sets ReadError) on failure;
   // the previous file is then left as it was.
   void SaveToFile(const std::filesystem::path& FileName);
 
-  // Throw ECompressionError for a stream that cannot be decoded. Decompress reports
-  // a stream that ended before its stored size as an error as well.
+  // Throw ECompressionError for a stream that cannot be decoded (the buffer is then
+  // unchanged). Decompress rejects a stream that ends before its stored size with
+  // "Compressed file is corrupt", so no reader ever sees padded contents.
   void Compress();
   void Decompress();
 
 private:
-  bool ShortRead(int Size);  // reports and marks a short read; true when Size bytes are not left
-  void Reserve(int Size);
+  bool PastEnd() const { return FPosition > FCount; }  // a short read has happened
+  bool ShortRead(int64_t Size);  // reports and marks a short read; true when Size bytes are not left
+  void MarkShortRead();
+  template <typename T> T Take();
+  template <typename T> void Put(T Value);
+  void Reserve(int64_t Size);
   void Append(const void* Source, int Length);
 
   int FCount = 0;
