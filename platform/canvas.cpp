@@ -1,0 +1,10 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cctype>
+
+bool SameFontName(const std::string& A, const std::string& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](unsigned char X, unsigned char Y) {
+    return std::tolower(X) == std::tolower(Y);
+  });
+}
