@@ -128,6 +128,7 @@ public:
   }
 
   void Assign(const TFasterList& Other) {
+    if (this == &Other) return;
     FHasData = Other.FHasData;
     FCount = 0;
     FItems.assign(Other.FItems.begin(), Other.FItems.begin() + Other.FCount);

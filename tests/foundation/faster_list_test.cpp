@@ -2,11 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <vector>
+
 namespace {
 
 struct TItem : TSerialObject {};
 
-TEST(FasterList, GrowthSteps) {
+// Items created in order, so their list order is their index here.
+struct ListFixture : testing::Test {
+  std::vector<TItem> Items = std::vector<TItem>(20);
+  int IndexOf(const TItem* Item) const { return static_cast<int>(Item - Items.data()); }
+  TItem* At(int Index) { return &Items[Index]; }
+  void* Tag(int Value) { return reinterpret_cast<void*>(static_cast<intptr_t>(Value)); }
+  void AddAll(TFasterList<TItem>& List, std::initializer_list<int> Indices) {
+    for (int i : Indices) List.Add(At(i));
+  }
+  std::vector<TItem*> Contents(const TFasterList<TItem>& List) { return {List.begin(), List.end()}; }
+  std::vector<TItem*> Expected(std::initializer_list<int> Indices) {
+    std::vector<TItem*> result;
+    for (int i : Indices) result.push_back(At(i));
+    return result;
+  }
+};
+
+TEST(FasterList, GrowthStepsOfSingleAdditions) {
   TFasterList<TItem> list;
   std::vector<TItem> items(13);
   std::vector<int> capacities;
@@ -18,6 +38,204 @@ TEST(FasterList, GrowthSteps) {
   EXPECT_EQ(capacities[4], 8);
   EXPECT_EQ(capacities[8], 12);
   EXPECT_EQ(capacities[12], 28);
+}
+
+struct TGrowthCase {
+  int Capacity;
+  int Grown;
+};
+
+class GrowthCases : public testing::TestWithParam<TGrowthCase> {};
+
+TEST_P(GrowthCases, FullListGrowsByItsStep) {
+  TItem item;
+  TFasterList<TItem> list;
+  list.SetCapacity(GetParam().Capacity);
+  for (int i = 0; i < GetParam().Capacity; ++i) list.Add(&item);
+  ASSERT_EQ(list.Capacity(), GetParam().Capacity);
+  list.Add(&item);
+  EXPECT_EQ(list.Capacity(), GetParam().Grown);
+}
+
+INSTANTIATE_TEST_SUITE_P(FasterList, GrowthCases,
+                         testing::Values(TGrowthCase{0, 4}, TGrowthCase{8, 12}, TGrowthCase{9, 25},
+                                         TGrowthCase{64, 80}, TGrowthCase{65, 81}, TGrowthCase{4000, 5000},
+                                         TGrowthCase{8000, 9000}));
+
+TEST_F(ListFixture, MemoryUsedFollowsTheStatisticsFormula) {
+  TFasterList<TItem> list;
+  EXPECT_EQ(list.MemoryUsed(), 14);
+  list.SetCapacity(10);
+  EXPECT_EQ(list.MemoryUsed(), 54);
+  list.AddWithData(At(0), Tag(1));
+  EXPECT_EQ(list.MemoryUsed(), 94);
+}
+
+TEST_F(ListFixture, ReadingOutOfRangeGivesNil) {
+  TFasterList<TItem> list;
+  AddAll(list, {0, 1});
+  EXPECT_EQ(list.GetItem(-1), nullptr);
+  EXPECT_EQ(list.GetItem(2), nullptr);
+  EXPECT_EQ(list.GetItem(1), At(1));
+  for (int i = -1; i <= 2; ++i) EXPECT_EQ(list.GetData(i), nullptr);
+}
+
+TEST_F(ListFixture, SortedFlagOfAdd) {
+  TFasterList<TItem> list;
+  list.Add(At(5));
+  EXPECT_TRUE(list.Sorted());
+  list.Add(At(7));
+  list.AddWithData(At(9), Tag(1));
+  EXPECT_TRUE(list.Sorted());
+  list.Add(At(9));  // equal to the last one
+  EXPECT_FALSE(list.Sorted());
+  TFasterList<TItem> down;
+  AddAll(down, {3, 2});
+  EXPECT_FALSE(down.Sorted());
+  down.Add(At(4));
+  EXPECT_FALSE(down.Sorted());
+}
+
+TEST_F(ListFixture, AddSortedPlacesEqualKeysAfter) {
+  TFasterList<TItem> list;
+  for (int i : {4, 1, 9, 6, 1, 4, 0, 9, 5})
+    list.AddSortedWithData(At(i), Tag(i * 10 + static_cast<int>(list.Count())));
+  EXPECT_EQ(Contents(list), Expected({0, 1, 1, 4, 4, 5, 6, 9, 9}));
+  // The second copy of each item went after the first.
+  EXPECT_EQ(list.GetData(1), Tag(11));
+  EXPECT_EQ(list.GetData(2), Tag(14));
+  EXPECT_EQ(list.GetData(3), Tag(40));
+  EXPECT_EQ(list.GetData(4), Tag(45));
+  EXPECT_EQ(list.GetData(7), Tag(92));
+  EXPECT_EQ(list.GetData(8), Tag(97));
+  EXPECT_FALSE(list.Sorted());  // AddSorted leaves the flag alone
+}
+
+TEST_F(ListFixture, SortedIndexOf) {
+  TFasterList<TItem> list;
+  EXPECT_EQ(list.SortedIndexOf(At(0)), -1);
+  for (int i : {2, 4, 6, 8, 10, 12, 14}) list.AddSorted(At(i));
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.SortedIndexOf(list.GetItem(i)), i);
+  for (int i : {0, 3, 13, 15}) EXPECT_EQ(list.SortedIndexOf(At(i)), -1);
+}
+
+TEST_F(ListFixture, SortKeepsDataBesideItems) {
+  TFasterList<TItem> list;
+  for (int i : {7, 3, 12, 0, 5, 3, 19, 1}) list.AddWithData(At(i), Tag(i));
+  list.Sort();
+  EXPECT_TRUE(list.Sorted());
+  EXPECT_EQ(Contents(list), Expected({0, 1, 3, 3, 5, 7, 12, 19}));
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.GetData(i), Tag(IndexOf(list.GetItem(i))));
+}
+
+TEST_F(ListFixture, SortOfOneItemLeavesTheFlag) {
+  TFasterList<TItem> list;
+  list.Add(At(1));
+  list.Exchange(0, 0);
+  ASSERT_FALSE(list.Sorted());
+  list.Sort();
+  EXPECT_FALSE(list.Sorted());
+}
+
+TEST_F(ListFixture, SortOfLongOrderedAndReversedLists) {
+  std::deque<TItem> many(5000);
+  TFasterList<TItem> list;
+  for (auto it = many.rbegin(); it != many.rend(); ++it) list.Add(&*it);
+  list.AddList(list);
+  list.Sort();
+  for (int i = 1; i < list.Count(); ++i) ASSERT_LE(ListKey(list.GetItem(i - 1)), ListKey(list.GetItem(i)));
+  list.Sort();
+  EXPECT_EQ(list.Count(), 10000);
+}
+
+TEST_F(ListFixture, InsertDeleteExchange) {
+  TFasterList<TItem> list;
+  AddAll(list, {0, 1, 2});
+  list.SetData(1, Tag(11));
+  list.Insert(1, At(5));
+  EXPECT_FALSE(list.Sorted());
+  list.Insert(4, At(6));  // Count appends
+  EXPECT_EQ(Contents(list), Expected({0, 5, 1, 2, 6}));
+  EXPECT_EQ(list.GetData(2), Tag(11));
+  EXPECT_EQ(list.GetData(1), nullptr);
+  list.Delete(4);  // last index only lowers Count
+  EXPECT_EQ(Contents(list), Expected({0, 5, 1, 2}));
+  list.Delete(0);
+  EXPECT_EQ(list.GetData(1), Tag(11));
+  list.Exchange(0, 1);
+  EXPECT_EQ(Contents(list), Expected({1, 5, 2}));
+  EXPECT_EQ(list.GetData(0), Tag(11));
+  list.SetItem(0, At(3));
+  EXPECT_EQ(list.GetData(0), nullptr);
+}
+
+TEST_F(ListFixture, BadIndicesRaise) {
+  TFasterList<TItem> list;
+  AddAll(list, {0, 1});
+  EXPECT_THROW(list.SetItem(2, At(3)), EListError);
+  EXPECT_THROW(list.SetData(-1, nullptr), EListError);
+  EXPECT_THROW(list.Delete(2), EListError);
+  EXPECT_THROW(list.Insert(3, At(3)), EListError);
+  EXPECT_THROW(list.Exchange(0, 2), EListError);
+  EXPECT_EQ(Contents(list), Expected({0, 1}));
+}
+
+TEST_F(ListFixture, DeleteKeepsTheSortedFlag) {
+  TFasterList<TItem> list;
+  AddAll(list, {1, 2, 3});
+  list.Delete(1);
+  EXPECT_TRUE(list.Sorted());
+}
+
+TEST_F(ListFixture, AddList) {
+  TFasterList<TItem> list, empty;
+  AddAll(list, {1, 2});
+  list.AddList(empty);
+  EXPECT_FALSE(list.Sorted());
+  EXPECT_EQ(list.Count(), 2);
+  TFasterList<TItem> other;
+  other.AddWithData(At(3), Tag(3));
+  other.Add(At(4));
+  list.AddList(other);
+  EXPECT_EQ(list.Capacity(), 4);  // exactly the needed size when not enough
+  EXPECT_EQ(Contents(list), Expected({1, 2, 3, 4}));
+  EXPECT_TRUE(list.HasData());
+  EXPECT_EQ(list.GetData(0), nullptr);
+  EXPECT_EQ(list.GetData(2), Tag(3));
+  list.AddList(list);
+  EXPECT_EQ(Contents(list), Expected({1, 2, 3, 4, 1, 2, 3, 4}));
+  EXPECT_EQ(list.GetData(6), Tag(3));
+}
+
+TEST_F(ListFixture, AssignCopiesItemsDataAndFlags) {
+  TFasterList<TItem> source;
+  source.AddWithData(At(1), Tag(1));
+  source.AddWithData(At(2), Tag(2));
+  TFasterList<TItem> copy;
+  AddAll(copy, {5, 4, 3});
+  copy.Assign(source);
+  EXPECT_EQ(copy.Capacity(), 2);
+  EXPECT_EQ(Contents(copy), Expected({1, 2}));
+  EXPECT_TRUE(copy.Sorted());
+  EXPECT_TRUE(copy.HasData());
+  EXPECT_EQ(copy.GetData(1), Tag(2));
+  copy.Assign(copy);
+  EXPECT_EQ(Contents(copy), Expected({1, 2}));
+}
+
+TEST_F(ListFixture, ClearAndSetCapacity) {
+  TFasterList<TItem> list;
+  list.AddWithData(At(0), Tag(1));
+  AddAll(list, {1, 2});
+  list.SetCapacity(2);
+  EXPECT_EQ(list.Count(), 2);
+  list.SetCapacity(6);
+  EXPECT_EQ(list.GetItem(2), nullptr);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Capacity(), 0);
+  EXPECT_FALSE(list.Sorted());
+  EXPECT_FALSE(list.HasData());
 }
 
 }  // namespace
