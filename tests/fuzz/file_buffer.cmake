@@ -1,0 +1,1 @@
+korva_fuzzer(file_buffer file_buffer_fuzz.cpp LIBS korva_foundation)
