@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "foundation/jpeg_image.h"
+
 Bitmap::Bitmap(int Width, int Height, TColor Fill) { SetSize(Width, Height, Fill); }
 
 void Bitmap::SetSize(int Width, int Height, TColor FillColor) {
@@ -107,13 +109,29 @@ std::vector<uint8_t> Bitmap::EncodeBmp() const {
   return Out;
 }
 
-void Bitmap::SaveToBmp(const std::filesystem::path& FileName) const {
-  const std::vector<uint8_t> Data = EncodeBmp();
+// Our pixel words and the codec's share the 0x..RRGGBB layout; the codec ignores
+// the top byte, so rows pass straight through.
+TJpegImage Bitmap::EncodeJpeg(int Quality) const {
+  return TJpegImage::Encode(FPixels.data(), FWidth, FHeight, FWidth, Quality);
+}
+
+Bitmap Bitmap::FromJpeg(const TJpegImage& Image) {
+  const TJpegPixels Decoded = Image.Decode();
+  if (Decoded.Width > MaxSide || Decoded.Height > MaxSide) throw EBitmapError("Bitmap size out of range");
+  Bitmap Result(Decoded.Width, Decoded.Height);
+  for (size_t I = 0; I < Result.FPixels.size() && I < Decoded.Pixels.size(); ++I)
+    Result.FPixels[I] = 0xFF000000u | Decoded.Pixels[I];
+  return Result;
+}
+
+namespace {
+
+void WriteWholeFile(const std::filesystem::path& FileName, const uint8_t* Data, size_t Size) {
   std::filesystem::path Temporary = FileName;
   Temporary += ".tmp";
   {
     std::ofstream File(Temporary, std::ios::binary | std::ios::trunc);
-    File.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
+    File.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
     File.close();
     if (!File) {
       std::error_code Ignored;
@@ -127,4 +145,16 @@ void Bitmap::SaveToBmp(const std::filesystem::path& FileName) const {
     std::filesystem::remove(Temporary, Error);
     throw EBitmapError("Unable to write " + FileName.string());
   }
+}
+
+}  // namespace
+
+void Bitmap::SaveToJpeg(const std::filesystem::path& FileName, int Quality) const {
+  const TJpegImage Image = EncodeJpeg(Quality);
+  WriteWholeFile(FileName, Image.Stream().data(), Image.Stream().size());
+}
+
+void Bitmap::SaveToBmp(const std::filesystem::path& FileName) const {
+  const std::vector<uint8_t> Data = EncodeBmp();
+  WriteWholeFile(FileName, Data.data(), Data.size());
 }

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 
 class QImage;
+class TJpegImage;
 
 class EBitmapError : public std::runtime_error {
 public:
@@ -61,6 +62,10 @@ public:
   // 24-bit uncompressed BMP, written by our own code. Throws EBitmapError.
   void SaveToBmp(const std::filesystem::path& FileName) const;
   std::vector<uint8_t> EncodeBmp() const;
+  // JPEG through the program's codec (Quality 1..100); EJpegError on failure.
+  TJpegImage EncodeJpeg(int Quality) const;
+  void SaveToJpeg(const std::filesystem::path& FileName, int Quality) const;
+  static Bitmap FromJpeg(const TJpegImage& Image);
 
   bool operator==(const Bitmap& Other) const = default;
 

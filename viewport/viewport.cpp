@@ -436,3 +436,31 @@ void TVeskViewport::MouseLeave() {
   RemoveCoordinateReadout();
   if (OnMouseLeave) OnMouseLeave(this);
 }
+
+void TVeskViewport::TakeFocus() {
+  if (FHost && !FHost->Focused()) FHost->SetFocus();
+}
+
+void TVeskViewport::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TakeFocus();
+  FLastMousePosition = TPoint{X, Y};
+  FPanOrZoomActive = false;
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TVeskViewport::MouseMove(TShiftState Shift, int X, int Y) {
+  DrawCoordinateReadout(X, Y);
+  TakeFocus();
+  FLastMousePosition = TPoint{X, Y};
+  if (OnMouseMove) {
+    OnMouseMove(this, Shift, X, Y);
+    DrawCoordinateReadout(X, Y);  // the owner may have repainted
+  }
+}
+
+void TVeskViewport::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TakeFocus();
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  if (FHost && FHost->GetViewportCursor() != crViewportCrosshair) FHost->SetViewportCursor(crViewportCrosshair);
+  FPanOrZoomActive = false;
+}

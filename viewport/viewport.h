@@ -285,6 +285,12 @@ public:
   void Resize();
   void MouseEnter();
   void MouseLeave();
+  // Mouse input in client pixels: takes the focus, keeps the last position, keeps
+  // the read-out under the cursor and passes the event to the owner.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  TPoint GetLastMousePosition() const { return FLastMousePosition; }
 
   // --- scroll bars (not owned) --------------------------------------------------
   void SetHorScrollbar(TVeskScrollBar* ScrollBar);
@@ -330,6 +336,7 @@ private:
   void ClearFrame();
   bool ReadoutAllowed() const;
   void ResetView();
+  void TakeFocus();
 
   TVeskViewportHost* FHost = nullptr;
   float FAngle = 20;
@@ -366,4 +373,5 @@ private:
   TRect FCoordinateReadoutRect;
   uint8_t FBackgroundEditMode = 0;
   bool FPanOrZoomActive = false;
+  TPoint FLastMousePosition;
 };

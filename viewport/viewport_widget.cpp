@@ -1,0 +1,152 @@
+#include "viewport/viewport_widget.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/cursors.h"
+
+TVeskQtScrollBar::TVeskQtScrollBar(QScrollBar& Bar) : FBar(&Bar) {
+  FConnection = QObject::connect(&Bar, &QScrollBar::valueChanged, [this](int) {
+    if (OnChange) OnChange();
+  });
+}
+
+TVeskQtScrollBar::~TVeskQtScrollBar() { QObject::disconnect(FConnection); }
+
+void TVeskQtScrollBar::SetRange(int Min, int Max) {
+  if (FBar) FBar->setRange(Min, Max);
+}
+
+int TVeskQtScrollBar::GetPosition() const { return FBar ? FBar->value() : 0; }
+
+void TVeskQtScrollBar::SetPosition(int Position) {
+  if (FBar) FBar->setValue(Position);
+}
+
+void TVeskQtScrollBar::SetVisible(bool Visible) {
+  if (FBar) FBar->setVisible(Visible);
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
+  TShiftState Shift = 0;
+  if (Modifiers & Qt::ShiftModifier) Shift |= ssShift;
+  if (Modifiers & Qt::AltModifier) Shift |= ssAlt;
+  if (Modifiers & Qt::ControlModifier) Shift |= ssCtrl;
+  if (Buttons & Qt::LeftButton) Shift |= ssLeft;
+  if (Buttons & Qt::RightButton) Shift |= ssRight;
+  if (Buttons & Qt::MiddleButton) Shift |= ssMiddle;
+  return Shift;
+}
+
+namespace {
+
+bool ToMouseButton(Qt::MouseButton Qt, TMouseButton& Button) {
+  switch (Qt) {
+    case Qt::LeftButton: Button = mbLeft; return true;
+    case Qt::RightButton: Button = mbRight; return true;
+    case Qt::MiddleButton: Button = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TVeskViewportWidget::TVeskViewportWidget(QWidget* Parent)
+    : QWidget(Parent), FViewport(std::make_unique<TVeskViewport>()) {
+  FViewport->SetHost(this);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(ScreenCursor(crViewportCrosshair));
+}
+
+TVeskViewportWidget::~TVeskViewportWidget() {
+  FViewport->SetHost(nullptr);
+  FViewport.reset();
+}
+
+void TVeskViewportWidget::BindScrollBars(QScrollBar* Horizontal, QScrollBar* Vertical) {
+  FViewport->SetHorScrollbar(nullptr);
+  FViewport->SetVertScrollbar(nullptr);
+  FHorScrollbar = Horizontal ? std::make_unique<TVeskQtScrollBar>(*Horizontal) : nullptr;
+  FVertScrollbar = Vertical ? std::make_unique<TVeskQtScrollBar>(*Vertical) : nullptr;
+  FViewport->SetHorScrollbar(FHorScrollbar.get());
+  FViewport->SetVertScrollbar(FVertScrollbar.get());
+}
+
+void TVeskViewportWidget::Invalidate() {
+  FFrameDirty = true;
+  update();
+}
+
+void TVeskViewportWidget::Refresh() {
+  FFrameDirty = true;
+  repaint();
+}
+
+void TVeskViewportWidget::UpdateOverlay(const TRect& R) { update(QRect(R.Left, R.Top, R.Width(), R.Height())); }
+
+TPoint TVeskViewportWidget::CursorPosition() const {
+  const QPoint P = mapFromGlobal(QCursor::pos());
+  return TPoint{P.x(), P.y()};
+}
+
+void TVeskViewportWidget::SetViewportCursor(TVeskViewportCursor Cursor) {
+  FCursor = Cursor;
+  setCursor(ScreenCursor(Cursor));
+}
+
+void TVeskViewportWidget::paintEvent(QPaintEvent*) {
+  const Bitmap& Panel = FViewport->GetPanelBitmap();
+  if (FFrameDirty || Panel.Width() != width() || Panel.Height() != height()) {
+    FFrameDirty = false;
+    FViewport->Paint();
+    ++FFrameCount;
+  }
+  QPainter Painter(this);
+  if (Panel.Empty()) {
+    Painter.fillRect(rect(), QColor::fromRgb(ColorToPixel(FViewport->GetColor())));
+    return;
+  }
+  Painter.drawImage(QPoint(0, 0), Panel.ImageView());
+  if (const Bitmap* Readout = FViewport->GetCoordinateReadout()) {
+    const TRect R = FViewport->GetCoordinateReadoutRect();
+    Painter.drawImage(QPoint(R.Left, R.Top), Readout->ImageView());
+  }
+}
+
+void TVeskViewportWidget::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FFrameDirty = true;
+  FViewport->Resize();
+}
+
+void TVeskViewportWidget::enterEvent(QEnterEvent* Event) {
+  QWidget::enterEvent(Event);
+  FViewport->MouseEnter();
+}
+
+void TVeskViewportWidget::leaveEvent(QEvent* Event) {
+  QWidget::leaveEvent(Event);
+  FViewport->MouseLeave();
+}
+
+void TVeskViewportWidget::mousePressEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!ToMouseButton(Event->button(), Button)) return;
+  const QPoint P = Event->position().toPoint();
+  FViewport->MouseDown(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+}
+
+void TVeskViewportWidget::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint P = Event->position().toPoint();
+  FViewport->MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+}
+
+void TVeskViewportWidget::mouseReleaseEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!ToMouseButton(Event->button(), Button)) return;
+  const QPoint P = Event->position().toPoint();
+  FViewport->MouseUp(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+}
