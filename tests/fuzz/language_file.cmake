@@ -1,0 +1,1 @@
+korva_fuzzer(language_file language_file_fuzz.cpp LIBS korva_foundation)
