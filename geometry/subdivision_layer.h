@@ -1,0 +1,107 @@
+#pragma once
+// A layer: a named group of control faces with the properties a piece of hull needs
+// (mirroring, plating weight, colour, where it takes part). Every control face is in
+// exactly one layer; new faces go to the surface's active layer.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/faster_list.h"
+#include "foundation/serial_object.h"
+#include "foundation/vector_math.h"
+
+class TVeskFileBuffer;
+class TVeskSubdivisionSurface;
+class TVeskSubdivisionControlFace;
+
+struct TVeskLayerProperties {
+  float Area = 0;
+  float Weight = 0;
+  T3DCoordinate CenterOfGravity;
+};
+
+class TVeskSubdivisionLayer : public TSerialObject {
+public:
+  explicit TVeskSubdivisionLayer(TVeskSubdivisionSurface* ASurface);
+  ~TVeskSubdivisionLayer() override = default;
+  TVeskSubdivisionLayer(const TVeskSubdivisionLayer&) = delete;
+  TVeskSubdivisionLayer& operator=(const TVeskSubdivisionLayer&) = delete;
+
+  void Clear();
+
+  // Black for a nil layer.
+  static uint32_t FGetColor(const TVeskSubdivisionLayer* Layer) { return Layer ? Layer->FColor : 0; }
+  uint32_t FGetColor() const { return FColor; }
+  // Name, or the default name "Layer <id>" when it is empty.
+  std::string FGetName() const;
+  std::string FGetDescription() const { return FGetName(); }
+  const std::string& StoredName() const { return FName; }
+  bool FGetVisible() const { return FVisible; }
+  bool FGetSymmetric() const { return FSymmetric; }
+  bool FGetDevelopable() const { return FDevelopable; }
+  bool FGetUseInIntersections() const { return FUseInIntersections; }
+  bool FGetUseForHydrostatics() const { return FUseForHydrostatics; }
+  bool FGetShowInLinesplan() const { return FShowInLinesplan; }
+  bool FGetShowInLoadCases() const { return FShowInLoadCases; }
+
+  // Each does nothing for an unchanged value, else stores it and reports the change.
+  void FSetName(const std::string& Value);
+  void FSetColor(uint32_t Value);
+  void FSetVisible(bool Value);
+  void FSetSymmetric(bool Value);
+  void FSetDevelopable(bool Value);
+  void FSetUseInIntersections(bool Value);
+  void FSetUseForHydrostatics(bool Value);
+  void FSetShowInLinesplan(bool Value);
+  void FSetShowInLoadCases(bool Value);
+
+  int FGetNumberOfFaces() const { return FFaces.Count(); }
+  TVeskSubdivisionControlFace* FGetFace(int Index) const { return FFaces.GetItem(Index); }
+  const TFasterList<TVeskSubdivisionControlFace>& Faces() const { return FFaces; }
+  int FGetLayerIndex() const;
+
+  // Moves the face from its current layer into this one.
+  void AddControlFace(TVeskSubdivisionControlFace* Face);
+  void DeleteControlFace(TVeskSubdivisionControlFace* Face);
+
+  // True when no side of the layer's faces carries a face of another layer (false without faces).
+  bool FGetIsSeparate() const;
+  void AssignProperties(const TVeskSubdivisionLayer& Layer);
+  void MoveUp();
+  void MoveDown();
+  // Deletes the layer's faces and the layer itself (the object is destroyed).
+  void Delete();
+  void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) const;
+
+  // Area, weight and centre of gravity of the layer's faces as refined; a face not
+  // refined (yet) counts as itself.
+  TVeskLayerProperties CalculateSurfaceProperties() const;
+  // Splits this layer's control edges where the other layer's refined faces cross
+  // them and joins the new points; true when a point was inserted.
+  bool IntersectLayer(TVeskSubdivisionLayer& Layer);
+
+  void LoadBinary(TVeskFileBuffer& Buffer);
+  void SaveBinary(TVeskFileBuffer& Buffer) const;
+
+  TVeskSubdivisionSurface* Surface;
+  int32_t LayerID = -1;
+  float SpecificWeight = 0;
+  float Thickness = 0;
+  uint8_t AlphaBlend = 255;
+  T3DCoordinate Min, Max;  // extents of the faces, set when the surface is rebuilt
+
+private:
+  friend class TVeskSubdivisionSurface;
+  void Changed();
+
+  uint32_t FColor = 0;
+  bool FVisible = true;
+  std::string FName;
+  bool FSymmetric = true;
+  bool FDevelopable = false;
+  bool FUseInIntersections = true;
+  bool FUseForHydrostatics = true;
+  bool FShowInLinesplan = true;
+  bool FShowInLoadCases = true;
+  TFasterList<TVeskSubdivisionControlFace> FFaces;
+};

@@ -1,0 +1,239 @@
+#pragma once
+// TVeskSubdivisionSurface: the hull. A control net of control points, edges and
+// faces grouped in layers, with control curves along chains of control edges; from
+// the net it builds a refined mesh by repeated subdivision.
+//
+// The surface owns every element, layer and refined element. Selection lists,
+// adjacency lists and layer face lists hold references only; deleting an element
+// removes every reference to it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/faster_list.h"
+#include "foundation/vector_math.h"
+#include "geometry/control_curve.h"
+#include "geometry/entity.h"
+#include "geometry/subdivision_base.h"
+#include "geometry/subdivision_edge.h"
+#include "geometry/subdivision_face.h"
+#include "geometry/subdivision_layer.h"
+#include "geometry/subdivision_point.h"
+
+class TVeskFileBuffer;
+
+// Rows of coordinates, each row Columns long.
+using TVeskCoordinateGrid = std::vector<TVeskCoordinateArray>;
+// Point lists made by the chaining operations; the caller owns them.
+using TVeskPointChains = std::vector<TFasterList<TVesksubdivisionPoint>>;
+
+class TVeskSubdivisionSurface : public TVeskEntity {
+public:
+  TVeskSubdivisionSurface();
+  ~TVeskSubdivisionSurface() override;
+  TVeskSubdivisionSurface(const TVeskSubdivisionSurface&) = delete;
+  TVeskSubdivisionSurface& operator=(const TVeskSubdivisionSurface&) = delete;
+
+  // --- entity ---------------------------------------------------------------
+  void FSetBuild(bool Value) override;
+  void Clear() override;
+  void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) override;
+  // Reads the surface section into a fresh net and, only when the whole section is
+  // sound, replaces this surface's net by it. A damaged section is reported to the
+  // user once and raises ESubdivisionReadError with this surface unchanged.
+  void LoadBinary(TVeskFileBuffer& Buffer) override;
+  void SaveBinary(TVeskFileBuffer& Buffer) override;
+  void Rebuild() override;
+
+  // --- build state ----------------------------------------------------------
+  void ClearMesh();
+  uint8_t FGetDesiredSubdivisionLevel() const { return FDesiredSubdivisionLevel; }
+  void FSetDesiredSubdivisionLevel(int Value);
+  void FSetShowControlNet(bool Value) { ShowControlNet = Value; }
+  bool FGetGaussCurvatureValid() const;
+
+  // --- layers ---------------------------------------------------------------
+  int FGetNumberOfLayers() const { return FLayers.Count(); }
+  // Throws std::out_of_range "Invalid layer index!" outside 0 .. count-1.
+  TVeskSubdivisionLayer* FGetLayer(int Index) const;
+  const TFasterList<TVeskSubdivisionLayer>& Layers() const { return FLayers; }
+  TVeskSubdivisionLayer* FGetActiveLayer() const { return FActiveLayer; }
+  void FSetActiveLayer(TVeskSubdivisionLayer* Layer);
+  int32_t NewLayerID();
+  TVeskSubdivisionLayer* AddNewLayer();
+
+  // --- element lists (getters give nil outside the list) ---------------------
+  int FGetNumberOfControlPoints() const { return FControlPoints.Count(); }
+  TVeskSubdivisionControlPoint* FGetControlPoint(int Index) const { return FControlPoints.GetItem(Index); }
+  int FGetNumberOfControlEdges() const { return FControlEdges.Count(); }
+  TVeskSubdivisionControlEdge* FGetControlEdge(int Index) const { return FControlEdges.GetItem(Index); }
+  int FGetNumberOfControlFaces() const { return FControlFaces.Count(); }
+  TVeskSubdivisionControlFace* FGetControlFace(int Index) const { return FControlFaces.GetItem(Index); }
+  int FGetNumberOfControlCurves() const { return FControlCurves.Count(); }
+  TVeskSubdivisionControlCurve* FGetControlCurve(int Index) const { return FControlCurves.GetItem(Index); }
+  const TFasterList<TVeskSubdivisionControlPoint>& ControlPoints() const { return FControlPoints; }
+  const TFasterList<TVeskSubdivisionControlEdge>& ControlEdges() const { return FControlEdges; }
+  const TFasterList<TVeskSubdivisionControlFace>& ControlFaces() const { return FControlFaces; }
+  const TFasterList<TVeskSubdivisionControlCurve>& ControlCurves() const { return FControlCurves; }
+  // The refined points / edges, or the control net while nothing is refined.
+  int FGetNumberOfPoints() const;
+  TVesksubdivisionPoint* FGetPoint(int Index) const;
+  int FGetNumberOfEdges() const;
+  TVeskSubdivisionEdge* FGetEdge(int Index) const;
+  int FGetNumberOfFaces() const;
+  int FGetNumberOfLockedPoints() const;
+
+  // --- selection ------------------------------------------------------------
+  int FGetNumberOfSelectedControlPoints() const { return FSelectedControlPoints.Count(); }
+  TVeskSubdivisionControlPoint* FGetSelectedControlPoint(int Index) const { return FSelectedControlPoints.GetItem(Index); }
+  int FGetNumberOfSelectedControlEdges() const { return FSelectedControlEdges.Count(); }
+  TVeskSubdivisionControlEdge* FGetSelectedControlEdge(int Index) const { return FSelectedControlEdges.GetItem(Index); }
+  int FGetNumberOfSelectedControlCurves() const { return FSelectedControlCurves.Count(); }
+  TVeskSubdivisionControlCurve* FGetSelectedControlCurve(int Index) const { return FSelectedControlCurves.GetItem(Index); }
+  int FGetNumberOfSelectedControlFaces() const { return FSelectedControlFaces.Count(); }
+  TVeskSubdivisionControlFace* FGetSelectedControlFace(int Index) const { return FSelectedControlFaces.GetItem(Index); }
+  int FGetNumberOfSelectedLockedPoints() const;
+  void ClearSelection();
+  void DeleteSelected();
+
+  // --- editing operations -----------------------------------------------------
+  // The control edge joining P1 and P2 (made when missing); nil for P1 = P2.
+  virtual TVeskSubdivisionControlEdge* AddControlEdge(TVeskSubdivisionControlPoint* P1,
+                                                      TVeskSubdivisionControlPoint* P2);
+  // A face from the first NoPoints coordinates, on the active layer; nil when rejected.
+  virtual TVeskSubdivisionControlFace* AddControlFace(const TVeskCoordinateArray& APoints, int NoPoints);
+  // A boundary or loose point within sqrt(1e-5) of P, else a new point.
+  virtual TVeskSubdivisionControlPoint* AddControlPoint(const T3DCoordinate& P);
+  virtual void ExtractPointChains(TFasterList<TVeskSubdivisionEdge>& AEdges, TVeskPointChains& Chains);
+  virtual void SortEdges(TFasterList<TVeskSubdivisionEdge>& AEdges);
+  // Empty when Edges is empty.
+  TFasterList<TVesksubdivisionPoint> EdgeChainToPoints(TFasterList<TVeskSubdivisionEdge>& AEdges);
+
+  void AddControlPointObject(TVeskSubdivisionControlPoint* P);
+  void AddControlCurve(TVeskSubdivisionControlCurve* Curve);
+  TVeskSubdivisionControlFace* AddControlFaceFromPointsOnLayer(const TFasterList<TVeskSubdivisionControlPoint>& APoints,
+                                                               bool AdjustCrease, TVeskSubdivisionLayer* Layer);
+  TVeskSubdivisionControlFace* AddControlFaceFromPoints(const TFasterList<TVeskSubdivisionControlPoint>& APoints,
+                                                        bool AdjustCrease);
+  // Works for control and refined points alike.
+  static TVeskSubdivisionEdge* EdgeExists(const TVesksubdivisionPoint* P1, const TVesksubdivisionPoint* P2);
+  TVeskSubdivisionControlEdge* ControlEdgeExists(const TVeskSubdivisionControlPoint* P1,
+                                                 const TVeskSubdivisionControlPoint* P2) const;
+  void ImportGrid(const TVeskCoordinateGrid& APoints, int Columns, bool SetCorners, TVeskSubdivisionLayer* Layer,
+                  int Rows);
+  // Positions are 1-based; edges without faces are removed from the net.
+  void InitializeNewElements(int FirstPoint, int FirstEdge);
+  void ExtrudeEdges(TFasterList<TVeskSubdivisionControlEdge>& AEdges, const T3DCoordinate& Vector);
+  void ConnectSelectedPoints();
+  void CollectSelectedControlPoints(TFasterList<TVeskSubdivisionControlPoint>& APoints, int& LockedCount) const;
+  bool ControlPointExists(const TVeskSubdivisionControlPoint* P) const;
+  void CalculateGaussianCurvature();
+
+  // Every invariant of the net; the first broken one is described in Problem.
+  bool CheckConsistency(std::string* Problem = nullptr) const;
+
+  // --- switches and colours ---------------------------------------------------
+  bool ShowControlNet = true;
+  bool Initialized = false;
+  bool ShowInteriorEdges = false;
+  bool DrawMirror = false;
+  bool ControlNetMode = false;
+  bool UseLimitPoints = true;
+  uint8_t CurrentSubdivisionLevel = 0;
+  uint32_t CreaseColor = 0xFF0000;
+  uint32_t CreaseEdgeColor = 0x0000FF;
+  int32_t LastUsedLayerID = -1;
+  uint32_t UnderWaterColor = 0x000000;
+  TVeskPlane WaterlinePlane;
+  bool ShadeUnderWater = false;
+  bool ShowNormals = true;
+  bool ShowLeakPointsOnly = false;
+  int32_t ControlPointSize = 4;
+  uint32_t EdgeColor = 0x808080;
+  uint32_t SelectColor = 0x00FFFF;
+  uint32_t CreasePointColor = 0x00FF00;
+  uint32_t RegularPointColor = 0xC0C0C0;
+  uint32_t CornerPointColor = 0xFFFF00;
+  uint32_t DartPointColor = 0xC08000;
+  uint32_t LayerColor = 0xFFFF00;
+  uint32_t NormalColor = 0xC0C0C0;
+  uint32_t LeakPointColor = 0x0000FF;
+  uint32_t CurvaturePlotColor = 0xFFFFFF;
+  uint32_t ControlCurveColor = 0x0000FF;
+  uint32_t ZebraStripeColor = 0x000000;
+  bool ShowCurvature = true;
+  bool ShowControlCurves = true;
+  float CurvatureScale = 0.25f;
+  TFloatArray GaussCurvature;
+  float MinGaussCurvature = 0;
+  float MaxGaussCurvature = 0;
+  float SplitSectionLocation = 1e10f;
+
+  TSubdivisionNotifyEvent OnChangeLayerData;
+  TSubdivisionLayerEvent OnChangeActiveLayer;
+  TSubdivisionSelectEvent OnSelectItem;
+
+  // The refined mesh of the current level (owned). Refined edges inside a control
+  // face belong to that face; Edges holds those lying on control edges.
+  TFasterList<TVesksubdivisionPoint> Points;
+  TFasterList<TVeskSubdivisionEdge> Edges;
+
+private:
+  friend class TVesksubdivisionPoint;
+  friend class TVeskSubdivisionControlPoint;
+  friend class TVeskSubdivisionControlEdge;
+  friend class TVeskSubdivisionControlFace;
+  friend class TVeskSubdivisionControlCurve;
+  friend class TVeskSubdivisionLayer;
+
+  // Where refinement plugs in: builds the refined levels up to the desired level.
+  void BuildRefinedMesh();
+
+  // Membership of the four element lists goes through these so that the point index
+  // and the selection flags stay in step.
+  void AttachControlPoint(TVeskSubdivisionControlPoint* P);
+  void DetachControlPoint(TVeskSubdivisionControlPoint* P);
+  void AttachControlEdge(TVeskSubdivisionControlEdge* E);
+  void DetachControlEdge(TVeskSubdivisionControlEdge* E);
+  void AttachControlFace(TVeskSubdivisionControlFace* F);
+  void DetachControlFace(TVeskSubdivisionControlFace* F);
+  void DetachControlCurve(TVeskSubdivisionControlCurve* C);
+  void DetachLayer(TVeskSubdivisionLayer* L);
+  void Select(TVeskSubdivisionControlPoint* P, bool Value);
+  void Select(TVeskSubdivisionControlEdge* E, bool Value);
+  void Select(TVeskSubdivisionControlFace* F, bool Value);
+  void Select(TVeskSubdivisionControlCurve* C, bool Value);
+  void FireLayerData(void* Sender) const;
+  void FireActiveLayer() const;
+
+  // The point index: a hash grid of cells of the snapping distance.
+  static uint64_t CellKeyOf(const T3DCoordinate& P, int DX, int DY, int DZ);
+  void IndexPoint(TVeskSubdivisionControlPoint* P);
+  void UnindexPoint(TVeskSubdivisionControlPoint* P);
+  void ReindexPoint(TVeskSubdivisionControlPoint* P);
+  template <class Visit>
+  void ForPointsNear(const T3DCoordinate& P, Visit&& Visitor) const;
+
+  void DestroyNet();
+  void TakeNetFrom(TVeskSubdivisionSurface& Source);
+  void ReadSection(TVeskFileBuffer& Buffer, const TVeskSubdivisionSurface& Previous);
+  TVeskSubdivisionControlPoint* ReadPointReference(TVeskFileBuffer& Buffer) const;
+  void NoteMissingEdge() { FMissingEdgeRead = true; }
+
+  TFasterList<TVeskSubdivisionControlPoint> FControlPoints;
+  TFasterList<TVeskSubdivisionControlEdge> FControlEdges;
+  TFasterList<TVeskSubdivisionControlFace> FControlFaces;
+  TFasterList<TVeskSubdivisionControlCurve> FControlCurves;
+  TFasterList<TVeskSubdivisionLayer> FLayers;
+  TFasterList<TVeskSubdivisionControlPoint> FSelectedControlPoints;
+  TFasterList<TVeskSubdivisionControlEdge> FSelectedControlEdges;
+  TFasterList<TVeskSubdivisionControlCurve> FSelectedControlCurves;
+  TFasterList<TVeskSubdivisionControlFace> FSelectedControlFaces;
+  TVeskSubdivisionLayer* FActiveLayer = nullptr;
+  uint8_t FDesiredSubdivisionLevel = 1;
+  std::unordered_map<uint64_t, std::vector<TVeskSubdivisionControlPoint*>> FPointGrid;
+  bool FMissingEdgeRead = false;
+};
