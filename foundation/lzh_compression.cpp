@@ -402,7 +402,7 @@ public:
 
 private:
   static constexpr int HashBits = 15;
-  static constexpr int MaxChain = 4096;
+  static constexpr int MaxChain = 256;
 
   int Fill(int At, int Count) {
     const size_t N = std::min<size_t>(Count, FSource.size() - FRead);

@@ -1,0 +1,1 @@
+korva_fuzzer(lzh lzh_fuzz.cpp LIBS korva_foundation)
