@@ -16,6 +16,7 @@
 #include "foundation/jpeg_image.h"
 #include "foundation/lzh_compression.h"
 #include "foundation/message_dialog.h"
+#include "foundation/user_strings.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +27,7 @@ constexpr int BlockSize = 4096;
 constexpr int MarkerLength = 5;
 static_assert(sizeof CompressionMarker == MarkerLength + 1);
 
-// User text 192.
-std::string ReadErrorText() { return "Error reading from file"; }
+std::string ReadErrorText() { return Userstring(192); }  // "Error reading from file"
 
 std::string FileErrorText(const char* What, const fs::path& Name, int Error) {
   return std::string(What) + " \"" + Name.string() + "\": " + std::strerror(Error);
@@ -107,9 +107,12 @@ public:
     bool exists = ::stat(FTarget.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
       throw EFileError(FileErrorText("Cannot create file", FTarget, EISDIR));
+    // Renaming over a device or a pipe would replace the special file itself.
+    if (exists && !S_ISREG(existing.st_mode))
+      throw EFileError("Cannot create file \"" + FTarget.string() + "\": not a regular file");
     Create();
     // Keep the permissions the user gave the file being replaced.
-    if (exists && S_ISREG(existing.st_mode)) ::fchmod(FFile.Get(), existing.st_mode & 07777);
+    if (exists) ::fchmod(FFile.Get(), existing.st_mode & 07777);
   }
   ~TTemporaryFile() {
     if (!FCommitted) ::unlink(FName.c_str());

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/message_dialog.h"
+#include "foundation/user_strings.h"
 
 namespace {
 
@@ -11,8 +12,7 @@ constexpr std::array<const char*, FileVersionCount> VersionTexts = {
     "1.9",  "1.91", "1.95", "1.98", "2.0", "2.01", "2.1", "2.2",  "2.3",  "2.4",
     "2.5",  "2.6",  "2.99", "3.0",  "3.1",  "3.11", "3.12", "3.13", "3.14", "3.20"};
 
-// User text 204.
-std::string UnknownVersionText() { return "Unknown fileversion"; }
+std::string UnknownVersionText() { return Userstring(204); }  // "Unknown fileversion"
 
 }  // namespace
 

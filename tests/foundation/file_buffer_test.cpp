@@ -506,6 +506,7 @@ TEST_F(FileBufferFiles, FailedSaveRaisesAndLeavesNothingBehind) {
       Folder / "keep.txt" / "m.bin", // a file used as a folder
       "/proc/m.bin",                 // a folder nobody may write, not even root
       Folder / "",                   // no file name at all
+      "/dev/null",                   // a special file is never replaced
   };
   for (const fs::path& target : targets) {
     SCOPED_TRACE(target.string());
