@@ -28,10 +28,11 @@ bool SaneCoordinate(const T3DCoordinate& P) {
 }
 
 // A damaged record ends the reading of its buffer: nothing after it can be
-// trusted. Taking more than is left is a short read, which marks ReadError.
+// trusted. Asking for more bytes than are left is a silent short read, which
+// marks ReadError and leaves the target alone.
 void RejectRest(TVeskFileBuffer& Buffer) {
-  std::vector<uint8_t> rest(static_cast<size_t>(Buffer.BytesLeft()) + 1);
-  Buffer.ReadBytes(rest.data(), static_cast<int>(rest.size()));
+  uint8_t unused = 0;
+  Buffer.ReadBytes(&unused, Buffer.BytesLeft() + 1);
 }
 
 }  // namespace
