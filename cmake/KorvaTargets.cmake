@@ -23,10 +23,14 @@ function(korva_tests label)
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} korva_testsupport GTest::gtest GTest::gmock)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    # Fixture and output folders are compiled in, so a test program finds them
+    # however it is started (ctest, a debugger, by hand).
+    target_compile_definitions(${target} PRIVATE
+      KORVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+      KORVA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;KORVA_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()

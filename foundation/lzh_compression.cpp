@@ -708,8 +708,14 @@ uint64_t MaxExpansion(size_t Bytes) {
   return 8 * static_cast<uint64_t>(Bytes) / MinBlockHeaderBits * MaxBlockOutput;
 }
 
+// Once the input is used up the result is reported as truncated whatever follows,
+// so the rest is zero-filled instead of decoding zero bits up to a hostile size.
 void DecodeStream(TLh5Decoder& Decoder, size_t Size, std::vector<uint8_t>& Out) {
   while (Out.size() < Size) {
+    if (Decoder.Overrun()) {
+      Out.resize(Size, 0);
+      return;
+    }
     const int Character = Decoder.DecodeCharacter();
     if (Character < 256) {
       Out.push_back(static_cast<uint8_t>(Character));
