@@ -46,16 +46,6 @@ long double PlaneValue(const T3DCoordinate& P, const TVeskPlane& Plane) {
          static_cast<long double>(Plane.c) * P.Z + Plane.d;
 }
 
-void SortAndThin(TFloatArray& Values) {
-  std::sort(Values.begin(), Values.end());
-  size_t kept = 0;
-  for (size_t i = 0; i < Values.size(); ++i) {
-    if (kept > 0 && std::fabs(static_cast<long double>(Values[i]) - Values[kept - 1]) < 1e-5L) continue;
-    Values[kept++] = Values[i];
-  }
-  Values.resize(kept);
-}
-
 // --- entity ------------------------------------------------------------------
 
 int32_t TVeskCurve::FGetMemory() const { return TVeskEntity::FGetMemory() + FGetCapacity() * 12 + 14; }

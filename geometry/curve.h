@@ -93,5 +93,3 @@ protected:
 
 // The plane value a·x + b·y + c·z + d in extended precision.
 long double PlaneValue(const T3DCoordinate& P, const TVeskPlane& Plane);
-// Sorts ascending and removes every value closer than 1e-5 to its predecessor.
-void SortAndThin(TFloatArray& Values);

@@ -6,6 +6,7 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/file_buffer.h"
+#include "foundation/geometry_utils.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ constexpr int64_t EndConditionsRecordSize = 6 * 8;
 
 float& Component(T3DCoordinate& P, int Axis) { return Axis == 0 ? P.X : Axis == 1 ? P.Y : P.Z; }
 float Component(const T3DCoordinate& P, int Axis) { return Axis == 0 ? P.X : Axis == 1 ? P.Y : P.Z; }
+
+// Sorted, with values within 1e-5 of their predecessor left out.
+void SortAndThin(TFloatArray& Values) {
+  int32_t count = static_cast<int32_t>(Values.size());
+  SortFloatArray(Values, count);
+  Values.resize(static_cast<size_t>(count));
+}
 
 bool SaneCoordinate(const T3DCoordinate& P) {
   for (int axis = 0; axis < 3; ++axis) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/curve.h"
@@ -74,6 +75,11 @@ public:
   // The parameters at which the spline is drawn: every point's parameter and the
   // Fragments evenly spaced ones, sorted and thinned. Empty below 2 points.
   TFloatArray BuildParameterList();
+
+  // Appends the spline to DXF text as a 3D polyline (one entry per group code and
+  // value, joined by CR LF), sampled at its interior knuckles and its Fragments
+  // even parameters; Mirror adds the same polyline with Y negated.
+  void ExportDXF(std::vector<std::string>& Strings, const std::string& LayerName, bool Mirror);
 
   std::array<TVeskEndCondition, 6> EndConditions{};
 

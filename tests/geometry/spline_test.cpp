@@ -245,8 +245,8 @@ TEST(SplineFile, RecordReadsBackEqualAtEveryVersion) {
     }
     EXPECT_TRUE(copy.ShowCurvature);
     EXPECT_EQ(copy.CurvatureScale, 0.75f);
-    if (version >= fv311) EXPECT_EQ(copy.EndConditions, original.EndConditions) << v;
-    else EXPECT_EQ(copy.EndConditions, (std::array<TVeskEndCondition, 6>{})) << v;
+    const std::array<TVeskEndCondition, 6> expected = version >= fv311 ? original.EndConditions : std::array<TVeskEndCondition, 6>{};
+    EXPECT_EQ(copy.EndConditions, expected) << v;
   }
 }
 
@@ -327,6 +327,40 @@ TEST(SplineFile, TruncatedRecordIsAReadFailure) {
     EXPECT_TRUE(buffer.ReadError()) << cut;
     EXPECT_EQ(spline.FGetNumberOfPoints(), 0) << cut;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SplineDxf, PolylineWithOneVertexPerSampleAndAMirror) {
+  TVeskSpline spline;
+  Fill(spline, {{0, 0, 0}, {1, 1.5f, 0}, {2, 2, 1}});
+  spline.FSetKnuckle(1, true);
+  spline.Color = clRed;
+  spline.FSetFragments(100);
+  std::vector<std::string> dxf;
+  spline.ExportDXF(dxf, "Stations", false);
+  // A header of 5 pairs, 6 pairs per vertex, the end; the knuckle adds a vertex.
+  ASSERT_EQ(dxf.size(), 5u + 6u * 101u + 1u);
+  EXPECT_EQ(dxf[0], "0\r\nPOLYLINE");
+  EXPECT_EQ(dxf[1], "8\r\nStations");
+  EXPECT_EQ(dxf[2], "62\r\n1");
+  EXPECT_EQ(dxf[3], "70\r\n10");
+  EXPECT_EQ(dxf[4], "66\r\n1");
+  EXPECT_EQ(dxf[5], "0\r\nVERTEX");
+  EXPECT_EQ(dxf[7], "10\r\n0.0");
+  EXPECT_EQ(dxf[10], "70\r\n32");
+  EXPECT_EQ(dxf.back(), "0\r\nSEQEND");
+  const bool hasKnuckle = std::find(dxf.begin(), dxf.end(), "20\r\n1.5") != dxf.end();
+  EXPECT_TRUE(hasKnuckle);
+
+  std::vector<std::string> mirrored;
+  spline.ExportDXF(mirrored, "Stations", true);
+  ASSERT_EQ(mirrored.size(), 2 * dxf.size());
+  EXPECT_EQ(mirrored[dxf.size()], "0\r\nPOLYLINE");
+  const bool negated = std::find(mirrored.begin() + dxf.size(), mirrored.end(), "20\r\n-1.5") != mirrored.end();
+  EXPECT_TRUE(negated);
 }
 
 }  // namespace
