@@ -1,0 +1,13 @@
+#include "platform/qt_startup.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "foundation/geometry_utils.h"
+#include "platform/qt_message_service.h"
+
+void InstallQtServices() {
+  InstallQtMessageService();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    SetScreenSize(screen->geometry().width(), screen->geometry().height());
+}

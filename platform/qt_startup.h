@@ -1,0 +1,5 @@
+#pragma once
+// What the program hands to the platform layer once its QApplication exists: the
+// message service and the screen size that picking works with.
+
+void InstallQtServices();
