@@ -29,6 +29,14 @@ public:
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) override;
   // Trims the storage and takes the box of the samples.
   void Rebuild() override;
+  // Draws the curve through its drawing samples (every defining point of a
+  // polyline, every knot of a spline).
+  void Draw(TVeskViewport& Viewport) override;
+  // The nearest projected segment between drawing samples.
+  int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport) override;
+  // Draws the curve through the points at Parameters: in a wireframe view with
+  // the optional curvature plot and numbered points.
+  void DrawCurve(const TFloatArray& Parameters, TVeskViewport& Viewport);
 
   // --- points ---------------------------------------------------------------
   // The sample count of drawing, length and the box, clamped to 2 .. 1500.
@@ -73,8 +81,9 @@ public:
   uint8_t LineWidth = 1;
 
 protected:
-  // The ascending parameters at which the curve is sampled for its box. Any
-  // defining point that is not among them could leave the box.
+  // The ascending parameters at which the curve is sampled for its box, for
+  // drawing and for picking. A defining point that is not among them could
+  // leave the box and be drawn around.
   virtual void SampleParameters(TFloatArray& List);
   // The ascending parameters between which the plane value is searched for sign
   // changes. A descendant that knows where its plane value turns adds those

@@ -17,6 +17,7 @@
 #include "platform/canvas.h"
 
 class TVeskFileBuffer;
+class TVeskViewport;
 
 // Lets another object draw an entity in a transformed (for example heeled) place.
 using TVeskTransformPointEvent = std::function<void(const T3DCoordinate& P, T3DCoordinate& Result)>;
@@ -41,8 +42,14 @@ public:
   // A new object of the same class filled by Assign.
   std::unique_ptr<TVeskEntity> Duplicate() const;
   virtual void Clear();
+  // Pixel distance from the screen point (X, Y) to the object as drawn in the
+  // viewport, for picking; 1000000 (never picked) in the base.
+  virtual int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
   // Widens the caller's box (Min, Max) by this object's box.
   virtual void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax);
+  // Rebuilds when needed; in a wireframe view sets the viewport's pen from
+  // Color, PenStyle and PenWidth. Draws nothing itself.
+  virtual void Draw(TVeskViewport& Viewport);
   virtual void LoadBinary(TVeskFileBuffer& Buffer);
   virtual void Rebuild();
   virtual void SaveBinary(TVeskFileBuffer& Buffer);
