@@ -22,9 +22,9 @@
 class TVeskFileBuffer;
 class TVeskViewport;
 
-enum TVeskViewType { fvBodyplan = 0, fvProfile = 1, fvPlan = 2, fvPerspective = 3 };
+enum TVeskViewType : int32_t { fvBodyplan = 0, fvProfile = 1, fvPlan = 2, fvPerspective = 3 };
 
-enum TVeskViewportmode {
+enum TVeskViewportmode : int32_t {
   vmWireFrame = 0,
   vmShade = 1,
   vmShadeGauss = 2,
@@ -34,7 +34,7 @@ enum TVeskViewportmode {
 };
 
 // The lens of the perspective view.
-enum TVeskCameraType { ftWide = 0, ftStandard = 1, ftShortTele = 2, ftMediumTele = 3, ftFarTele = 4 };
+enum TVeskCameraType : int32_t { ftWide = 0, ftStandard = 1, ftShortTele = 2, ftMediumTele = 3, ftFarTele = 4 };
 
 // Focal length in millimetres; an unknown ordinal counts as the 50 mm lens.
 float CameraFocalLength(TVeskCameraType Camera);
