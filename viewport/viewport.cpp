@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/qt_canvas.h"
-
 namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;

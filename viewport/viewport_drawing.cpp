@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "platform/qt_canvas.h"
 #include "viewport/viewport.h"
