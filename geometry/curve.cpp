@@ -51,6 +51,7 @@ long double PlaneValue(const T3DCoordinate& P, const TVeskPlane& Plane) {
 int32_t TVeskCurve::FGetMemory() const { return TVeskEntity::FGetMemory() + FGetCapacity() * 12 + 14; }
 
 void TVeskCurve::Assign(const TVeskEntity& Source) {
+  if (&Source == this) return;
   TVeskEntity::Assign(Source);
   const auto* curve = dynamic_cast<const TVeskCurve*>(&Source);
   if (!curve) return;

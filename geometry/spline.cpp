@@ -62,6 +62,7 @@ int32_t TVeskSpline::FGetMemory() const {
 }
 
 void TVeskSpline::Assign(const TVeskEntity& Source) {
+  if (&Source == this) return;
   TVeskCurve::Assign(Source);
   if (const auto* spline = dynamic_cast<const TVeskSpline*>(&Source)) {
     Knuckles.assign(static_cast<size_t>(FGetCapacity()), 0);

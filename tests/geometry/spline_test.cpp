@@ -123,6 +123,24 @@ TEST(Spline, BoxHoldsEveryPoint) {
   }
 }
 
+TEST(Spline, AssignCopiesPointsKnucklesAndEndsButNotTheLineWidth) {
+  TVeskSpline source;
+  Fill(source, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+  source.FSetKnuckle(1, true);
+  source.EndConditions[seEndX] = {1, 3};
+  source.LineWidth = 4;
+  source.ShowPoints = true;
+  TVeskSpline copy;
+  copy.Assign(source);
+  EXPECT_EQ(copy.FGetNumberOfPoints(), 3);
+  EXPECT_TRUE(copy.FGetKnuckle(1));
+  EXPECT_EQ(copy.EndConditions, source.EndConditions);
+  EXPECT_TRUE(copy.ShowPoints);
+  EXPECT_EQ(copy.LineWidth, 1);
+  copy.Assign(copy);
+  EXPECT_TRUE(copy.FGetKnuckle(1));
+}
+
 TEST(Spline, EditingKeepsKnucklesWithTheirPoints) {
   TVeskSpline spline;
   Fill(spline, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});

@@ -1,0 +1,1 @@
+korva_fuzzer(spline_record spline_record_fuzz.cpp LIBS korva_geometry)
