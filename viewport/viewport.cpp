@@ -19,7 +19,9 @@ int32_t RoundToPixel(long double Value) {
   if (std::isnan(Value)) return 0;
   constexpr long double Lo = std::numeric_limits<int32_t>::min();
   constexpr long double Hi = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::nearbyint(std::clamp(Value, Lo, Hi)));
+  // rint rounds like nearbyint in the default ties-to-even mode, without the cost
+  // of saving and restoring the floating-point environment on every pixel.
+  return static_cast<int32_t>(std::rint(std::clamp(Value, Lo, Hi)));
 }
 
 int32_t ClampToPixel(int64_t Value) {
