@@ -15,11 +15,20 @@ namespace {
 
 constexpr float PointMergeTolerance = 1e-5f;   // squared distance
 constexpr float CornerMergeTolerance = 1e-4f;  // distance
-constexpr double CellSize = 0.004;             // at least sqrt(PointMergeTolerance)
+// Twice the merge distance sqrt(1e-5) at least, so that the points near P lie in
+// P's cell and the neighbours on the sides P is nearer to: eight cells, not 27.
+constexpr double CellSize = 0.008;
 
 int64_t CellOf(float V) {
   if (!std::isfinite(V)) return INT64_MIN / 2;
   return static_cast<int64_t>(std::clamp(std::floor(V / CellSize), -1e15, 1e15));
+}
+
+// -1 or +1: the neighbour cell on the side of V's own cell that V is nearer to.
+int NearSide(float V) {
+  if (!std::isfinite(V)) return 1;
+  const double f = V / CellSize - std::floor(V / CellSize);
+  return f < 0.5 ? -1 : 1;
 }
 
 bool SharesPoint(const TVeskSubdivisionEdge* A, const TVeskSubdivisionEdge* B) {
@@ -40,15 +49,25 @@ bool HasDuplicates(const std::vector<T*>& Items) {
 // ---------------------------------------------------------------------------
 // The point index
 
-uint64_t TVeskSubdivisionSurface::CellKeyOf(const T3DCoordinate& P, int DX, int DY, int DZ) {
-  const auto x = static_cast<uint64_t>(CellOf(P.X) + DX);
-  const auto y = static_cast<uint64_t>(CellOf(P.Y) + DY);
-  const auto z = static_cast<uint64_t>(CellOf(P.Z) + DZ);
-  return x * 0x9E3779B97F4A7C15ull ^ y * 0xC2B2AE3D27D4EB4Full ^ z * 0x165667B19E3779F9ull;
+uint64_t TVeskSubdivisionSurface::CellKey(int64_t X, int64_t Y, int64_t Z) {
+  // The map buckets keys by their remainder, so the three cell numbers are mixed
+  // through every bit of the key.
+  auto mix = [](uint64_t K) {
+    K ^= K >> 33;
+    K *= 0xFF51AFD7ED558CCDull;
+    K ^= K >> 33;
+    K *= 0xC4CEB9FE1A85EC53ull;
+    return K ^ (K >> 33);
+  };
+  return mix(mix(mix(static_cast<uint64_t>(X)) ^ static_cast<uint64_t>(Y)) ^ static_cast<uint64_t>(Z));
+}
+
+uint64_t TVeskSubdivisionSurface::CellKeyOf(const T3DCoordinate& P) {
+  return CellKey(CellOf(P.X), CellOf(P.Y), CellOf(P.Z));
 }
 
 void TVeskSubdivisionSurface::IndexPoint(TVeskSubdivisionControlPoint* P) {
-  P->FCellKey = CellKeyOf(P->FGetCoordinate(), 0, 0, 0);
+  P->FCellKey = CellKeyOf(P->FGetCoordinate());
   FPointGrid[P->FCellKey].push_back(P);
   P->FIndexed = true;
 }
@@ -68,17 +87,19 @@ void TVeskSubdivisionSurface::UnindexPoint(TVeskSubdivisionControlPoint* P) {
 }
 
 void TVeskSubdivisionSurface::ReindexPoint(TVeskSubdivisionControlPoint* P) {
-  if (CellKeyOf(P->FGetCoordinate(), 0, 0, 0) == P->FCellKey) return;
+  if (CellKeyOf(P->FGetCoordinate()) == P->FCellKey) return;
   UnindexPoint(P);
   IndexPoint(P);
 }
 
 template <class Visit>
 void TVeskSubdivisionSurface::ForPointsNear(const T3DCoordinate& P, Visit&& Visitor) const {
-  for (int dx = -1; dx <= 1; ++dx)
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dz = -1; dz <= 1; ++dz) {
-        const auto cell = FPointGrid.find(CellKeyOf(P, dx, dy, dz));
+  const int64_t x = CellOf(P.X), y = CellOf(P.Y), z = CellOf(P.Z);
+  const int sx = NearSide(P.X), sy = NearSide(P.Y), sz = NearSide(P.Z);
+  for (int dx = 0; dx <= 1; ++dx)
+    for (int dy = 0; dy <= 1; ++dy)
+      for (int dz = 0; dz <= 1; ++dz) {
+        const auto cell = FPointGrid.find(CellKey(x + dx * sx, y + dy * sy, z + dz * sz));
         if (cell == FPointGrid.end()) continue;
         for (TVeskSubdivisionControlPoint* candidate : cell->second)
           if (SquaredDistance(P, candidate->FGetCoordinate()) <= PointMergeTolerance) Visitor(candidate);

@@ -104,6 +104,7 @@ void TVeskSubdivisionSurface::ReadSection(TVeskFileBuffer& Buffer, const TVeskSu
 
   const int points = ReadCount(Buffer, PointRecordSize(version));
   FControlPoints.SetCapacity(points);
+  FPointGrid.reserve(points);
   for (int i = 0; i < points; ++i) {
     auto* point = new TVeskSubdivisionControlPoint(this);
     AttachControlPoint(point);
@@ -154,6 +155,7 @@ void TVeskSubdivisionSurface::TakeNetFrom(TVeskSubdivisionSurface& Source) {
   take(FSelectedControlCurves, Source.FSelectedControlCurves);
   take(FSelectedControlFaces, Source.FSelectedControlFaces);
   Source.FPointGrid.clear();
+  FPointGrid.reserve(FControlPoints.Count());
   for (TVeskSubdivisionControlPoint* p : FControlPoints) {
     p->Owner = this;
     p->FIndexed = false;

@@ -209,8 +209,9 @@ private:
   void FireLayerData(void* Sender) const;
   void FireActiveLayer() const;
 
-  // The point index: a hash grid of cells of the snapping distance.
-  static uint64_t CellKeyOf(const T3DCoordinate& P, int DX, int DY, int DZ);
+  // The point index: a hash grid of cells of twice the snapping distance.
+  static uint64_t CellKey(int64_t X, int64_t Y, int64_t Z);
+  static uint64_t CellKeyOf(const T3DCoordinate& P);
   void IndexPoint(TVeskSubdivisionControlPoint* P);
   void UnindexPoint(TVeskSubdivisionControlPoint* P);
   void ReindexPoint(TVeskSubdivisionControlPoint* P);
