@@ -187,7 +187,9 @@ TEST_F(MessageFormTest, CtrlCCopiesTheWholeMessage) {
   QGuiApplication::clipboard()->setText("untouched");
   QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched") << "only Ctrl alone with C copies";
-  QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+  // Pressed while the OK button has the focus, as a user would.
+  QWidget* focused = form->focusWidget() ? form->focusWidget() : form.get();
+  QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
   const std::string expected = Divider + "Error\r\n" + Divider + "Failure\r\n" + Divider + "Ok   \r\n" + Divider;
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
   EXPECT_EQ(form->ClipboardText(), expected);
@@ -196,13 +198,20 @@ TEST_F(MessageFormTest, CtrlCCopiesTheWholeMessage) {
 
 TEST_F(MessageFormTest, TranslatedCaptionsAndTitleKeepTheirMnemonicOnlyOnScreen) {
   const TCurrentLanguage language(
-      "Deutsch", {{"User", {{"User0514", "Fehler"}, {"User0520", "&Okay"}, {"User0519", "Abb&rechen"}}}});
+      "Deutsch", {{"User", {{"User0514", "Fehler"}, {"User0520", "&Okay"}, {"User0519", "Abb&rechen"},
+                            {"User0518", "Nein, auf keinen Fall speichern"}}}});
   ASSERT_NE(language.Language, nullptr);
   const auto form = CreateMessageForm("Kaputt", mtError, {mbOK, mbCancel});
   EXPECT_EQ(form->windowTitle(), "Fehler");
   EXPECT_EQ(ButtonTexts(*form), (QStringList{"&Okay", "Abb&rechen"}));
   EXPECT_EQ(form->ClipboardText(),
             Divider + "Fehler\r\n" + Divider + "Kaputt\r\n" + Divider + "Okay   Abbrechen   \r\n" + Divider);
+
+  // A long translated caption widens every button of the row.
+  const auto question = CreateMessageForm("Speichern?", mtConfirmation, {mbYes, mbNo});
+  const QPushButton* no = question->Buttons()[1];
+  EXPECT_GE(no->width(), no->fontMetrics().horizontalAdvance(no->text()) + 8);
+  EXPECT_EQ(question->Buttons()[0]->width(), no->width());
 }
 
 TEST_F(MessageFormTest, MarkupAndAmpersandsInTheTextAreShownLiterally) {
