@@ -71,6 +71,24 @@ void BM_PolyLineIntersectPlane(benchmark::State& State) {
 }
 BENCHMARK(BM_PolyLineIntersectPlane)->Arg(100)->Arg(1000);
 
+// A ring with many reflex corners: the teeth of a comb.
+void BM_PolygonTriangulate(benchmark::State& State) {
+  const int teeth = static_cast<int>(State.range(0));
+  TVeskPolygon polygon;
+  polygon.Add({0, 0, 0});
+  polygon.Add({static_cast<float>(2 * teeth - 1), 0, 0});
+  for (int t = teeth - 1; t >= 0; --t) {
+    const float x = 2.0f * t;
+    polygon.Add({x + 1, 1, 0});
+    polygon.Add({x + 1, 4, 0});
+    polygon.Add({x, 4, 0});
+    if (t > 0) polygon.Add({x, 1, 0});
+  }
+  for (auto _ : State) benchmark::DoNotOptimize(polygon.Triangulate(false));
+  State.SetItemsProcessed(State.iterations() * polygon.FGetNumberOfPoints());
+}
+BENCHMARK(BM_PolygonTriangulate)->Arg(10)->Arg(100)->Arg(250);
+
 }  // namespace
 
 BENCHMARK_MAIN();

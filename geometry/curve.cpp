@@ -126,13 +126,15 @@ void TVeskCurve::Grow() {
   if (NumberOfPoints == FGetCapacity()) FSetCapacity(FGetCapacity() + CapacityStep);
 }
 
-void TVeskCurve::Add(const T3DCoordinate& P) {
+void TVeskCurve::Add(const T3DCoordinate& Point) {
+  const T3DCoordinate P = Point;  // Point may be one of ours, moved by Grow
   Grow();
   Points[static_cast<size_t>(NumberOfPoints++)] = P;
   if (Build) FSetBuild(false);
 }
 
-void TVeskCurve::InsertPoint(int32_t Index, const T3DCoordinate& P) {
+void TVeskCurve::InsertPoint(int32_t Index, const T3DCoordinate& Point) {
+  const T3DCoordinate P = Point;  // Point may be one of ours, moved by Grow
   if (Index < 0 || Index > NumberOfPoints)
     throw EListError("Index out of range\r\n" + std::to_string(Index) + " " + std::to_string(NumberOfPoints));
   Grow();

@@ -103,7 +103,8 @@ void TVeskSpline::CheckIndex(int32_t Index, const char* Accessor) const {
                      std::to_string(Index) + ").");
 }
 
-void TVeskSpline::Add(const T3DCoordinate& P) {
+void TVeskSpline::Add(const T3DCoordinate& Point) {
+  const T3DCoordinate P = Point;  // Point may be one of ours, moved by Grow
   Grow();
   Points[static_cast<size_t>(NumberOfPoints)] = P;
   Knuckles[static_cast<size_t>(NumberOfPoints)] = 0;
@@ -111,7 +112,8 @@ void TVeskSpline::Add(const T3DCoordinate& P) {
   FSetBuild(false);
 }
 
-void TVeskSpline::InsertPoint(int32_t Index, const T3DCoordinate& P) {
+void TVeskSpline::InsertPoint(int32_t Index, const T3DCoordinate& Point) {
+  const T3DCoordinate P = Point;  // Point may be one of ours, moved by Grow
   if (Index < 0 || Index >= NumberOfPoints)
     throw EListError("Index out of range\r\n" + std::to_string(Index) + " " + std::to_string(NumberOfPoints));
   Grow();

@@ -237,3 +237,52 @@ TEST(Polygon, RebuildClosesTheRingAndChangesClearTheTriangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Star-shaped rings with random radii are simple but full of reflex corners.
+TEST(Polygon, RandomStarShapedRingsAreCoveredExactly) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / 16777216.0;
+  };
+  for (int ring = 0; ring < 20; ++ring) {
+    const int n = 10 + ring * 15;
+    TVeskPolygon polygon;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * 3.14159265358979 * i / n;
+      const double r = 0.2 + next();
+      polygon.Add({static_cast<float>(100 + r * std::cos(a)), static_cast<float>(-50 + r * std::sin(a)),
+                   static_cast<float>(3 + 0.5 * r * std::cos(a))});
+    }
+    const double area = static_cast<double>(polygon.Area());
+    ASSERT_TRUE(polygon.Triangulate(false)) << n;
+    EXPECT_EQ(polygon.FGetTriangleCount(), n - 2) << n;
+    double sum = 0;
+    const TVeskCoordinateArray& P = polygon.FGetTrianglePoints();
+    for (int i = 0; i < polygon.FGetTriangleCount(); ++i) {
+      const TVeskPolygonTriangle t = polygon.GetTriangle(i);
+      sum += TriangleArea(P[t.P1], P[t.P2], P[t.P3]);
+    }
+    EXPECT_NEAR(sum, area, 1e-4 * area) << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Polygon, ClosingAFullStorageKeepsTheFirstPoint) {
+  // 25 points fill the storage exactly, so closing the ring must grow it.
+  TVeskPolygon polygon;
+  for (int i = 0; i < 25; ++i) {
+    const double a = 2 * 3.14159265358979 * i / 25;
+    polygon.Add({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0});
+  }
+  polygon.Rebuild();
+  ASSERT_EQ(polygon.FGetNumberOfPoints(), 26);
+  EXPECT_EQ(polygon.FGetPoint(25), polygon.FGetPoint(0));
+}
+
+}  // namespace
