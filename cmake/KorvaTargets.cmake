@@ -28,9 +28,15 @@ function(korva_tests label)
     target_compile_definitions(${target} PRIVATE
       KORVA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
       KORVA_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+    # Screenshot tests open real windows: under Xvfb they run on the X platform,
+    # without a display the test main falls back to offscreen and they skip.
+    set(platform_env "")
+    if(name MATCHES "_screenshot_test$")
+      set(platform_env ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${label}
+      PROPERTIES LABELS ${label} ${platform_env}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()

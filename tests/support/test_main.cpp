@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || (noDisplay && qgetenv("QT_QPA_PLATFORM") == "xcb"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
     const QString runtime = QDir::tempPath() + "/korva-test-runtime";
     QDir().mkpath(runtime);
