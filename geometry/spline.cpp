@@ -147,11 +147,16 @@ void TVeskSpline::FSetKnuckle(int32_t Index, bool Value) {
 
 float TVeskSpline::FGetParameter(int32_t Index) {
   CheckIndex(Index, "FGetParameter");
-  if (!Build) Rebuild();
+  EnsureBuilt();
   return Index < static_cast<int32_t>(Parameters.size()) ? Parameters[static_cast<size_t>(Index)] : 0;
 }
 
 // --- rebuild and evaluation ----------------------------------------------------
+
+void TVeskSpline::EnsureBuilt() {
+  const size_t derived = NumberOfPoints >= 2 ? static_cast<size_t>(NumberOfPoints) : 0;
+  if (!Build || Parameters.size() != derived || Derivatives.size() != derived) Rebuild();
+}
 
 void TVeskSpline::Rebuild() {
   FSetBuild(false);
@@ -228,7 +233,7 @@ int TVeskSpline::FindInterval(long double T) const {
 
 T3DCoordinate TVeskSpline::Value(long double T) {
   if (NumberOfPoints < 2) return ZERO;
-  if (!Build) Rebuild();
+  EnsureBuilt();
   const int lo = FindInterval(T), hi = lo + 1;
   const float h = static_cast<float>(static_cast<long double>(Parameters[hi]) - Parameters[lo]);
   if (std::fabs(h) < 1e-6f) return Points[hi];
@@ -248,7 +253,7 @@ T3DCoordinate TVeskSpline::Value(long double T) {
 
 TFloatArray TVeskSpline::BuildParameterList() {
   TFloatArray List;
-  if (!Build) Rebuild();
+  EnsureBuilt();
   if (NumberOfPoints < 2) return List;
   List.assign(Parameters.begin(), Parameters.begin() + NumberOfPoints);
   const int32_t m = FGetFragments() - NumberOfPoints;

@@ -89,6 +89,9 @@ protected:
   void PlaneSampleParameters(const TVeskPlane& Plane, TFloatArray& List) override;
 
 private:
+  // Rebuilds unless built with derived data for every point (a caller may have
+  // set Build true on an unbuilt spline).
+  void EnsureBuilt();
   void SolveCoordinate(int Axis);
   int FindInterval(long double T) const;
   void CheckIndex(int32_t Index, const char* Accessor) const;

@@ -13,7 +13,7 @@ void Pair(std::vector<std::string>& Strings, int Code, const std::string& Value)
 }  // namespace
 
 void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string& LayerName, bool Mirror) {
-  if (!Build) Rebuild();
+  EnsureBuilt();
   TFloatArray parameters;
   for (int32_t i = 1; i + 1 < NumberOfPoints; ++i) {
     if (Knuckles[i]) parameters.push_back(Parameters[i]);

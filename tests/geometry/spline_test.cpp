@@ -103,6 +103,14 @@ TEST(Spline, IndexErrorsCarryTheirTexts) {
   EXPECT_EQ(message([&] { spline.FGetParameter(7); }), "List index out of bounds in TVeskSpline.FGetParameter. (7).");
 }
 
+TEST(Spline, MarkedBuiltWithoutARebuildStillEvaluates) {
+  TVeskSpline spline;
+  Fill(spline, {{0, 0, 0}, {2, 2, 0}, {4, 0, 0}});
+  spline.FSetBuild(true);
+  ExpectNear(spline.Value(1), {4, 0, 0});
+  EXPECT_FLOAT_EQ(spline.FGetParameter(1), 0.5f);
+}
+
 TEST(Spline, OnePointEvaluatesToZeroWithAZeroBox) {
   TVeskSpline spline;
   spline.Add({3, 4, 5});
