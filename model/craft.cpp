@@ -1,0 +1,404 @@
+#include "model/craft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "foundation/geometry_utils.h"
+#include "foundation/user_strings.h"
+#include "geometry/subdivision_surface.h"
+#include "model/background_image.h"
+#include "model/craft_base.h"
+#include "model/critical_point.h"
+#include "model/display.h"
+#include "model/hydrostatic_calc_link.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
+#include "viewport/form_storage.h"
+#include "viewport/viewport.h"
+
+TVeskCraft::TVeskCraft() {
+  FPreferences = std::make_unique<TVeskPreferences>(this);
+  FPreferences->Load();
+  FProjectSettings = std::make_unique<TVeskProjectSettings>(this);
+  FFileVersion = CurrentVersion;
+  FSurface = std::make_unique<TVeskSubdivisionSurface>();
+  FSurface->LayerColor = FPreferences->LayerColor;
+  FDisplay = std::make_unique<TVeskDisplay>(this);
+  Clear();
+}
+
+TVeskCraft::~TVeskCraft() {
+  FDestroying = true;
+  Clear();
+}
+
+void TVeskCraft::DestroyItems() {
+  for (TVeskBackgroundImageData* Image : BackgroundImages) delete Image;
+  BackgroundImages.Clear();
+  for (TVeskCraftBase* Point : CriticalPoints) delete Point;
+  CriticalPoints.Clear();
+}
+
+void TVeskCraft::Clear() {
+  FPrecision = fpLow;
+  FFileVersion = CurrentVersion;
+  FFileChanged = false;
+  FSurface->Clear();
+  FStoredFilename = Userstring(179);
+  FDisplay->Clear();
+  FEditMode = 0;
+  SetActiveControlPoint(nullptr);
+  InvalidateHydrostatics();
+  FProjectSettings->Clear();
+  FilenameSet = false;
+  UpgradeDeclined = false;
+  DestroyItems();
+  // Nothing of a new design differs from its (absent) file, whatever the steps
+  // above touched on the way.
+  FFileChanged = false;
+  if (FDestroying) return;
+  ResetViewportBackgrounds();
+  Fire(OnFileChanged, this);
+  Fire(OnUpdateGeometryInfo, this);
+}
+
+void TVeskCraft::ResetViewportBackgrounds() {
+  if (!FBackgroundImageLink) return;
+  const TVeskBackgroundSettings Cleared;
+  for (TVeskViewport* Viewport : FViewports) FBackgroundImageLink->AssignData(*Viewport, nullptr, Cleared, true);
+}
+
+// ---- properties ----------------------------------------------------------------------
+
+void TVeskCraft::SetFileChanged(bool Value) {
+  if (Value == FFileChanged) return;
+  FFileChanged = Value;
+  Fire(OnFileChanged, this);
+}
+
+std::string TVeskCraft::GetFilename() const {
+  const std::string Name = FStoredFilename.empty() ? Userstring(179) : FStoredFilename;
+  return std::filesystem::path(Name).replace_extension(".vsk").string();
+}
+
+void TVeskCraft::SetFilename(const std::string& Value) {
+  const std::string Name = Value.empty() ? Userstring(179) : Value;
+  if (Name != FStoredFilename) FStoredFilename = Name;
+}
+
+void TVeskCraft::SetFileVersion(TVeskFileVersion Value) {
+  if (Value == FFileVersion) return;
+  FFileVersion = Value;
+  SetFileChanged(true);
+}
+
+void TVeskCraft::SetPrecision(TVeskPrecisionType Value) {
+  if (Value == FPrecision) return;
+  FPrecision = Value;
+  FSurface->FSetDesiredSubdivisionLevel(FPrecision + 1);
+  SetFileChanged(true);
+  SetBuild(false);
+  Redraw();
+}
+
+void TVeskCraft::SetEditMode(uint8_t Value) {
+  if (Value == FEditMode) return;
+  FEditMode = Value;
+  Redraw();
+}
+
+void TVeskCraft::SetActiveControlPoint(TVeskSubdivisionControlPoint* Point) {
+  FActiveControlPoint = Point;
+}
+
+void TVeskCraft::FireAllEvents() {
+  Fire(OnFileChanged, this);
+  Fire(OnUpdateUndoData, this);
+  Fire(OnUpdateRecentFileList, FPreferences.get());
+  Fire(OnChangeCursorIncrement, FDisplay.get());
+  Fire(OnUpdateGeometryInfo, this);
+}
+
+void TVeskCraft::SetOnChangeActiveLayer(TSubdivisionLayerEvent Event) { FSurface->OnChangeActiveLayer = std::move(Event); }
+void TVeskCraft::SetOnChangeLayerData(TSubdivisionNotifyEvent Event) { FSurface->OnChangeLayerData = std::move(Event); }
+TSubdivisionNotifyEvent TVeskCraft::GetOnChangeLayerData() const { return FSurface->OnChangeLayerData; }
+
+void TVeskCraft::SetOnSelectItem(std::function<void(void* Item)> Event) {
+  FOnSelectItem = std::move(Event);
+  if (!FOnSelectItem) {
+    FSurface->OnSelectItem = nullptr;
+    return;
+  }
+  FSurface->OnSelectItem = [this](TVeskSubdivisionBase* Item) { FireSelectItem(Item); };
+}
+
+void TVeskCraft::FireSelectItem(void* Item) const {
+  if (FOnSelectItem && !FDestroying) FOnSelectItem(Item);
+}
+
+// ---- geometry state ----------------------------------------------------------------------
+
+bool TVeskCraft::GetBuild() const { return FSurface->FGetBuild(); }
+
+void TVeskCraft::SetBuild(bool Value) {
+  FSurface->FSetBuild(Value);
+  if (FSurface->FGetBuild()) return;
+  InvalidateIntersections();
+  InvalidateHydrostatics();
+  InvalidateFlowlines();
+  InvalidateTanks();
+  InvalidateLoadCases();
+}
+
+void TVeskCraft::Rebuild() {
+  SetBuild(false);
+  FSurface->FSetDesiredSubdivisionLevel(FPrecision + 1);
+  FSurface->Rebuild();
+  ZoomExtents();
+}
+
+void TVeskCraft::Extents(T3DCoordinate& Min, T3DCoordinate& Max) {
+  if (FSurface->FGetNumberOfControlFaces() > 0) {
+    FSurface->DrawMirror = FDisplay->GetModelView() == mvBoth;
+    Min = SetCoordinate(1e6f, 1e6f, 1e6f);
+    Max = SetCoordinate(-1e6f, -1e6f, -1e6f);
+    FSurface->Extents(Min, Max);
+  } else if (FSurface->FGetNumberOfControlPoints() < 2) {
+    Min = SetCoordinate(-1, -1, -1);
+    Max = SetCoordinate(1, 1, 1);
+  } else {
+    Min = Max = FSurface->FGetControlPoint(0)->FGetCoordinate();
+    for (const TVeskSubdivisionControlPoint* P : FSurface->ControlPoints()) UpdateMinMax(P->FGetCoordinate(), Min, Max);
+  }
+}
+
+void TVeskCraft::HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) {
+  Min = FSurface->FGetMin();
+  Max = FSurface->FGetMax();
+}
+
+void TVeskCraft::SubmergedExtents(const TVeskPlane& Plane, T3DCoordinate& Min, T3DCoordinate& Max) {
+  if (!FSurface->FGetBuild()) FSurface->Rebuild();
+  bool Found = false;
+  bool Mirror = false;
+  const auto Add = [&](const T3DCoordinate& P) {
+    for (int Side = 0; Side < (Mirror ? 2 : 1); ++Side) {
+      const T3DCoordinate Q = Side == 0 ? P : SetCoordinate(P.X, -P.Y, P.Z);
+      if (!Found) {
+        Min = Max = Q;
+        Found = true;
+      } else {
+        UpdateMinMax(Q, Min, Max);
+      }
+    }
+  };
+  const auto Distance = [&Plane](const T3DCoordinate& P) { return Plane.a * P.X + Plane.b * P.Y + Plane.c * P.Z + Plane.d; };
+  for (const TVeskSubdivisionLayer* Layer : FSurface->Layers()) {
+    if (!Layer->FGetUseForHydrostatics()) continue;
+    Mirror = Layer->FGetSymmetric();
+    for (const TVeskSubdivisionControlFace* Face : Layer->Faces()) {
+      for (const TVeskSubdivisionFace* Child : Face->Children) {
+        const int N = Child->Points.Count();
+        if (N == 0) continue;
+        T3DCoordinate P1 = Child->Points[N - 1]->FGetCoordinate();
+        float D1 = Distance(P1);
+        for (const TVesksubdivisionPoint* Point : Child->Points) {
+          const T3DCoordinate P2 = Point->FGetCoordinate();
+          const float D2 = Distance(P2);
+          if ((D1 < 0 && D2 > 0) || (D2 < 0 && D1 > 0)) Add(InterpolatePoint(P1, P2, -D1 / (D2 - D1)));
+          if (D2 <= 0) Add(P2);
+          P1 = P2;
+          D1 = D2;
+        }
+      }
+    }
+  }
+  if (!Found) {
+    Min = ZERO;
+    Max = SetCoordinate(1, 1, 1);
+  }
+}
+
+void TVeskCraft::HydrostaticLayerExtents(T3DCoordinate& Min, T3DCoordinate& Max) {
+  // A "plane" of constant distance -1 has every point below it.
+  SubmergedExtents(SetPlane(0, 0, 0, -1), Min, Max);
+}
+
+namespace {
+// A locked point moves only while the whole model moves; it is locked again even
+// when the move fails.
+class TUnlockedPoint {
+public:
+  explicit TUnlockedPoint(TVeskSubdivisionControlPoint* Point) : FPoint(Point), FWasLocked(Point->FGetLocked()) {
+    FPoint->FSetLocked(false);
+  }
+  ~TUnlockedPoint() { FPoint->FSetLocked(FWasLocked); }
+  TUnlockedPoint(const TUnlockedPoint&) = delete;
+  TUnlockedPoint& operator=(const TUnlockedPoint&) = delete;
+
+private:
+  TVeskSubdivisionControlPoint* FPoint;
+  bool FWasLocked;
+};
+}  // namespace
+
+void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, [[maybe_unused]] bool AdjustMarkers) {
+  for (TVeskSubdivisionControlPoint* Point : FSurface->ControlPoints()) {
+    if (Point->FGetLocked() && !IncludeLocked) continue;
+    TUnlockedPoint Unlocked(Point);
+    const T3DCoordinate& P = Point->FGetCoordinate();
+    Point->FSetCoordinate(SetCoordinate(P.X * Factors.X, P.Y * Factors.Y, P.Z * Factors.Z));
+  }
+  FProjectSettings->Scale(Factors);
+  for (TVeskCraftBase* Item : CriticalPoints) Item->Scale(Factors);
+  for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) {
+    Calc->SetDraft(std::fabs(Calc->GetDraft() * Factors.Z));
+    Calc->SetTrim(Calc->GetTrim() * Factors.Z);
+    Calc->SetCalculated(false);
+  }
+  SetBuild(false);
+  SetFileChanged(true);
+  ZoomExtents();
+}
+
+// ---- viewports --------------------------------------------------------------------------
+
+void TVeskCraft::RegisterViewport(TVeskViewport* Viewport) {
+  if (!Viewport || FViewports.IndexOf(Viewport) >= 0) return;
+  Viewport->SetColor(FPreferences->GetViewportColor());
+  FViewports.Add(Viewport);
+  Viewport->ZoomExtents();
+  Viewport->Refresh();
+}
+
+void TVeskCraft::UnregisterViewport(TVeskViewport* Viewport) {
+  const int Index = FViewports.IndexOf(Viewport);
+  if (Index >= 0) FViewports.Delete(Index);
+}
+
+TVeskViewport* TVeskCraft::GetViewport(int Index) const {
+  if (Index < 0 || Index >= FViewports.Count()) throw std::out_of_range("Invalid viewport index!");
+  return FViewports[Index];
+}
+
+void TVeskCraft::Redraw() {
+  for (TVeskViewport* Viewport : FViewports) {
+    const TPoint Pan = Viewport->GetPan();
+    if (Viewport->GetZoom() == 1.0f && Pan.X == 0 && Pan.Y == 0) Viewport->ZoomExtents();
+    Viewport->Refresh();
+  }
+}
+
+void TVeskCraft::ZoomExtents() {
+  for (TVeskViewport* Viewport : FViewports) {
+    Viewport->ZoomExtents();
+    Viewport->Refresh();
+  }
+}
+
+// ---- hydrostatic calculations -----------------------------------------------------------
+
+void TVeskCraft::RegisterHydrostaticCalc(TVeskHydrostaticCalcBase* Calc) {
+  if (Calc && FHydrostaticCalcs.IndexOf(Calc) < 0) FHydrostaticCalcs.Add(Calc);
+}
+
+void TVeskCraft::UnregisterHydrostaticCalc(TVeskHydrostaticCalcBase* Calc) {
+  const int Index = FHydrostaticCalcs.IndexOf(Calc);
+  if (Index >= 0) FHydrostaticCalcs.Delete(Index);
+}
+
+void TVeskCraft::InvalidateHydrostatics() {
+  for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) Calc->SetCalculated(false);
+}
+
+// ---- seams of later subsystems ----------------------------------------------------------
+
+void TVeskCraft::InvalidateIntersections() {}
+void TVeskCraft::InvalidateFlowlines() {}
+void TVeskCraft::InvalidateTanks() {}
+void TVeskCraft::InvalidateLoadCases() {}
+void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem, TVeskUnitSystem) {}
+
+// ---- items ----------------------------------------------------------------------------------
+
+TVeskCriticalPoint* TVeskCraft::GetCriticalPoint(int Index) const {
+  return static_cast<TVeskCriticalPoint*>(CriticalPoints.GetItem(Index));
+}
+
+// ---- surface forwarding ----------------------------------------------------------------------
+
+int TVeskCraft::GetLayerCount() const { return FSurface->FGetNumberOfLayers(); }
+TVeskSubdivisionLayer* TVeskCraft::GetLayer(int Index) const { return FSurface->FGetLayer(Index); }
+TVeskSubdivisionLayer* TVeskCraft::GetActiveLayer() const { return FSurface->FGetActiveLayer(); }
+void TVeskCraft::SetActiveLayer(TVeskSubdivisionLayer* Layer) { FSurface->FSetActiveLayer(Layer); }
+int TVeskCraft::GetControlCurveCount() const { return FSurface->FGetNumberOfControlCurves(); }
+TVeskSubdivisionControlCurve* TVeskCraft::GetControlCurve(int Index) const { return FSurface->FGetControlCurve(Index); }
+int TVeskCraft::GetLockedPointCount() const { return FSurface->FGetNumberOfLockedPoints(); }
+int TVeskCraft::GetSelectedControlPointCount() const { return FSurface->FGetNumberOfSelectedControlPoints(); }
+int TVeskCraft::GetSelectedControlEdgeCount() const { return FSurface->FGetNumberOfSelectedControlEdges(); }
+int TVeskCraft::GetSelectedControlFaceCount() const { return FSurface->FGetNumberOfSelectedControlFaces(); }
+int TVeskCraft::GetSelectedControlCurveCount() const { return FSurface->FGetNumberOfSelectedControlCurves(); }
+int TVeskCraft::GetSelectedLockedPointCount() const { return FSurface->FGetNumberOfSelectedLockedPoints(); }
+TVeskSubdivisionControlPoint* TVeskCraft::GetSelectedControlPoint(int Index) const {
+  return FSurface->FGetSelectedControlPoint(Index);
+}
+TVeskSubdivisionControlEdge* TVeskCraft::GetSelectedControlEdge(int Index) const {
+  return FSurface->FGetSelectedControlEdge(Index);
+}
+TVeskSubdivisionControlFace* TVeskCraft::GetSelectedControlFace(int Index) const {
+  return FSurface->FGetSelectedControlFace(Index);
+}
+TVeskSubdivisionControlCurve* TVeskCraft::GetSelectedControlCurve(int Index) const {
+  return FSurface->FGetSelectedControlCurve(Index);
+}
+
+int TVeskCraft::GetSelectedItemCount() const {
+  return GetSelectedControlPointCount() + GetSelectedControlEdgeCount() + GetSelectedControlFaceCount() +
+         GetSelectedControlCurveCount();
+}
+
+// ---- window layouts -----------------------------------------------------------------------------
+
+const TVeskFormStorage* TVeskCraft::FindFormLayout(const std::string& ClassName, const std::string& FormName) const {
+  for (const std::unique_ptr<TVeskFormStorage>& Layout : FFormLayouts)
+    if (Layout->ClassName == ClassName && Layout->FormName == FormName) return Layout.get();
+  return nullptr;
+}
+
+TVeskFormStorage& TVeskCraft::StoreFormLayout(const std::string& ClassName, const std::string& FormName) {
+  if (const TVeskFormStorage* Found = FindFormLayout(ClassName, FormName)) return const_cast<TVeskFormStorage&>(*Found);
+  auto Layout = std::make_unique<TVeskFormStorage>();
+  Layout->ClassName = ClassName;
+  Layout->FormName = FormName;
+  FFormLayouts.push_back(std::move(Layout));
+  return *FFormLayouts.back();
+}
+
+// ---- reports --------------------------------------------------------------------------------------
+
+int TVeskCraft::GetDecimalsDisplacement() const {
+  const TVeskProjectSettings& P = *FProjectSettings;
+  if (!P.GetMainParticularsSet()) return 3;
+  const double Volume = 0.75 * double(P.GetLength()) * P.GetBeam() * P.GetDraft();
+  return std::clamp(AutoDecimals(Volume) + 1, 1, 3);
+}
+
+int TVeskCraft::GetDecimalsArea() const {
+  return AutoDecimals(double(FProjectSettings->GetLength()) * FProjectSettings->GetBeam());
+}
+
+int TVeskCraft::GetDecimalsMomentOfInertia() const {
+  const double B = FProjectSettings->GetBeam();
+  return AutoDecimals(double(FProjectSettings->GetLength()) * B * B * B / 12.0);
+}
+
+void TVeskCraft::WriteHydrostaticsNotes(std::vector<std::string>& Lines) const {
+  Lines.push_back("<br>");
+  Lines.push_back("<i>");
+  Lines.push_back(Userstring(52));
+  Lines.push_back("<br>");
+  Lines.push_back(Userstring(FProjectSettings->GetCoefficientBasis() == 1 ? 53 : 54));
+  Lines.push_back("</i>");
+}

@@ -1,0 +1,224 @@
+#pragma once
+// TVeskCraft: the model component. One instance holds one hull design and
+// everything that belongs to it for the whole run: the subdivision surface, the
+// preferences, the project settings, the display options, the critical points and
+// background pictures. Every other part of the program reaches the design through
+// it and hears about changes through its events.
+//
+// Observers (the main window, tests) are plain callbacks; they must be detached
+// (set empty) before the model is destroyed. The model fires none while it is
+// being destroyed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/faster_list.h"
+#include "foundation/file_version.h"
+#include "foundation/unit_conversion.h"
+#include "foundation/vector_math.h"
+#include "geometry/subdivision_base.h"
+#include "model/precision_type.h"
+
+class TVeskBackgroundImageData;
+class TVeskBackgroundImageLink;
+class TVeskCraftBase;
+class TVeskCriticalPoint;
+class TVeskDisplay;
+class TVeskFormStorage;
+class TVeskHydrostaticCalcBase;
+class TVeskPreferences;
+class TVeskProjectSettings;
+class TVeskSubdivisionControlCurve;
+class TVeskSubdivisionControlEdge;
+class TVeskSubdivisionControlFace;
+class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionSurface;
+class TVeskViewport;
+
+// Sender: the model, or for the recent-file list and the cursor increment the
+// object that changed them (preferences, display options).
+using TCraftNotifyEvent = std::function<void(void* Sender)>;
+
+class TVeskCraft {
+public:
+  TVeskCraft();
+  ~TVeskCraft();
+  TVeskCraft(const TVeskCraft&) = delete;
+  TVeskCraft& operator=(const TVeskCraft&) = delete;
+
+  // --- owned parts --------------------------------------------------------------
+  TVeskPreferences& GetPreferences() const { return *FPreferences; }
+  TVeskProjectSettings& GetProjectSettings() const { return *FProjectSettings; }
+  TVeskDisplay& GetDisplay() const { return *FDisplay; }
+  TVeskSubdivisionSurface& GetSurface() const { return *FSurface; }
+
+  // Back to an empty design, unchanged; keeps the viewports, the preferences and
+  // the stored window layouts. Fires OnFileChanged and OnUpdateGeometryInfo.
+  void Clear();
+
+  // --- properties ---------------------------------------------------------------
+  bool GetFileChanged() const { return FFileChanged; }
+  // Fires OnFileChanged only when the value flips.
+  void SetFileChanged(bool Value);
+  // The stored name, "New model" when there is none, with the extension ".vsk".
+  std::string GetFilename() const;
+  void SetFilename(const std::string& Value);
+  TVeskFileVersion GetFileVersion() const { return FFileVersion; }
+  void SetFileVersion(TVeskFileVersion Value);
+  TVeskPrecisionType GetPrecision() const { return FPrecision; }
+  void SetPrecision(TVeskPrecisionType Value);
+  uint8_t GetEditMode() const { return FEditMode; }
+  void SetEditMode(uint8_t Value);
+  TVeskSubdivisionControlPoint* GetActiveControlPoint() const { return FActiveControlPoint; }
+  void SetActiveControlPoint(TVeskSubdivisionControlPoint* Point);
+  // The model has a file of its own (opened or saved).
+  bool FilenameSet = false;
+  // The user refused to save an older file in the current version.
+  bool UpgradeDeclined = false;
+
+  // --- events -------------------------------------------------------------------
+  TCraftNotifyEvent OnFileChanged;
+  TCraftNotifyEvent OnUpdateGeometryInfo;
+  TCraftNotifyEvent OnUpdateUndoData;
+  TCraftNotifyEvent OnUpdateRecentFileList;
+  TCraftNotifyEvent OnChangeCursorIncrement;
+  void FireUpdateGeometryInfo() { Fire(OnUpdateGeometryInfo, this); }
+  void FireUpdateUndoData() { Fire(OnUpdateUndoData, this); }
+  void FireUpdateRecentFileList(void* Sender) { Fire(OnUpdateRecentFileList, Sender); }
+  void FireChangeCursorIncrement(void* Sender) { Fire(OnChangeCursorIncrement, Sender); }
+  // All five, as after new preferences were applied.
+  void FireAllEvents();
+
+  // The main window's callbacks, installed into the surface. The selection
+  // callback also hears about model items (critical points have no selection, so
+  // today only surface elements report).
+  void SetOnChangeActiveLayer(TSubdivisionLayerEvent Event);
+  void SetOnChangeLayerData(TSubdivisionNotifyEvent Event);
+  TSubdivisionNotifyEvent GetOnChangeLayerData() const;
+  void SetOnSelectItem(std::function<void(void* Item)> Event);
+  void FireSelectItem(void* Item) const;
+
+  // --- geometry state -------------------------------------------------------------
+  bool GetBuild() const;
+  // False (the geometry changed) also makes everything derived from the hull stale.
+  void SetBuild(bool Value);
+  void Rebuild();
+  // The box viewports fit: the surface (both sides when shown so), else the
+  // control points, else (-1, -1, -1) .. (1, 1, 1).
+  void Extents(T3DCoordinate& Min, T3DCoordinate& Max);
+  void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max);
+  // The box of the hydrostatic layers' refined faces below the plane; (0, 0, 0) ..
+  // (1, 1, 1) when nothing lies below it.
+  void SubmergedExtents(const TVeskPlane& Plane, T3DCoordinate& Min, T3DCoordinate& Max);
+  // The box of the whole hydrostatic layers (both sides of symmetric ones).
+  void HydrostaticLayerExtents(T3DCoordinate& Min, T3DCoordinate& Max);
+  // Scales every control point (locked ones with IncludeLocked), the project
+  // dimensions and the items, and carries the hydrostatic calculations along.
+  void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+
+  // --- viewports ------------------------------------------------------------------
+  // Adds a viewport once, gives it the preferences' colour and fits it.
+  void RegisterViewport(TVeskViewport* Viewport);
+  void UnregisterViewport(TVeskViewport* Viewport);
+  const TFasterList<TVeskViewport>& GetViewports() const { return FViewports; }
+  int GetViewportCount() const { return FViewports.Count(); }
+  // Throws std::out_of_range "Invalid viewport index!".
+  TVeskViewport* GetViewport(int Index) const;
+  // Fits views the user has not zoomed or panned, repaints the others.
+  void Redraw();
+  void ZoomExtents();
+  // Not owned; nullptr while no viewport has a background layer.
+  void SetBackgroundImageLink(TVeskBackgroundImageLink* Link) { FBackgroundImageLink = Link; }
+  TVeskBackgroundImageLink* GetBackgroundImageLink() const { return FBackgroundImageLink; }
+
+  // --- hydrostatic calculations (registered, not owned) -----------------------------
+  void RegisterHydrostaticCalc(TVeskHydrostaticCalcBase* Calc);
+  void UnregisterHydrostaticCalc(TVeskHydrostaticCalcBase* Calc);
+  int GetHydrostaticCalcCount() const { return FHydrostaticCalcs.Count(); }
+  TVeskHydrostaticCalcBase* GetHydrostaticCalc(int Index) const { return FHydrostaticCalcs.GetItem(Index); }
+  void InvalidateHydrostatics();
+
+  // --- what later subsystems hang on the model ---------------------------------------
+  // The stations, buttocks, waterlines and diagonals, the flow lines, the tanks and
+  // the load cases come with their own classes; until then the model holds none of
+  // them and these have nothing to act on.
+  void InvalidateIntersections();
+  void InvalidateFlowlines();
+  void InvalidateTanks();
+  // Every load case unsolved, its tank fillings reset.
+  void InvalidateLoadCases();
+  // Resistance data, weight items, load cases, tanks and wind silhouettes between
+  // unit systems.
+  void ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
+
+  // --- items ------------------------------------------------------------------------
+  // Owned: the items are destroyed by Clear, by their Delete and by the destructor.
+  TFasterList<TVeskCraftBase> CriticalPoints;
+  TFasterList<TVeskBackgroundImageData> BackgroundImages;
+  int GetCriticalPointCount() const { return CriticalPoints.Count(); }
+  // nullptr outside the list.
+  TVeskCriticalPoint* GetCriticalPoint(int Index) const;
+  int GetBackgroundImageCount() const { return BackgroundImages.Count(); }
+  TVeskBackgroundImageData* GetBackgroundImage(int Index) const { return BackgroundImages.GetItem(Index); }
+
+  // --- the surface's elements ---------------------------------------------------------
+  int GetLayerCount() const;
+  // Throws std::out_of_range "Invalid layer index!".
+  TVeskSubdivisionLayer* GetLayer(int Index) const;
+  TVeskSubdivisionLayer* GetActiveLayer() const;
+  void SetActiveLayer(TVeskSubdivisionLayer* Layer);
+  int GetControlCurveCount() const;
+  TVeskSubdivisionControlCurve* GetControlCurve(int Index) const;
+  int GetLockedPointCount() const;
+  int GetSelectedControlPointCount() const;
+  int GetSelectedControlEdgeCount() const;
+  int GetSelectedControlFaceCount() const;
+  int GetSelectedControlCurveCount() const;
+  int GetSelectedLockedPointCount() const;
+  TVeskSubdivisionControlPoint* GetSelectedControlPoint(int Index) const;
+  TVeskSubdivisionControlEdge* GetSelectedControlEdge(int Index) const;
+  TVeskSubdivisionControlFace* GetSelectedControlFace(int Index) const;
+  TVeskSubdivisionControlCurve* GetSelectedControlCurve(int Index) const;
+  int GetSelectedItemCount() const;
+
+  // --- window layouts kept for the run ------------------------------------------------
+  // The layout stored under class and form name (exact, case-sensitive), made when
+  // there is none; the window fills it.
+  TVeskFormStorage& StoreFormLayout(const std::string& ClassName, const std::string& FormName);
+  // nullptr when none is stored.
+  const TVeskFormStorage* FindFormLayout(const std::string& ClassName, const std::string& FormName) const;
+
+  // --- reports ----------------------------------------------------------------------
+  int GetDecimalsDisplacement() const;
+  int GetDecimalsArea() const;
+  int GetDecimalsMomentOfInertia() const;
+  // Appends the note on what the hydrostatic coefficients are based on.
+  void WriteHydrostaticsNotes(std::vector<std::string>& Lines) const;
+
+private:
+  void Fire(const TCraftNotifyEvent& Event, void* Sender) const {
+    if (Event && !FDestroying) Event(Sender);
+  }
+  void DestroyItems();
+  void ResetViewportBackgrounds();
+
+  bool FDestroying = false;
+  TFasterList<TVeskViewport> FViewports;
+  TVeskPrecisionType FPrecision = fpLow;
+  TVeskFileVersion FFileVersion = CurrentVersion;
+  uint8_t FEditMode = 0;
+  TVeskSubdivisionControlPoint* FActiveControlPoint = nullptr;
+  bool FFileChanged = false;
+  std::string FStoredFilename;
+  std::unique_ptr<TVeskPreferences> FPreferences;
+  std::unique_ptr<TVeskProjectSettings> FProjectSettings;
+  std::unique_ptr<TVeskSubdivisionSurface> FSurface;
+  std::unique_ptr<TVeskDisplay> FDisplay;
+  TFasterList<TVeskHydrostaticCalcBase> FHydrostaticCalcs;
+  std::vector<std::unique_ptr<TVeskFormStorage>> FFormLayouts;
+  TVeskBackgroundImageLink* FBackgroundImageLink = nullptr;
+  std::function<void(void* Item)> FOnSelectItem;
+};
