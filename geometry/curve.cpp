@@ -289,47 +289,44 @@ bool TVeskCurve::IntersectPlane(const TVeskPlane& Plane, TVeskIntersectionData& 
     // A crossing between two samples is refined from its bracket; a sample that
     // is itself on the plane already stands for the crossing next to it.
     if (i > 0 && !hit[i - 1] && !hit[i] && ((s[i - 1] < 0 && s[i] > 0) || (s[i - 1] > 0 && s[i] < 0))) {
-      long double tn = T[i - 1], sn = s[i - 1], tp = T[i], sp = s[i];
-      if (sn > 0) {
-        std::swap(tn, tp);
-        std::swap(sn, sp);
-      }
-      // Regula falsi with the Illinois correction: when the same end is kept twice
-      // in a row its value is halved, so strongly curved pieces still converge.
-      // The bracket only shrinks, so the crossing is never lost; when the plane
-      // value cannot get within the tolerance (a very steep piece) the bracket
-      // closes to the resolution of the parameter and its midpoint is taken.
-      int lastKept = 0;
-      bool found = false;
       T3DCoordinate Pm;
-      long double tm = 0;
-      for (int k = 0; k < MaxCrossingEvaluations && !found; ++k) {
-        tm = tn + (tp - tn) * (-sn / (sp - sn));
-        if (!(std::fabs(tm - tn) > 0 && std::fabs(tp - tm) > 0) || !std::isfinite(tm)) tm = (tn + tp) / 2;
-        Pm = Value(tm);
-        const long double sm = PlaneValue(Pm, Plane);
-        if (std::fabs(sm) < CrossingTolerance) {
-          found = true;
-        } else if (sm >= 0) {
-          tp = tm;
-          sp = sm;
-          if (lastKept == -1) sn /= 2;
-          lastKept = -1;
-        } else {
-          tn = tm;
-          sn = sm;
-          if (lastKept == 1) sp /= 2;
-          lastKept = 1;
-        }
-        if (std::fabs(tp - tn) < 1e-9L) break;
-      }
-      if (!found) {
-        tm = (tn + tp) / 2;
-        Pm = Value(tm);
-      }
+      const long double tm = s[i - 1] < 0 ? RefineCrossing(Plane, T[i - 1], s[i - 1], T[i], s[i], Pm)
+                                          : RefineCrossing(Plane, T[i], s[i], T[i - 1], s[i - 1], Pm);
       AppendIntersection(Output, Pm, tm);
     }
     if (hit[i]) AppendIntersection(Output, P[i], T[i]);
   }
   return Output.NumberOfIntersections > 0;
+}
+
+// Regula falsi with the Illinois correction between Tn (plane value Sn < 0) and
+// Tp (Sp > 0): when the same end is kept twice in a row its value is halved, so
+// strongly curved pieces still converge. The bracket only shrinks, so the
+// crossing is never lost; when no evaluation gets within the tolerance (a very
+// steep piece) the bracket closes to the resolution of the parameter and its
+// midpoint is taken.
+long double TVeskCurve::RefineCrossing(const TVeskPlane& Plane, long double Tn, long double Sn, long double Tp,
+                                       long double Sp, T3DCoordinate& P) {
+  int lastKept = 0;  // -1: the negative end was kept last time, 1: the positive end
+  for (int k = 0; k < MaxCrossingEvaluations && std::fabs(Tp - Tn) >= 1e-9L; ++k) {
+    long double Tm = Tn + (Tp - Tn) * (-Sn / (Sp - Sn));
+    if (!std::isfinite(Tm) || !(std::fabs(Tm - Tn) > 0 && std::fabs(Tp - Tm) > 0)) Tm = (Tn + Tp) / 2;
+    P = Value(Tm);
+    const long double Sm = PlaneValue(P, Plane);
+    if (std::fabs(Sm) < CrossingTolerance) return Tm;
+    if (Sm >= 0) {
+      Tp = Tm;
+      Sp = Sm;
+      if (lastKept == -1) Sn /= 2;
+      lastKept = -1;
+    } else {
+      Tn = Tm;
+      Sn = Sm;
+      if (lastKept == 1) Sp /= 2;
+      lastKept = 1;
+    }
+  }
+  const long double Tm = (Tn + Tp) / 2;
+  P = Value(Tm);
+  return Tm;
 }

@@ -92,6 +92,10 @@ protected:
   // The parameters (i - 1) / (FGetFragments - 1), i = 1 .. FGetFragments.
   void FragmentParameters(TFloatArray& List) const;
   void Grow();
+  // The crossing inside the bracket Tn (plane value Sn < 0) .. Tp (Sp > 0); P
+  // receives its point.
+  long double RefineCrossing(const TVeskPlane& Plane, long double Tn, long double Sn, long double Tp, long double Sp,
+                             T3DCoordinate& P);
   // The class name used in the texts of index errors.
   virtual const char* ClassName() const { return "TVeskCurve"; }
 
