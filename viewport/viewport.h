@@ -303,6 +303,10 @@ public:
   int LightCount() const { return static_cast<int>(Lights.size()); }
   void SetShadingPasses(std::unique_ptr<TVeskShadingPasses> Passes);
   TVeskShadingPasses* GetShadingPasses() const { return FShadingPasses.get(); }
+  // A flat-shaded model triangle in (R, G, B) with opacity Alpha (255 opaque). Until
+  // the software shader takes it over it is filled flat on the drawing canvas.
+  void DrawShadedTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3, uint8_t R,
+                          uint8_t G, uint8_t B, uint8_t Alpha);
   // Not owned.
   void SetBackgroundLayer(TVeskBackgroundLayer* Layer) { FBackgroundLayer = Layer; }
   TVeskBackgroundLayer* GetBackgroundLayer() const { return FBackgroundLayer; }
