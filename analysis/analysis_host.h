@@ -1,0 +1,65 @@
+#pragma once
+// What the analysis data (weight groups, load cases, tanks, resistance settings)
+// needs of the model that owns it. The model answers through this interface, so
+// these classes stay free of the model's own header and can be tested against a
+// small stand-in.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/faster_list.h"
+#include "foundation/file_buffer.h"
+#include "foundation/unit_conversion.h"
+
+class TVeskWeightGroup;
+class TVeskTank;
+class TVeskTankList;
+class TVeskLoadCaseList;
+class TVeskWindSilhouette;
+class TVeskSubdivisionLayer;
+
+// Raised by the readers of the analysis sections for a record that cannot be
+// trusted (an unknown kind, an index that names nothing, a count larger than the
+// bytes that are left). The object being read is left as it was before the read.
+class EAnalysisReadError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TVeskAnalysisHost {
+public:
+  virtual ~TVeskAnalysisHost() = default;
+
+  virtual void SetFileChanged(bool Value) = 0;
+  virtual void Redraw() = 0;
+  virtual void InvalidateHydrostatics() = 0;
+
+  // Project settings.
+  virtual TVeskUnitSystem GetUnits() const = 0;
+  virtual float GetWaterDensity() const = 0;  // relative, t/m^3
+  virtual float GetProjectDraft() const = 0;
+  // Preferences.
+  virtual uint32_t GetSelectColor() const = 0;
+
+  // The model's weight groups; the model owns the groups in this list.
+  virtual TFasterList<TVeskWeightGroup>& GetWeightGroups() = 0;
+  virtual TVeskTankList* GetTankList() = 0;
+  virtual TVeskLoadCaseList* GetLoadCases() = 0;
+  // Selected tanks, kept in ascending serial order.
+  virtual TFasterList<TVeskTank>& GetSelectedTanks() = 0;
+
+  // Wind silhouettes: GetWindSilhouette throws std::out_of_range with
+  // "Invalid WindSilhouette index!" for an index outside the list.
+  virtual TVeskWindSilhouette* GetWindSilhouette(int32_t Index) = 0;
+  virtual int32_t IndexOfWindSilhouette(const TVeskWindSilhouette* Silhouette) const = 0;
+
+  // Hull layers: GetLayer throws "Invalid layer index!" outside the list.
+  virtual int32_t GetLayerCount() const = 0;
+  virtual TVeskSubdivisionLayer* GetLayer(int32_t Index) const = 0;
+};
+
+// A count read from Buffer that promises at most as many records of at least
+// MinRecordSize bytes as the bytes left can hold; throws EAnalysisReadError
+// naming What otherwise. A short read gives 0.
+int32_t ReadRecordCount(TVeskFileBuffer& Buffer, int32_t MinRecordSize, const std::string& What);

@@ -1,0 +1,269 @@
+#include "analysis/tank_compartment.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "analysis/tank.h"
+#include "analysis/tank_list.h"
+#include "foundation/geometry_utils.h"
+#include "geometry/subdivision_layer.h"
+
+// ---- compartment ---------------------------------------------------------------
+
+TVeskTankCompartment::TVeskTankCompartment(TVeskAnalysisHost* AOwner)
+    : TVeskTankBase(AOwner), Mesh(std::make_unique<TVeskPolyMesh>()) {
+  TVeskTankCompartment::Clear();
+}
+
+TVeskTankCompartment::~TVeskTankCompartment() = default;
+
+void TVeskTankCompartment::Clear() {
+  TVeskTankBase::Clear();
+  CompartmentType = 0;
+  Centroid = T3DCoordinate{};
+  Volume = 0;
+  Permeability = 0.98f;
+  Negative = 0;
+  Position = tpBothSides;
+  Mesh->Clear();
+  Built = false;
+  Error = false;
+  ClipToShell = true;
+  HullGeometryFound = false;
+  ShellMin = T3DCoordinate{};
+  ShellMax = T3DCoordinate{};
+  AllLayers = true;
+  Layers.Clear();
+}
+
+bool TVeskTankCompartment::Suspended() const {
+  const TVeskTankList* list = Owner ? Owner->GetTankList() : nullptr;
+  return list && list->GetSuspended();
+}
+
+uint32_t TVeskTankCompartment::GetColor() const {
+  if (Tank && Tank->GetSelected() && Owner) return Owner->GetSelectColor();
+  const uint32_t color = Tank ? Tank->GetColor() : 0;
+  if (!Negative) return color;
+  // Every channel inverted; the unused top byte stays clear.
+  return ~color & 0x00FFFFFFu;
+}
+
+std::string TVeskTankCompartment::GetDescription() const {
+  if (!Description.empty()) return Description;
+  const char* kind = CompartmentType == 0 ? "SBox" : CompartmentType == 1 ? "ABox" : "Unknown";
+  return std::string(kind) + " compartment";
+}
+
+void TVeskTankCompartment::SetBuilt(bool Value) {
+  if (Value == Built) return;
+  Built = Value;
+  if (Value) return;
+  Volume = 0;
+  Centroid = T3DCoordinate{};
+  HullGeometryFound = false;
+  ShellMin = T3DCoordinate{};
+  ShellMax = T3DCoordinate{};
+  Mesh->Clear();
+}
+
+void TVeskTankCompartment::Rebuild() {
+  SetBuilt(false);
+  Volume = 0;
+  Mesh->Clear();
+}
+
+float TVeskTankCompartment::GetGeometricVolume() {
+  if (!Built) Rebuild();
+  return Volume;
+}
+
+float TVeskTankCompartment::GetVolume() { return GetPermeability() * GetGeometricVolume(); }
+
+float TVeskTankCompartment::GetPermeability() { return std::clamp(Permeability, 0.0f, 1.0f); }
+
+T3DCoordinate TVeskTankCompartment::GetCentroid() {
+  if (!Built) Rebuild();
+  return Centroid;
+}
+
+T3DCoordinate TVeskTankCompartment::GetMin() {
+  if (!Built) Rebuild();
+  return Mesh->FGetMin();
+}
+
+T3DCoordinate TVeskTankCompartment::GetMax() {
+  if (!Built) Rebuild();
+  return Mesh->FGetMax();
+}
+
+bool TVeskTankCompartment::GetVisible() const { return Tank && Tank->GetVisible(); }
+
+void TVeskTankCompartment::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {
+  if (!Built) Rebuild();
+  if (Mesh->FGetNumberOfPoints() > 0) Mesh->Extents(AMin, AMax);
+}
+
+void TVeskTankCompartment::GetLayers(TFasterList<TVeskSubdivisionLayer>& List) {
+  if (!AllLayers && Layers.Count() == 0) AllLayers = true;
+  auto addWithFaces = [&List](TVeskSubdivisionLayer* Layer) {
+    if (Layer && Layer->FGetNumberOfFaces() > 0) List.Add(Layer);
+  };
+  if (AllLayers) {
+    for (int32_t i = 0; Owner && i < Owner->GetLayerCount(); ++i) addWithFaces(Owner->GetLayer(i));
+  } else {
+    for (TVeskSubdivisionLayer* layer : Layers) addWithFaces(layer);
+  }
+}
+
+bool TVeskTankCompartment::RemoveLayer(const TVeskSubdivisionLayer* Layer) {
+  bool removed = false;
+  for (int32_t i = Layers.Count() - 1; i >= 0; --i) {
+    if (Layers[i] == Layer) {
+      Layers.Delete(i);
+      removed = true;
+    }
+  }
+  return removed;
+}
+
+void TVeskTankCompartment::LoadBinary(TVeskFileBuffer& Buffer) {
+  TVeskTankBase::LoadBinary(Buffer);
+  Buffer.ReadSingle(Volume);
+  CheckStoredValue(Volume, "a compartment volume");
+  Buffer.ReadCoordinate(Centroid);
+  Buffer.ReadSingle(Permeability);
+  CheckStoredValue(Permeability, "a compartment permeability");
+  Buffer.ReadByte(Negative);
+  Buffer.ReadByte(CompartmentType);
+  Buffer.ReadByte(Position);
+  if (Negative > 1 || Position > tpBothSides)
+    throw EAnalysisReadError("Damaged file: a compartment has an unknown side or sign.");
+  Buffer.ReadBoolean(ClipToShell);
+  Buffer.ReadBoolean(Built);
+  Buffer.ReadBoolean(HullGeometryFound);
+  Buffer.ReadCoordinate(ShellMin);
+  Buffer.ReadCoordinate(ShellMax);
+  Buffer.ReadBoolean(AllLayers);
+  const int32_t count = ReadRecordCount(Buffer, 4, "compartment layers");
+  Layers.Clear();
+  Layers.SetCapacity(count);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t index = -1;
+    Buffer.ReadInt32(index);
+    if (!Owner || index < 0 || index >= Owner->GetLayerCount()) throw EAnalysisReadError("Invalid layer index!");
+    Layers.Add(Owner->GetLayer(index));
+  }
+  try {
+    Mesh->LoadBinary(Buffer);
+  } catch (const EPolyMeshReadError& E) {
+    throw EAnalysisReadError(E.what());
+  }
+  Error = Built && (Mesh->FGetNumberOfFaces() <= 2 || !Mesh->FGetIsClosed());
+}
+
+void TVeskTankCompartment::SaveBinary(TVeskFileBuffer& Buffer) {
+  TVeskTankBase::SaveBinary(Buffer);
+  Buffer.WriteSingle(Volume);
+  Buffer.WriteCoordinate(Centroid);
+  Buffer.WriteSingle(Permeability);
+  Buffer.WriteByte(Negative);
+  Buffer.WriteByte(CompartmentType);
+  Buffer.WriteByte(GetPosition());
+  Buffer.WriteBoolean(ClipToShell);
+  Buffer.WriteBoolean(Built);
+  Buffer.WriteBoolean(HullGeometryFound);
+  Buffer.WriteCoordinate(ShellMin);
+  Buffer.WriteCoordinate(ShellMax);
+  Buffer.WriteBoolean(AllLayers);
+  Buffer.WriteInt32(Layers.Count());
+  for (const TVeskSubdivisionLayer* layer : Layers) Buffer.WriteInt32(layer->FGetLayerIndex());
+  Mesh->SaveBinary(Buffer);
+}
+
+// ---- box compartment -------------------------------------------------------------
+
+using TBox = TVeskTankBoxCompartment;
+
+const std::array<TBox::TEntry, 18> TBox::Entries = {{
+    {&TBox::AftX, 0},
+    {&TBox::ForeX, 0},
+    {&TBox::AftInsideBottomBreadth, 1},
+    {&TBox::AftInsideBottomHeight, 2},
+    {&TBox::AftOutsideBottomBreadth, 1},
+    {&TBox::AftOutsideBottomHeight, 2},
+    {&TBox::AftInsideTopBreadth, 1},
+    {&TBox::AftInsideTopHeight, 2},
+    {&TBox::AftOutsideTopBreadth, 1},
+    {&TBox::AftOutsideTopHeight, 2},
+    {&TBox::ForeInsideBottomBreadth, 1},
+    {&TBox::ForeInsideBottomHeight, 2},
+    {&TBox::ForeOutsideBottomBreadth, 1},
+    {&TBox::ForeOutsideBottomHeight, 2},
+    {&TBox::ForeInsideTopBreadth, 1},
+    {&TBox::ForeInsideTopHeight, 2},
+    {&TBox::ForeOutsideTopBreadth, 1},
+    {&TBox::ForeOutsideTopHeight, 2},
+}};
+
+TVeskTankBoxCompartment::TVeskTankBoxCompartment(TVeskAnalysisHost* AOwner) : TVeskTankCompartment(AOwner) {
+  TVeskTankBoxCompartment::Clear();
+}
+
+void TVeskTankBoxCompartment::Clear() {
+  TVeskTankCompartment::Clear();
+  CompartmentType = 0;
+  AftX = "1.0";
+  ForeX = "2.0";
+  for (std::string* inside : {&AftInsideBottomBreadth, &AftInsideTopBreadth, &ForeInsideBottomBreadth,
+                              &ForeInsideTopBreadth})
+    *inside = "0.000";
+  for (std::string* shell : {&AftInsideBottomHeight, &AftOutsideBottomBreadth, &AftOutsideBottomHeight,
+                             &AftOutsideTopBreadth, &ForeInsideBottomHeight, &ForeOutsideBottomBreadth,
+                             &ForeOutsideBottomHeight, &ForeOutsideTopBreadth})
+    *shell = "SHELL";
+  for (std::string* top : {&AftInsideTopHeight, &AftOutsideTopHeight, &ForeInsideTopHeight, &ForeOutsideTopHeight})
+    *top = "1.000";
+  Corners.fill(T3DCoordinate{});
+}
+
+static bool ContainsShell(const std::string& Text) {
+  std::string upper = Text;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return upper.find("SHELL") != std::string::npos;
+}
+
+bool TVeskTankBoxCompartment::UsesShell() const {
+  return std::any_of(Entries.begin() + 2, Entries.end(), [this](const TEntry& E) { return ContainsShell(this->*E.Text); });
+}
+
+void TVeskTankBoxCompartment::Scale(const T3DCoordinate& Factors) {
+  const float factor[3] = {Factors.X, Factors.Y, Factors.Z};
+  bool changed = false;
+  for (const TEntry& entry : Entries) {
+    std::string& text = this->*entry.Text;
+    float value = 0;
+    if (!TryTextToFloat(text, value)) continue;
+    const std::string scaled = FormatFloatFixed(3, double(value) * factor[entry.Axis]);
+    if (scaled != text) {
+      text = scaled;
+      changed = true;
+    }
+  }
+  if (changed) SetBuilt(false);
+}
+
+void TVeskTankBoxCompartment::LoadBinary(TVeskFileBuffer& Buffer) {
+  TVeskTankCompartment::LoadBinary(Buffer);
+  for (const TEntry& entry : Entries) Buffer.ReadString(this->*entry.Text);
+}
+
+void TVeskTankBoxCompartment::SaveBinary(TVeskFileBuffer& Buffer) {
+  TVeskTankCompartment::SaveBinary(Buffer);
+  for (const TEntry& entry : Entries) Buffer.WriteString(this->*entry.Text);
+}
+
+std::unique_ptr<TVeskTankCompartment> CreateCompartment(const std::string& Tag, TVeskAnalysisHost* Owner) {
+  if (Tag == "VESKTANKBOXCOMPARTMENT") return std::make_unique<TVeskTankBoxCompartment>(Owner);
+  return nullptr;
+}
