@@ -15,6 +15,7 @@ class TVesksubdivisionPoint;
 class TVeskSubdivisionControlPoint;
 class TVeskSubdivisionFace;
 class TVeskSubdivisionControlCurve;
+class TVeskViewport;
 
 class TVeskSubdivisionEdge : public TVeskSubdivisionBase {
 public:
@@ -36,6 +37,10 @@ public:
   // Also recomputes the vertex types of both end points and unbuilds the surface.
   virtual void FSetCrease(bool Value);
   virtual void Assign(const TVeskSubdivisionEdge& Edge);
+  // Pixels from (X, Y) to the edge as drawn, with P the nearest point of the edge.
+  virtual int32_t DistanceToCursor(int32_t X, int32_t Y, const TVeskViewport& Viewport, T3DCoordinate& P) const;
+  // The caller has set the pen; Mirror draws the edge a second time with y negated.
+  virtual void Draw(bool Mirror, TVeskViewport& Viewport) const;
 
   // The edge that continues this one straight on beyond its start / end point, or nil.
   TVeskSubdivisionEdge* PreviousEdge() const;
@@ -62,6 +67,9 @@ public:
 
   int FGetIndex() const override;  // position in ControlEdges, -1 when absent
   bool FGetIsLeak() const override;
+  int32_t DistanceToCursor(int32_t X, int32_t Y, const TVeskViewport& Viewport, T3DCoordinate& P) const override;
+  // Visible edges only, in their own colour; wireframe views only.
+  void Draw(bool Mirror, TVeskViewport& Viewport) const override;
 
   bool FGetSelected() const { return FSelected; }
   void FSetSelected(bool Value);

@@ -12,6 +12,7 @@ class TVesksubdivisionPoint;
 class TVeskSubdivisionEdge;
 class TVeskSubdivisionControlEdge;
 class TVeskSubdivisionControlPoint;
+class TVeskViewport;
 
 class TVeskSubdivisionFace : public TVeskSubdivisionBase {
 public:
@@ -62,6 +63,10 @@ public:
   TVeskSubdivisionControlEdge* SideEdge(int I) const;
 
   void CalcExtents();
+  // Wireframe views: the refined edges of the face and, when selected, its normals.
+  void Draw(TVeskViewport& Viewport) const;
+  // Pixels to the nearest interior edge; 1000000 unless interior edges are shown.
+  int32_t DistanceToCursor(int32_t X, int32_t Y, const TVeskViewport& Viewport, T3DCoordinate& P) const;
   void Delete();
   // Splits the face along a new edge from P1 to P2; nil when they are joined already.
   TVeskSubdivisionControlEdge* InsertEdge(TVeskSubdivisionControlPoint* P1, TVeskSubdivisionControlPoint* P2);

@@ -13,6 +13,7 @@
 class TVeskFileBuffer;
 class TVeskSubdivisionSurface;
 class TVeskSubdivisionControlFace;
+class TVeskViewport;
 
 struct TVeskLayerProperties {
   float Area = 0;
@@ -72,6 +73,8 @@ public:
   // Deletes the layer's faces and the layer itself (the object is destroyed).
   void Delete();
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) const;
+  // Wireframe views: interior edges when shown, then the crease lines of the faces.
+  void Draw(TVeskViewport& Viewport) const;
 
   // Area, weight and centre of gravity of the layer's faces as refined; a face not
   // refined (yet) counts as itself.

@@ -12,6 +12,7 @@
 class TVeskFileBuffer;
 class TVeskSubdivisionFace;
 class TVeskSubdivisionEdge;
+class TVeskViewport;
 
 class TVesksubdivisionPoint : public TVeskSubdivisionBase {
 public:
@@ -75,6 +76,10 @@ public:
   bool FGetIsLeak() const override;
   uint32_t FGetColor() const;
   bool FGetVisible() const;
+  // Wireframe views only: the shaded views need the depth buffer of the renderer.
+  void Draw(TVeskViewport& Viewport) const;
+  // Pixels from (X, Y) to the point as drawn; 1000000 when it lies off the view.
+  int32_t DistanceToCursor(int32_t X, int32_t Y, const TVeskViewport& Viewport) const;
 
   // Removes the point and keeps the surface closed around it.
   void Collapse();

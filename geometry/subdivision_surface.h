@@ -47,6 +47,8 @@ public:
   void LoadBinary(TVeskFileBuffer& Buffer) override;
   void SaveBinary(TVeskFileBuffer& Buffer) override;
   void Rebuild() override;
+  // Wireframe views: the layers, then the control net when it is shown.
+  void Draw(TVeskViewport& Viewport) override;
 
   // --- build state ----------------------------------------------------------
   void ClearMesh();
