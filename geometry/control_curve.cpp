@@ -145,6 +145,6 @@ void TVeskSubdivisionControlCurve::LoadBinary(TVeskFileBuffer& Buffer) {
 void TVeskSubdivisionControlCurve::SaveBinary(TVeskFileBuffer& Buffer) const {
   const auto& points = Owner->FControlPoints;
   Buffer.WriteInt32(Points.Count());
-  for (const TVeskSubdivisionControlPoint* p : Points) Buffer.WriteInt32(points.SortedIndexOf(p));
+  for (const TVeskSubdivisionControlPoint* p : Points) Buffer.WriteInt32(FindInList(points, p));
   Buffer.WriteBoolean(FSelected);
 }

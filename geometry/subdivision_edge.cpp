@@ -319,8 +319,8 @@ void TVeskSubdivisionControlEdge::LoadBinary(TVeskFileBuffer& Buffer) {
 
 void TVeskSubdivisionControlEdge::SaveBinary(TVeskFileBuffer& Buffer) const {
   const auto& points = Owner->FControlPoints;
-  Buffer.WriteInt32(points.SortedIndexOf(ControlStart()));
-  Buffer.WriteInt32(points.SortedIndexOf(ControlEnd()));
+  Buffer.WriteInt32(FindInList(points, ControlStart()));
+  Buffer.WriteInt32(FindInList(points, ControlEnd()));
   Buffer.WriteBoolean(Crease);
   Buffer.WriteBoolean(FSelected);
 }

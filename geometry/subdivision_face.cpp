@@ -237,7 +237,7 @@ void TVeskSubdivisionControlFace::SaveBinary(TVeskFileBuffer& Buffer) const {
   else Buffer.WriteInt32(n);
   const auto& points = Owner->FControlPoints;
   for (const TVesksubdivisionPoint* p : Points)
-    Buffer.WriteInt32(points.SortedIndexOf(static_cast<const TVeskSubdivisionControlPoint*>(p)));
+    Buffer.WriteInt32(FindInList(points, static_cast<const TVeskSubdivisionControlPoint*>(p)));
   Buffer.WriteInt32(FLayer ? FLayer->FGetLayerIndex() : -1);
   Buffer.WriteBoolean(FSelected);
 }

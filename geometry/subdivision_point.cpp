@@ -196,6 +196,7 @@ void TVeskSubdivisionControlPoint::Delete() {
   Owner->DetachControlPoint(this);
   // Deleting the last edge would delete this point again; FDeleting makes that a no-op.
   while (Edges.Count() > 0) static_cast<TVeskSubdivisionControlEdge*>(Edges[Edges.Count() - 1])->Delete();
+  Owner->ForgetPointInCurves(this);
   if (FHeld == 0) delete this;
 }
 

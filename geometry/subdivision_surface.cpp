@@ -170,7 +170,11 @@ void TVeskSubdivisionSurface::FSetActiveLayer(TVeskSubdivisionLayer* Layer) {
   FireActiveLayer();
 }
 
-int32_t TVeskSubdivisionSurface::NewLayerID() { return ++LastUsedLayerID; }
+int32_t TVeskSubdivisionSurface::NewLayerID() {
+  // A file may have raised the counter to the top of its range.
+  if (LastUsedLayerID < INT32_MAX) ++LastUsedLayerID;
+  return LastUsedLayerID;
+}
 
 TVeskSubdivisionLayer* TVeskSubdivisionSurface::AddNewLayer() {
   auto* layer = new TVeskSubdivisionLayer(this);
@@ -230,6 +234,9 @@ void TVeskSubdivisionSurface::AttachControlPoint(TVeskSubdivisionControlPoint* P
 void TVeskSubdivisionSurface::DetachControlPoint(TVeskSubdivisionControlPoint* P) {
   if (!RemoveFromList(FControlPoints, P)) return;
   UnindexPoint(P);
+}
+
+void TVeskSubdivisionSurface::ForgetPointInCurves(const TVeskSubdivisionControlPoint* P) {
   // A curve through points that no edge joins is not split by edge deletion.
   for (int i = FControlCurves.Count() - 1; i >= 0; --i) {
     TVeskSubdivisionControlCurve* curve = FControlCurves[i];

@@ -198,6 +198,7 @@ private:
   // and the selection flags stay in step.
   void AttachControlPoint(TVeskSubdivisionControlPoint* P);
   void DetachControlPoint(TVeskSubdivisionControlPoint* P);
+  void ForgetPointInCurves(const TVeskSubdivisionControlPoint* P);
   void AttachControlEdge(TVeskSubdivisionControlEdge* E);
   void DetachControlEdge(TVeskSubdivisionControlEdge* E);
   void AttachControlFace(TVeskSubdivisionControlFace* F);

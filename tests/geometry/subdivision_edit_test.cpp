@@ -258,6 +258,17 @@ TEST_F(SubdivisionCurveEdit, SplittingAnEdgeOfTheCurvePutsThePointOnIt) {
   EXPECT_CONSISTENT(S);
 }
 
+TEST_F(SubdivisionCurveEdit, DeletingAMiddlePointKeepsThePartBeyondIt) {
+  AddCurve({C(0, 1, 0), C(1, 1, 0), C(2, 1, 0), C(3, 1, 0)});
+  PointAt(S, C(1, 1, 0))->Delete();
+  EXPECT_CONSISTENT(S);
+  ASSERT_EQ(S.FGetNumberOfControlCurves(), 1);
+  const TVeskSubdivisionControlCurve* rest = S.FGetControlCurve(0);
+  ASSERT_EQ(rest->FGetNumberOfControlPoints(), 2);
+  EXPECT_EQ(rest->FGetControlPoint(0), PointAt(S, C(2, 1, 0)));
+  EXPECT_EQ(rest->FGetControlPoint(1), PointAt(S, C(3, 1, 0)));
+}
+
 TEST_F(SubdivisionCurveEdit, DeletingAPointOfTheCurveLeavesNoReferenceToIt) {
   AddCurve({C(0, 1, 0), C(1, 1, 0), C(2, 1, 0), C(3, 1, 0)});
   PointAt(S, C(3, 1, 0))->Delete();

@@ -20,6 +20,13 @@ TEST(SubdivisionLayer, UnnamedLayerShowsItsDefaultNameAndStoresNone) {
   EXPECT_EQ(length, 0);
 }
 
+TEST(SubdivisionLayer, IdentifiersStopAtTheTopOfTheirRange) {
+  TVeskSubdivisionSurface s;
+  s.LastUsedLayerID = INT32_MAX;
+  EXPECT_EQ(s.AddNewLayer()->LayerID, INT32_MAX);
+  EXPECT_EQ(s.LastUsedLayerID, INT32_MAX);
+}
+
 TEST(SubdivisionLayer, SettersReportChangesAndTheActiveLayerItsNameAndColour) {
   TVeskSubdivisionSurface s;
   int data = 0, active = 0;
