@@ -215,7 +215,8 @@ bool SegmentsMeet(const TRingVertex& A, const TRingVertex& B, const TRingVertex&
 }
 
 // A ring whose edges cross, touch or run back over each other has no
-// triangulation that covers it exactly.
+// triangulation that covers it exactly. Edges are swept in order of their
+// lowest x, so only edges whose x ranges overlap are compared.
 bool SimpleRing(const std::vector<TRingVertex>& R) {
   const size_t m = R.size();
   for (size_t i = 0; i < m; ++i) {
@@ -224,13 +225,108 @@ bool SimpleRing(const std::vector<TRingVertex>& R) {
     const TRingVertex& C = R[(i + 2) % m];
     // Two successive edges overlap when the ring turns back along itself.
     if (Orient(A, B, C) == 0 && (B.X - A.X) * (C.X - B.X) + (B.Y - A.Y) * (C.Y - B.Y) < 0) return false;
-    for (size_t j = i + 2; j < m; ++j) {
-      if (i == 0 && j == m - 1) continue;  // the edge before the first shares its vertex
-      if (SegmentsMeet(A, B, R[j], R[(j + 1) % m])) return false;
+  }
+  struct TEdge {
+    long double LoX, HiX, LoY, HiY;
+    size_t Start;
+  };
+  std::vector<TEdge> edges(m);
+  for (size_t i = 0; i < m; ++i) {
+    const TRingVertex& A = R[i];
+    const TRingVertex& B = R[(i + 1) % m];
+    edges[i] = {std::min(A.X, B.X), std::max(A.X, B.X), std::min(A.Y, B.Y), std::max(A.Y, B.Y), i};
+  }
+  std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.LoX < b.LoX; });
+  for (size_t a = 0; a < m; ++a) {
+    const TEdge& e = edges[a];
+    for (size_t b = a + 1; b < m && edges[b].LoX <= e.HiX; ++b) {
+      const TEdge& f = edges[b];
+      if (f.HiY < e.LoY || f.LoY > e.HiY) continue;
+      const size_t gap = e.Start > f.Start ? e.Start - f.Start : f.Start - e.Start;
+      if (gap == 1 || gap == m - 1) continue;  // neighbours share their vertex
+      if (SegmentsMeet(R[e.Start], R[(e.Start + 1) % m], R[f.Start], R[(f.Start + 1) % m])) return false;
     }
   }
   return true;
 }
+
+// The ring being cut down: a doubly linked list over the projected vertices
+// with the turn of every vertex kept up to date. Cutting an ear off a simple
+// ring never makes a vertex reflex, so the vertices that may block an ear only
+// ever become fewer.
+class TEarClipper {
+public:
+  TEarClipper(const std::vector<TRingVertex>& Ring, int Direction)
+      : R(Ring), FDirection(Direction), FPrev(Ring.size()), FNext(Ring.size()), FTurn(Ring.size()),
+        FBlocking(Ring.size()) {
+    const int m = static_cast<int>(Ring.size());
+    for (int i = 0; i < m; ++i) {
+      FPrev[i] = (i + m - 1) % m;
+      FNext[i] = (i + 1) % m;
+    }
+    for (int i = 0; i < m; ++i) {
+      Update(i);
+      if (FBlocking[i]) FBlockers.push_back(i);
+    }
+  }
+
+  int Prev(int V) const { return FPrev[V]; }
+  int Next(int V) const { return FNext[V]; }
+
+  // From Start on, the first vertex whose triangle holds no other vertex, else
+  // the first straight vertex (the edge that replaces it runs along the two it
+  // had), else -1.
+  int FindCut(int Start, int Remaining) const {
+    int u = Start;
+    for (int k = 0; k < Remaining; ++k, u = FNext[u]) {
+      if (IsEar(u)) return u;
+    }
+    for (int k = 0; k < Remaining; ++k, u = FNext[u]) {
+      if (FTurn[u] == 0) return u;
+    }
+    return -1;
+  }
+
+  // Takes V out of the ring.
+  void Cut(int V) {
+    const int p = FPrev[V], n = FNext[V];
+    FNext[p] = n;
+    FPrev[n] = p;
+    FBlocking[V] = 0;
+    Update(p);
+    Update(n);
+  }
+
+private:
+  // 1 for a vertex that turns with the ring, 0 for a straight one, -1 for a reflex one.
+  void Update(int V) {
+    FTurn[V] = Sign(Orient(R[FPrev[V]], R[V], R[FNext[V]])) * FDirection;
+    FBlocking[V] = FTurn[V] <= 0;
+  }
+
+  bool IsEar(int V) const {
+    if (FTurn[V] <= 0) return false;
+    const TRingVertex &P = R[FPrev[V]], &C = R[V], &N = R[FNext[V]];
+    const long double loX = std::min({P.X, C.X, N.X}), hiX = std::max({P.X, C.X, N.X});
+    const long double loY = std::min({P.Y, C.Y, N.Y}), hiY = std::max({P.Y, C.Y, N.Y});
+    for (int w : FBlockers) {
+      if (!FBlocking[w] || w == FPrev[V] || w == FNext[V]) continue;
+      const TRingVertex& W = R[w];
+      if (W.X < loX || W.X > hiX || W.Y < loY || W.Y > hiY) continue;
+      // Inside or on the border: the diagonal would touch the ring.
+      if (Sign(Orient(P, C, W)) * FDirection >= 0 && Sign(Orient(C, N, W)) * FDirection >= 0 &&
+          Sign(Orient(N, P, W)) * FDirection >= 0)
+        return false;
+    }
+    return true;
+  }
+
+  const std::vector<TRingVertex>& R;
+  int FDirection;
+  std::vector<int> FPrev, FNext, FTurn;
+  std::vector<uint8_t> FBlocking;  // still in the ring and not turning with it
+  std::vector<int> FBlockers;      // every vertex that ever blocked
+};
 
 }  // namespace
 
@@ -300,58 +396,23 @@ bool TVeskPolygon::ClipEars(bool DropDegenerate) {
   const int direction = Sign(area2);
   if (direction == 0 || !SimpleRing(R)) return false;
 
-  std::vector<int> prev(m), next(m);
-  for (int i = 0; i < m; ++i) {
-    prev[i] = (i + m - 1) % m;
-    next[i] = (i + 1) % m;
-  }
-  // 1 for a vertex that turns with the ring, 0 for a straight one, -1 for a reflex one.
-  auto turn = [&](int v) { return Sign(Orient(R[prev[v]], R[v], R[next[v]])) * direction; };
+  TEarClipper ring(R, direction);
   long double covered = 0;
-  auto clip = [&](int v) {
-    const long double a = Orient(R[prev[v]], R[v], R[next[v]]);
+  auto cut = [&](int v) {
+    const TRingVertex &P = R[ring.Prev(v)], &C = R[v], &N = R[ring.Next(v)];
+    const long double a = Orient(P, C, N);
     covered += std::fabs(a);
-    if (!(DropDegenerate && a == 0)) Triangles.push_back({R[prev[v]].Index, R[v].Index, R[next[v]].Index});
-    next[prev[v]] = next[v];
-    prev[next[v]] = prev[v];
+    if (!(DropDegenerate && a == 0)) Triangles.push_back({P.Index, C.Index, N.Index});
+    ring.Cut(v);
   };
-
-  int remaining = m, start = 0;
-  std::vector<int> blocking;
-  while (remaining > 3) {
-    // Only vertices that do not turn with the ring can lie inside an ear.
-    blocking.clear();
-    int u = start;
-    for (int k = 0; k < remaining; ++k, u = next[u]) {
-      if (turn(u) <= 0) blocking.push_back(u);
-    }
-    int ear = -1;
-    u = start;
-    for (int k = 0; k < remaining && ear < 0; ++k, u = next[u]) {
-      if (turn(u) <= 0) continue;
-      const TRingVertex &P = R[prev[u]], &C = R[u], &N = R[next[u]];
-      bool empty = true;
-      for (int w : blocking) {
-        if (w == prev[u] || w == next[u]) continue;
-        if (Sign(Orient(P, C, R[w])) * direction >= 0 && Sign(Orient(C, N, R[w])) * direction >= 0 &&
-            Sign(Orient(N, P, R[w])) * direction >= 0) {
-          empty = false;
-          break;
-        }
-      }
-      if (empty) ear = u;
-    }
-    // Without an ear, a straight vertex can still go: the edge that replaces it
-    // runs along the two it had.
-    for (int k = 0; k < remaining && ear < 0; ++k, u = next[u]) {
-      if (turn(u) == 0) ear = u;
-    }
-    if (ear < 0) return false;
-    start = next[ear];
-    clip(ear);
-    --remaining;
+  int start = 0;
+  for (int remaining = m; remaining > 3; --remaining) {
+    const int v = ring.FindCut(start, remaining);
+    if (v < 0) return false;
+    start = ring.Next(v);
+    cut(v);
   }
-  clip(start);
+  cut(start);
   // The triangles must add up to the ring's own area.
   return std::fabs(covered - std::fabs(area2)) <= 1e-6L * std::fabs(area2);
 }
