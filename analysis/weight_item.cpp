@@ -6,6 +6,8 @@ TVeskWeightItem::TVeskWeightItem(TVeskLoadCaseList* AOwner) : Owner(AOwner) { Cl
 
 TVeskWeightItem::~TVeskWeightItem() {
   if (!Owner) return;
+  const int32_t index = Owner->WeightItems.IndexOf(this);
+  if (index >= 0) Owner->WeightItems.Delete(index);
   for (int32_t i = 0; i < Owner->GetCount(); ++i) {
     TVeskLoadCase* loadCase = Owner->GetLoadCase(i);
     for (int32_t j = 0; j < loadCase->GetCount(); ++j) loadCase->GetItem(j)->RemoveMember(this);

@@ -15,7 +15,7 @@ class TVeskLoadCaseList;
 class TVeskWeightItem : public TVeskWeightGroupMember {
 public:
   explicit TVeskWeightItem(TVeskLoadCaseList* AOwner);
-  // Leaves its group and every load-case item that lists it.
+  // Leaves its group, its owner list and every load-case item that lists it.
   ~TVeskWeightItem() override;
 
   void Clear();
