@@ -18,18 +18,11 @@ constexpr long double CrossingTolerance = 1e-4L;
 // Enough halvings to shrink any bracket of 0 .. 1 below the resolution of float.
 constexpr int MaxCrossingEvaluations = 100;
 
-long double Dist(const T3DCoordinate& A, const T3DCoordinate& B) {
-  const long double dx = static_cast<long double>(A.X) - B.X;
-  const long double dy = static_cast<long double>(A.Y) - B.Y;
-  const long double dz = static_cast<long double>(A.Z) - B.Z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // A crossing that lands on the point just reported (a sample on the plane next
 // to a refined crossing, two coinciding defining points) is the same crossing.
 void AppendIntersection(TVeskIntersectionData& Output, const T3DCoordinate& P, long double T) {
   const size_t n = static_cast<size_t>(Output.NumberOfIntersections);
-  if (n > 0 && Dist(Output.Points[n - 1], P) < 1e-5L) return;
+  if (n > 0 && ExactDistance(Output.Points[n - 1], P) < 1e-5L) return;
   if (Output.Points.size() <= n) {
     Output.Points.resize(n + 10);
     Output.Parameters.resize(n + 10);
@@ -44,6 +37,13 @@ void AppendIntersection(TVeskIntersectionData& Output, const T3DCoordinate& P, l
 long double PlaneValue(const T3DCoordinate& P, const TVeskPlane& Plane) {
   return static_cast<long double>(Plane.a) * P.X + static_cast<long double>(Plane.b) * P.Y +
          static_cast<long double>(Plane.c) * P.Z + Plane.d;
+}
+
+long double ExactDistance(const T3DCoordinate& A, const T3DCoordinate& B) {
+  const long double dx = static_cast<long double>(A.X) - B.X;
+  const long double dy = static_cast<long double>(A.Y) - B.Y;
+  const long double dz = static_cast<long double>(A.Z) - B.Z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // --- entity ------------------------------------------------------------------
@@ -179,7 +179,7 @@ long double TVeskCurve::ChordLength(long double T1, long double T2) {
   for (int32_t i = 1; i <= n; ++i) {
     const float T = static_cast<float>(T1 + static_cast<long double>(i) / n * (T2 - T1));
     const T3DCoordinate P = Value(T);
-    length += Dist(previous, P);
+    length += ExactDistance(previous, P);
     previous = P;
   }
   return length;

@@ -106,3 +106,5 @@ protected:
 
 // The plane value a·x + b·y + c·z + d in extended precision.
 long double PlaneValue(const T3DCoordinate& P, const TVeskPlane& Plane);
+// The distance of two points in extended precision.
+long double ExactDistance(const T3DCoordinate& A, const T3DCoordinate& B);

@@ -8,13 +8,6 @@
 
 namespace {
 
-long double Dist(const T3DCoordinate& A, const T3DCoordinate& B) {
-  const long double dx = static_cast<long double>(A.X) - B.X;
-  const long double dy = static_cast<long double>(A.Y) - B.Y;
-  const long double dz = static_cast<long double>(A.Z) - B.Z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 T3DCoordinate Lerp(const T3DCoordinate& A, const T3DCoordinate& B, long double F) {
   return {static_cast<float>(A.X + (static_cast<long double>(B.X) - A.X) * F),
           static_cast<float>(A.Y + (static_cast<long double>(B.Y) - A.Y) * F),
@@ -23,7 +16,7 @@ T3DCoordinate Lerp(const T3DCoordinate& A, const T3DCoordinate& B, long double F
 
 void AppendDistinct(TVeskPolyLine& Target, const T3DCoordinate& P) {
   const int32_t n = Target.FGetNumberOfPoints();
-  if (n == 0 || Dist(Target.FGetPoint(n - 1), P) > 1e-5L) Target.Add(P);
+  if (n == 0 || ExactDistance(Target.FGetPoint(n - 1), P) > 1e-5L) Target.Add(P);
 }
 
 }  // namespace
@@ -66,15 +59,15 @@ T3DCoordinate TVeskPolyLine::Value(long double T) {
 long double TVeskPolyLine::ChordLength(long double T1, long double T2) {
   if (NumberOfPoints < 2) return 0;
   T3DCoordinate previous = Value(T1);
-  if (T2 < T1) return Dist(previous, Value(T2));
+  if (T2 < T1) return ExactDistance(previous, Value(T2));
   long double length = 0;
   for (int32_t i = 0; i < NumberOfPoints; ++i) {
     const long double t = PointParameter(i);
     if (t <= T1 || t >= T2) continue;
-    length += Dist(previous, Points[i]);
+    length += ExactDistance(previous, Points[i]);
     previous = Points[i];
   }
-  return length + Dist(previous, Value(T2));
+  return length + ExactDistance(previous, Value(T2));
 }
 
 void TVeskPolyLine::ExtractPart(TVeskPolyLine& Target, long double T1, long double T2) {
@@ -102,7 +95,7 @@ bool TVeskPolyLine::GetNormal(T3DCoordinate& N) const {
     const T3DCoordinate& A = Points[i - 2];
     const T3DCoordinate& B = Points[i - 1];
     const T3DCoordinate& C = Points[i];
-    const long double u = Dist(A, B), v = Dist(B, C);
+    const long double u = ExactDistance(A, B), v = ExactDistance(B, C);
     if (u * v < 1e-6L) continue;
     const long double dot = (static_cast<long double>(B.X) - A.X) * (static_cast<long double>(C.X) - B.X) +
                             (static_cast<long double>(B.Y) - A.Y) * (static_cast<long double>(C.Y) - B.Y) +
@@ -164,7 +157,7 @@ void TVeskPolygon::Clear() {
 }
 
 void TVeskPolygon::Rebuild() {
-  if (NumberOfPoints > 0 && Dist(Points[NumberOfPoints - 1], Points[0]) > 1e-6L) Add(Points[0]);
+  if (NumberOfPoints > 0 && ExactDistance(Points[NumberOfPoints - 1], Points[0]) > 1e-6L) Add(Points[0]);
   TVeskPolyLine::Rebuild();
 }
 
@@ -337,11 +330,11 @@ bool TVeskPolygon::Triangulate(bool DropDegenerate) {
   // Coinciding successive points leave the polygon itself.
   int32_t kept = 1;
   for (int32_t i = 1; i < NumberOfPoints; ++i) {
-    if (Dist(Points[i], Points[kept - 1]) >= 1e-6L) Points[kept++] = Points[i];
+    if (ExactDistance(Points[i], Points[kept - 1]) >= 1e-6L) Points[kept++] = Points[i];
   }
   NumberOfPoints = kept;
   if (NumberOfPoints < 3) return false;
-  const bool closed = Dist(Points[NumberOfPoints - 1], Points[0]) <= 1e-6L;
+  const bool closed = ExactDistance(Points[NumberOfPoints - 1], Points[0]) <= 1e-6L;
   const int32_t count = closed ? NumberOfPoints - 1 : NumberOfPoints;
   if (count < 3) return false;
   TrianglePoints.assign(Points.begin(), Points.begin() + count);
