@@ -56,6 +56,8 @@ public:
   // Closes the polygon (appends its first point when the last lies elsewhere),
   // then takes the box.
   void Rebuild() override;
+  // The outline in a wireframe view; the triangles, opaque in Color, in a shaded one.
+  void Draw(TVeskViewport& Viewport) override;
 
   // Triangulates the ring by ear clipping, in the ring's own winding. True only
   // when the triangles cover the whole polygon; a ring that crosses or touches

@@ -91,6 +91,22 @@ TEST_F(CurveDrawing, ShadedViewsLeaveThePenAndDrawNoLabels) {
   EXPECT_EQ(Recorder.Count("TextOut("), 0);
 }
 
+TEST_F(CurveDrawing, PolygonDrawsItsOutlineOrItsTriangles) {
+  TVeskPolygon polygon;
+  for (T3DCoordinate P : {T3DCoordinate{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}) polygon.Add(P);
+  polygon.Color = clGreen;
+  polygon.Draw(Viewport);
+  EXPECT_EQ(LastPolylinePoints(), 7);  // closed by its rebuild
+  EXPECT_EQ(Recorder.Count("Polygon("), 0);
+
+  Viewport.SetViewportMode(vmShade);
+  Recorder.ClearCalls();
+  polygon.Draw(Viewport);
+  EXPECT_EQ(Recorder.Count("Polygon("), 4);
+  EXPECT_EQ(Recorder.Count("Polyline("), 0);
+  EXPECT_EQ(Recorder.GetBrushColor(), clGreen);
+}
+
 TEST_F(CurveDrawing, PickingMeasuresToTheNearestDrawnSegment) {
   TVeskPolyLine line;
   line.Add({0, 5, 0});
