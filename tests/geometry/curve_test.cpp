@@ -235,6 +235,14 @@ TEST(Curve, PolylineCrossingAtASharedPointIsReportedOnce) {
   EXPECT_EQ(out.Points[0], (T3DCoordinate{1, 0, 0}));
   EXPECT_EQ(out.Points[1], (T3DCoordinate{3, 0, 0}));
   EXPECT_FLOAT_EQ(out.Parameters[0], 0.25f);
+
+  // A point just off the plane but within the hit tolerance, with the curve
+  // changing side there: still one crossing.
+  TVeskPolyLine nearly;
+  for (T3DCoordinate P : {T3DCoordinate{0, -1, 0}, {1, 5e-7f, 0}, {2, 1, 0}}) nearly.Add(P);
+  nearly.IntersectPlane({0, 1, 0, 0}, out);
+  ASSERT_EQ(out.NumberOfIntersections, 1);
+  EXPECT_EQ(out.Points[0].X, 1);
 }
 
 TEST(Curve, CircleCrossesAPlaneThroughItsCentreTwice) {
