@@ -69,6 +69,26 @@ void TVeskSubdivisionControlCurve::InsertEdgePoint(TVesksubdivisionPoint* P1, TV
   InsertBetween(RefinedPoints, P1, P2, New);
 }
 
+void TVeskSubdivisionControlCurve::Rebuild() {
+  Spline->Clear();
+  Spline->FSetCapacity(RefinedPoints.Count());
+  for (const TVesksubdivisionPoint* p : RefinedPoints)
+    if (p) Spline->Add(p->FGetCoordinate());
+  for (int i = 1; i + 1 < RefinedPoints.Count() && i + 1 < Spline->FGetNumberOfPoints(); ++i) {
+    const TVesksubdivisionPoint* p = RefinedPoints[i];
+    if (!p) continue;
+    if (p->VertexType == vtCorner) {
+      Spline->FSetKnuckle(i, true);
+      continue;
+    }
+    const TVeskSubdivisionEdge* before = TVeskSubdivisionSurface::EdgeExists(RefinedPoints[i - 1], p);
+    const TVeskSubdivisionEdge* after = TVeskSubdivisionSurface::EdgeExists(p, RefinedPoints[i + 1]);
+    // A crossing of a crease line is a knuckle; running along one is not.
+    if (before && after && !before->Crease && !after->Crease) Spline->FSetKnuckle(i, p->VertexType == vtCrease);
+  }
+  Build = true;
+}
+
 void TVeskSubdivisionControlCurve::AttachToEdges() {
   for (int i = 1; i < Points.Count(); ++i)
     if (TVeskSubdivisionControlEdge* edge = Owner->ControlEdgeExists(Points[i - 1], Points[i])) edge->Curve = this;
@@ -79,7 +99,8 @@ void TVeskSubdivisionControlCurve::DetachFromEdges() {
     TVeskSubdivisionEdge* edge = Owner->ControlEdgeExists(Points[i - 1], Points[i]);
     if (edge && edge->Curve == this) edge->Curve = nullptr;
   }
-  for (int i = 1; i < RefinedPoints.Count(); ++i) {
+  // The refined points are only alive while the surface is built.
+  for (int i = 1; Build && i < RefinedPoints.Count(); ++i) {
     TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(RefinedPoints[i - 1], RefinedPoints[i]);
     if (edge && edge->Curve == this) edge->Curve = nullptr;
   }

@@ -36,6 +36,9 @@ public:
   void InsertControlPoint(TVeskSubdivisionControlPoint* P1, TVeskSubdivisionControlPoint* P2,
                           TVeskSubdivisionControlPoint* New);
   void InsertEdgePoint(TVesksubdivisionPoint* P1, TVesksubdivisionPoint* P2, TVesksubdivisionPoint* New);
+  // The spline through the refined points, with knuckles at corners and where the
+  // curve crosses a crease line over smooth edges.
+  void Rebuild();
   // Makes the control edges between consecutive points carry this curve.
   void AttachToEdges();
   // Removes the curve from the surface and from its edges; destroys the curve.

@@ -81,6 +81,7 @@ void TVeskSubdivisionControlFace::Clear() {
 }
 
 void TVeskSubdivisionControlFace::ClearChildren() {
+  if (Children.Count() > 0 || InteriorEdges.Count() > 0) Owner->ForgetVisibleRefinement();
   DestroyItems(Children);
   DestroyItems(InteriorEdges);
   RefinedPoints.Clear();

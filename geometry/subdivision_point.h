@@ -44,6 +44,12 @@ public:
   float FGetCurvature() const;
   // True when an edge line can run straight through the point.
   bool FGetIsRegularPoint() const;
+  // The position of the point after one averaging step over the linearly split
+  // mesh around it. Throws std::runtime_error for a face that is neither a
+  // triangle nor a quad.
+  T3DCoordinate Averaging() const;
+  // The position on the limit surface.
+  T3DCoordinate FGetLimitPoint() const;
   // The type the point's crease edges give it (a corner stays a corner unless it has
   // two faces or more and exactly two crease edges).
   void UpdateVertexType();

@@ -31,6 +31,7 @@ void TVeskSubdivisionSurface::DestroyNet() {
   DestroyItems(FControlEdges);
   DestroyItems(FControlCurves);
   DestroyItems(FLayers);
+  DiscardRefinement();
   FPointGrid.clear();
   FActiveLayer = nullptr;
   GaussCurvature.clear();
@@ -58,7 +59,7 @@ void TVeskSubdivisionSurface::Clear() {
 void TVeskSubdivisionSurface::FSetBuild(bool Value) {
   TVeskEntity::FSetBuild(Value);
   if (Value) return;
-  ClearMesh();
+  if (!ParkRefinedMesh()) ClearMesh();
   for (TVeskSubdivisionControlCurve* curve : FControlCurves) curve->Build = false;
   CurrentSubdivisionLevel = 0;
   GaussCurvature.clear();
@@ -67,6 +68,7 @@ void TVeskSubdivisionSurface::FSetBuild(bool Value) {
 }
 
 void TVeskSubdivisionSurface::ClearMesh() {
+  DiscardRefinement();
   // Every edit unbuilds the surface; without a refined level there is nothing to sweep.
   if (CurrentSubdivisionLevel == 0 && Points.Count() == 0 && Edges.Count() == 0) return;
   for (TVeskSubdivisionControlFace* face : FControlFaces) {
@@ -86,12 +88,6 @@ void TVeskSubdivisionSurface::FSetDesiredSubdivisionLevel(int Value) {
 
 bool TVeskSubdivisionSurface::FGetGaussCurvatureValid() const {
   return Build && static_cast<int>(GaussCurvature.size()) == Points.Count();
-}
-
-void TVeskSubdivisionSurface::BuildRefinedMesh() {
-  // Refinement (subdividing the control faces level by level up to the desired
-  // level, then the limit positions and the control curves' splines) is not built
-  // yet: the control net itself serves as the mesh, CurrentSubdivisionLevel stays 0.
 }
 
 void TVeskSubdivisionSurface::Rebuild() {
@@ -119,7 +115,7 @@ void TVeskSubdivisionSurface::Rebuild() {
     }
   }
   Build = true;
-  BuildRefinedMesh();
+  const bool refined = BuildRefinedMesh();
   for (int i = 0; i < FControlFaces.Count(); ++i) {
     TVeskSubdivisionControlFace* face = FControlFaces[i];
     face->CalcExtents();
@@ -143,6 +139,9 @@ void TVeskSubdivisionSurface::Rebuild() {
       UpdateMinMax(face->Max, layer->Min, layer->Max);
     }
   }
+  for (TVeskSubdivisionControlCurve* curve : FControlCurves) curve->Rebuild();
+  // A net that could not be refined stays unbuilt, drawn and measured from its own points.
+  if (!refined) Build = false;
 }
 
 void TVeskSubdivisionSurface::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {

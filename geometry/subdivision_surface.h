@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "geometry/subdivision_point.h"
 
 class TVeskFileBuffer;
+class TVeskSpline;
+struct TRefinementCache;
 
 // Rows of coordinates, each row Columns long.
 using TVeskCoordinateGrid = std::vector<TVeskCoordinateArray>;
@@ -49,6 +52,27 @@ public:
   void Rebuild() override;
   // Wireframe views: the layers, then the control net when it is shown.
   void Draw(TVeskViewport& Viewport) override;
+
+  // --- refinement -------------------------------------------------------------
+  // Adds one refinement level to the current mesh (the control net at level 0).
+  void Subdivide();
+  // Replaces the control net by its refined mesh of one level, made of quads.
+  void SubdivideControlNet();
+
+  // --- plane intersection -------------------------------------------------------
+  // The sections of the refined faces of Layers by Plane, chained into splines
+  // that are appended to Curves; BothSides also cuts the mirror image of
+  // symmetric layers. True when Curves received a curve.
+  virtual bool IntersectPlane(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& ALayers,
+                              std::vector<std::unique_ptr<TVeskSpline>>& Curves);
+  // IntersectPlane over the layers used for hydrostatics, or those used in intersections.
+  bool IntersectLayers(const TVeskPlane& Plane, bool ForHydrostatics, bool BothSides,
+                       std::vector<std::unique_ptr<TVeskSpline>>& Curves);
+  // Splits the visible control edges that cross Plane and joins the new points
+  // across their faces; AddCurve puts control curves along the new edges.
+  void InsertPlanePoints(const TVeskPlane& Plane, bool AddCurve);
+  // The crease lines of the refined mesh as point chains.
+  void ExtractCreaseLines(TVeskPointChains& Lines);
 
   // --- build state ----------------------------------------------------------
   void ClearMesh();
@@ -191,8 +215,20 @@ private:
   friend class TVeskSubdivisionControlCurve;
   friend class TVeskSubdivisionLayer;
 
-  // Where refinement plugs in: builds the refined levels up to the desired level.
-  void BuildRefinedMesh();
+  // Where refinement plugs in: builds the refined levels up to the desired level
+  // (false when the net cannot be refined; the user has been told).
+  bool BuildRefinedMesh();
+  // Takes a built refined mesh out of the lists but keeps it for a rebuild that
+  // finds the net's topology unchanged; false when there is none to keep.
+  bool ParkRefinedMesh();
+  // Destroys a parked mesh, forgets a visible one (its lists own it).
+  void DiscardRefinement();
+  // A control face is about to destroy refined faces the refinement made.
+  void ForgetVisibleRefinement();
+  struct TRefinementCacheDeleter {
+    void operator()(TRefinementCache* Cache) const;
+  };
+  std::unique_ptr<TRefinementCache, TRefinementCacheDeleter> FRefinement;
 
   // Membership of the four element lists goes through these so that the point index
   // and the selection flags stay in step.

@@ -1,0 +1,624 @@
+// Refinement of the subdivision surface: from the control net (or the current
+// refined mesh) to flat level arrays, through the levels, and back to the point,
+// edge and face objects of the last level. A rebuild after the net's points only
+// moved re-evaluates the kept arrays and writes the positions into the kept objects.
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "foundation/file_buffer.h"
+#include "foundation/message_dialog.h"
+#include "geometry/subdivision_lists.h"
+#include "geometry/subdivision_refine.h"
+#include "geometry/subdivision_surface.h"
+
+namespace {
+
+const char* const SplitError = "Error in TVeskSubdivisionFace.Subdivide";
+const char* const AveragingError = "Invalid number of points in TVeskSubdivisionPoint.Averaging";
+
+inline uint64_t PairKey(int A, int B) {
+  if (A > B) std::swap(A, B);
+  return (static_cast<uint64_t>(static_cast<uint32_t>(A)) << 32) | static_cast<uint32_t>(B);
+}
+
+// A mesh to be refined, as the objects give it.
+struct TMeshSource {
+  std::vector<TVesksubdivisionPoint*> Points;
+  std::vector<TVeskSubdivisionEdge*> Edges;
+  std::vector<int> EdgeOwners;  // -1 on a control edge, else the control face
+  std::vector<TVeskSubdivisionFace*> Faces;
+  std::vector<int> FaceOwners;
+  std::vector<std::vector<TVesksubdivisionPoint*>> Curves;
+  bool ControlNet = false;
+};
+
+TMeshSource ControlNetSource(const TVeskSubdivisionSurface& S) {
+  TMeshSource source;
+  source.ControlNet = true;
+  source.Points.assign(S.ControlPoints().begin(), S.ControlPoints().end());
+  source.Edges.assign(S.ControlEdges().begin(), S.ControlEdges().end());
+  source.EdgeOwners.assign(source.Edges.size(), -1);
+  for (int i = 0; i < S.FGetNumberOfControlFaces(); ++i) {
+    source.Faces.push_back(S.FGetControlFace(i));
+    source.FaceOwners.push_back(i);
+  }
+  for (const TVeskSubdivisionControlCurve* curve : S.ControlCurves())
+    source.Curves.emplace_back(curve->Points.begin(), curve->Points.end());
+  return source;
+}
+
+TMeshSource RefinedMeshSource(const TVeskSubdivisionSurface& S) {
+  TMeshSource source;
+  source.Points.assign(S.Points.begin(), S.Points.end());
+  source.Edges.assign(S.Edges.begin(), S.Edges.end());
+  source.EdgeOwners.assign(source.Edges.size(), -1);
+  for (int i = 0; i < S.FGetNumberOfControlFaces(); ++i) {
+    const TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
+    for (TVeskSubdivisionEdge* edge : face->InteriorEdges) {
+      source.Edges.push_back(edge);
+      source.EdgeOwners.push_back(i);
+    }
+    for (TVeskSubdivisionFace* child : face->Children) {
+      source.Faces.push_back(child);
+      source.FaceOwners.push_back(i);
+    }
+  }
+  for (const TVeskSubdivisionControlCurve* curve : S.ControlCurves())
+    source.Curves.emplace_back(curve->RefinedPoints.begin(), curve->RefinedPoints.end());
+  return source;
+}
+
+// Level 0 from the source. False when a face uses a point that is not in the mesh
+// or has a side that no edge joins: such a net cannot be split.
+bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, TRefinementLevel& L,
+                  std::vector<std::vector<int>>& CurvePoints) {
+  std::unordered_map<const TVesksubdivisionPoint*, int> pointIndex;
+  pointIndex.reserve(S.Points.size() * 2);
+  for (size_t i = 0; i < S.Points.size(); ++i) pointIndex.emplace(S.Points[i], static_cast<int>(i));
+  auto indexOf = [&](const TVesksubdivisionPoint* P) {
+    const auto it = pointIndex.find(P);
+    return it == pointIndex.end() ? -1 : it->second;
+  };
+  std::unordered_map<uint64_t, int> edgeAt;
+  edgeAt.reserve(S.Edges.size() * 2);
+  for (size_t i = 0; i < S.Edges.size(); ++i) {
+    const int a = indexOf(S.Edges[i]->StartPoint), b = indexOf(S.Edges[i]->EndPoint);
+    if (a >= 0 && b >= 0 && a != b) edgeAt.emplace(PairKey(a, b), static_cast<int>(i));
+  }
+
+  // Faces, with the source edge of every side; edges count their faces.
+  std::vector<int> faceVerts, faceSourceEdges, faceStart{0}, faceOwner;
+  std::vector<int> uses(S.Edges.size(), 0);
+  for (size_t f = 0; f < S.Faces.size(); ++f) {
+    const TVeskSubdivisionFace* face = S.Faces[f];
+    const int n = face->FGetNumberOfPoints();
+    if (n < 3) continue;  // no area to refine
+    for (int k = 0; k < n; ++k) {
+      const int a = indexOf(face->FGetPoint(k)), b = indexOf(face->FGetPoint((k + 1) % n));
+      const auto it = a < 0 || b < 0 ? edgeAt.end() : edgeAt.find(PairKey(a, b));
+      if (it == edgeAt.end()) return false;
+      faceVerts.push_back(a);
+      faceSourceEdges.push_back(it->second);
+      ++uses[it->second];
+    }
+    faceStart.push_back(static_cast<int>(faceVerts.size()));
+    faceOwner.push_back(S.FaceOwners[f]);
+  }
+
+  // Edges that no face uses take no part in the surface.
+  std::unordered_map<const TVeskSubdivisionControlCurve*, int> curveIndex;
+  for (int i = 0; i < Surface.FGetNumberOfControlCurves(); ++i) curveIndex.emplace(Surface.FGetControlCurve(i), i);
+  std::vector<int> levelEdge(S.Edges.size(), -1), levelUses;
+  L = TRefinementLevel();
+  L.NumPoints = static_cast<int>(S.Points.size());
+  for (size_t i = 0; i < S.Edges.size(); ++i) {
+    if (uses[i] == 0) continue;
+    const TVeskSubdivisionEdge* edge = S.Edges[i];
+    levelEdge[i] = L.NumEdges();
+    levelUses.push_back(uses[i]);
+    L.EdgeVerts.push_back(indexOf(edge->StartPoint));
+    L.EdgeVerts.push_back(indexOf(edge->EndPoint));
+    uint8_t flags = 0;
+    if (edge->Crease || uses[i] == 1) flags |= reCrease;
+    if (S.ControlNet || edge->ControlEdge) flags |= reOnControlEdge;
+    L.EdgeFlags.push_back(flags);
+    const auto curve = curveIndex.find(edge->Curve);
+    L.EdgeCurve.push_back(curve == curveIndex.end() ? -1 : curve->second);
+    L.EdgeOwner.push_back(S.EdgeOwners[i]);
+  }
+  L.FaceStart = std::move(faceStart);
+  L.FaceVerts = std::move(faceVerts);
+  L.FaceOwner = std::move(faceOwner);
+  L.FaceEdges.resize(faceSourceEdges.size());
+  for (size_t k = 0; k < faceSourceEdges.size(); ++k) L.FaceEdges[k] = levelEdge[faceSourceEdges[k]];
+
+  // Point rules from the stored types and the sharp edges around each point.
+  std::vector<int> sharp(L.NumPoints, 0), corners(L.NumPoints, 0);
+  std::vector<uint8_t> boundary(L.NumPoints, 0);
+  for (int e = 0; e < L.NumEdges(); ++e) {
+    if (!(L.EdgeFlags[e] & reCrease)) continue;
+    const bool rim = levelUses[e] == 1;
+    for (int end = 0; end < 2; ++end) {
+      ++sharp[L.EdgeVerts[2 * e + end]];
+      if (rim) boundary[L.EdgeVerts[2 * e + end]] = 1;
+    }
+  }
+  for (int v : L.FaceVerts) ++corners[v];
+  L.PointMode.resize(L.NumPoints);
+  L.PointType.resize(L.NumPoints);
+  L.Positions.resize(3 * static_cast<size_t>(L.NumPoints));
+  for (int p = 0; p < L.NumPoints; ++p) {
+    L.PointMode[p] = PointRuleOf(S.Points[p]->VertexType, sharp[p], boundary[p] != 0, corners[p] > 0, L.PointType[p]);
+    const T3DCoordinate& c = S.Points[p]->FGetCoordinate();
+    L.Positions[3 * p] = c.X;
+    L.Positions[3 * p + 1] = c.Y;
+    L.Positions[3 * p + 2] = c.Z;
+  }
+
+  CurvePoints.clear();
+  for (const auto& points : S.Curves) {
+    std::vector<int> indexes;
+    for (const TVesksubdivisionPoint* p : points) indexes.push_back(indexOf(p));
+    if (std::find(indexes.begin(), indexes.end(), -1) != indexes.end()) indexes.clear();
+    CurvePoints.push_back(std::move(indexes));
+  }
+  return true;
+}
+
+// Each level puts the edge point of every edge of a curve between the edge's ends.
+void RefineCurvePoints(const TRefinementLevel& L, std::vector<std::vector<int>>& Curves) {
+  std::unordered_map<uint64_t, int> curveEdge;
+  for (int e = 0; e < L.NumEdges(); ++e)
+    if (L.EdgeCurve[e] >= 0) curveEdge.emplace(PairKey(L.EdgeVerts[2 * e], L.EdgeVerts[2 * e + 1]), e);
+  for (size_t c = 0; c < Curves.size(); ++c) {
+    const std::vector<int>& old = Curves[c];
+    std::vector<int> refined;
+    refined.reserve(old.size() * 2);
+    for (size_t j = 0; j < old.size(); ++j) {
+      refined.push_back(old[j]);
+      if (j + 1 == old.size()) break;
+      const auto it = curveEdge.find(PairKey(old[j], old[j + 1]));
+      if (it != curveEdge.end() && L.EdgeCurve[it->second] == static_cast<int>(c)) refined.push_back(L.NumPoints + it->second);
+    }
+    Curves[c] = std::move(refined);
+  }
+}
+
+void EvaluateLevels(TRefinementCache& Cache, bool LimitPoints) {
+  for (size_t k = 0; k + 1 < Cache.Levels.size(); ++k) RefinePositions(Cache.Levels[k], Cache.Levels[k + 1]);
+  if (LimitPoints && Cache.Levels.size() > 1) ApplyLimitPositions(Cache.Levels.back());
+}
+
+// Everything about the net that decides the refined topology; coordinates are left out.
+std::vector<uint64_t> NetSignature(const TVeskSubdivisionSurface& S) {
+  std::vector<uint64_t> sig;
+  sig.reserve(4 + 2 * S.FGetNumberOfControlPoints() + 6 * S.FGetNumberOfControlEdges() +
+              6 * S.FGetNumberOfControlFaces());
+  auto serial = [](const TSerialObject* O) { return O ? O->Serial() : 0; };
+  sig.push_back(S.FGetDesiredSubdivisionLevel());
+  sig.push_back(S.ControlNetMode);
+  for (const TVeskSubdivisionControlPoint* p : S.ControlPoints()) {
+    sig.push_back(p->Serial());
+    sig.push_back(p->VertexType);
+  }
+  for (const TVeskSubdivisionControlEdge* e : S.ControlEdges()) {
+    sig.push_back(e->Serial());
+    sig.push_back(serial(e->StartPoint));
+    sig.push_back(serial(e->EndPoint));
+    sig.push_back((e->Crease ? 1u : 0u) | (e->ControlEdge ? 2u : 0u));
+    sig.push_back(serial(e->Curve));
+  }
+  for (const TVeskSubdivisionControlFace* f : S.ControlFaces()) {
+    sig.push_back(f->Serial());
+    sig.push_back(f->FGetNumberOfPoints());
+    for (const TVesksubdivisionPoint* p : f->Points) sig.push_back(serial(p));
+  }
+  for (const TVeskSubdivisionControlCurve* c : S.ControlCurves()) {
+    sig.push_back(c->Serial());
+    sig.push_back(c->Points.Count());
+    for (const TVesksubdivisionPoint* p : c->Points) sig.push_back(serial(p));
+  }
+  return sig;
+}
+
+// The objects of the last level; they are linked into the surface's lists separately.
+void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
+  const TRefinementLevel& L = Cache.Levels.back();
+  Cache.PointObjects.resize(L.NumPoints);
+  for (int i = 0; i < L.NumPoints; ++i) {
+    auto* p = new TVesksubdivisionPoint(S);
+    p->FSetCoordinate(SetCoordinate(L.Positions[3 * i], L.Positions[3 * i + 1], L.Positions[3 * i + 2]));
+    p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
+    Cache.PointObjects[i] = p;
+  }
+  Cache.EdgeObjects.resize(L.NumEdges());
+  for (int i = 0; i < L.NumEdges(); ++i) {
+    auto* e = new TVeskSubdivisionEdge(S);
+    e->StartPoint = Cache.PointObjects[L.EdgeVerts[2 * i]];
+    e->EndPoint = Cache.PointObjects[L.EdgeVerts[2 * i + 1]];
+    e->Crease = (L.EdgeFlags[i] & reCrease) != 0;
+    e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
+    if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
+    e->Faces.SetCapacity(2);
+    e->StartPoint->Edges.Add(e);
+    if (e->EndPoint != e->StartPoint) e->EndPoint->Edges.Add(e);
+    Cache.EdgeObjects[i] = e;
+  }
+  Cache.FaceObjects.resize(L.NumFaces());
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    auto* face = new TVeskSubdivisionFace(S);
+    face->Points.SetCapacity(L.FaceStart[f + 1] - L.FaceStart[f]);
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
+      face->AddPoint(Cache.PointObjects[L.FaceVerts[k]]);
+      Cache.EdgeObjects[L.FaceEdges[k]]->AddFace(face);
+    }
+    Cache.FaceObjects[f] = face;
+  }
+}
+
+template <class T>
+void DestroyObjects(std::vector<T*>& Objects) {
+  for (T* object : Objects) delete object;
+  Objects.clear();
+}
+
+void WritePositions(TRefinementCache& Cache) {
+  const std::vector<float>& pos = Cache.Levels.back().Positions;
+  for (size_t i = 0; i < Cache.PointObjects.size(); ++i)
+    Cache.PointObjects[i]->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
+}
+
+// Puts the objects of the cache into the surface's lists, the control faces' lists
+// and the control curves.
+void LinkRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
+  const TRefinementLevel& L = cache.Levels.back();
+  S.Points.Clear();
+  S.Points.SetCapacity(L.NumPoints);
+  for (TVesksubdivisionPoint* p : cache.PointObjects) S.Points.Add(p);
+  S.Edges.Clear();
+  const int faces = S.FGetNumberOfControlFaces();
+  std::vector<int> children(faces, 0);
+  for (int owner : L.FaceOwner) ++children[owner];
+  // The lists are empty or hold objects that the caller disposes of.
+  for (int i = 0; i < faces; ++i) {
+    TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
+    face->Children.Clear();
+    face->InteriorEdges.Clear();
+    face->ControlEdgeEdges.Clear();
+    face->RefinedPoints.Clear();
+    if (children[i] == 0) continue;
+    face->Children.SetCapacity(children[i]);
+    cache.LinkedFaces.push_back(face);
+  }
+  for (int f = 0; f < L.NumFaces(); ++f) S.FGetControlFace(L.FaceOwner[f])->Children.Add(cache.FaceObjects[f]);
+  for (int e = 0; e < L.NumEdges(); ++e) {
+    if (L.EdgeOwner[e] < 0) S.Edges.Add(cache.EdgeObjects[e]);
+    else S.FGetControlFace(L.EdgeOwner[e])->InteriorEdges.Add(cache.EdgeObjects[e]);
+  }
+  // The edges on control edges of each face, each once: an edge is listed by
+  // consecutive children only, so remembering the last face that took it suffices.
+  std::vector<int> takenBy(L.NumEdges(), -1);
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    const int owner = L.FaceOwner[f];
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
+      const int e = L.FaceEdges[k];
+      if (!(L.EdgeFlags[e] & reOnControlEdge) || takenBy[e] == owner) continue;
+      takenBy[e] = owner;
+      S.FGetControlFace(owner)->ControlEdgeEdges.Add(cache.EdgeObjects[e]);
+    }
+  }
+  for (int c = 0; c < S.FGetNumberOfControlCurves() && c < static_cast<int>(cache.CurvePoints.size()); ++c) {
+    TVeskSubdivisionControlCurve* curve = S.FGetControlCurve(c);
+    const std::vector<int>& points = cache.CurvePoints[c];
+    if (points.empty()) continue;
+    curve->RefinedPoints.Clear();
+    curve->RefinedPoints.SetCapacity(static_cast<int>(points.size()));
+    for (int p : points) curve->RefinedPoints.Add(cache.PointObjects[p]);
+    const std::vector<int>& controls = cache.CurveControls[c];
+    for (int i = 0; i < curve->Points.Count() && i < static_cast<int>(controls.size()); ++i)
+      curve->Points.SetData(i, cache.PointObjects[controls[i]]);
+  }
+  cache.State = TRefinementCache::rsVisible;
+  S.CurrentSubdivisionLevel = static_cast<uint8_t>(Level);
+}
+
+// Compiles Source, refines it Levels times and puts the result on show. False (and
+// the user told once per net) when the source cannot be split.
+bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMeshSource& source, int Levels,
+                bool LimitPoints, int FinalLevel) {
+  std::vector<std::vector<int>> curves;
+  TRefinementLevel base;
+  if (!CompileLevel(source, S, base, curves)) {
+    const std::vector<uint64_t> signature = NetSignature(S);
+    if (signature != cache.FailedSignature) {
+      cache.FailedSignature = signature;
+      ShowStandardMessage(SplitError, mtError);
+    }
+    return false;
+  }
+  cache.Levels.assign(Levels + 1, TRefinementLevel());
+  cache.Levels[0] = std::move(base);
+  cache.CurveControls = curves;
+  for (int k = 0; k < Levels; ++k) {
+    RefineTopology(cache.Levels[k], cache.Levels[k + 1], S.ControlNetMode);
+    RefineCurvePoints(cache.Levels[k], curves);
+  }
+  cache.CurvePoints = std::move(curves);
+  cache.LimitPoints = LimitPoints;
+  EvaluateLevels(cache, LimitPoints);
+  MakeObjects(&S, cache);
+  LinkRefinedMesh(S, cache, FinalLevel);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The cache
+
+TRefinementCache::~TRefinementCache() { Discard(); }
+
+void TRefinementCache::Discard() {
+  if (State == rsParked) {
+    DestroyObjects(FaceObjects);
+    DestroyObjects(EdgeObjects);
+    DestroyObjects(PointObjects);
+  }
+  FaceObjects.clear();
+  EdgeObjects.clear();
+  PointObjects.clear();
+  LinkedFaces.clear();
+  Levels.clear();
+  CurvePoints.clear();
+  CurveControls.clear();
+  Signature.clear();
+  State = rsNone;
+}
+
+void TVeskSubdivisionSurface::TRefinementCacheDeleter::operator()(TRefinementCache* Cache) const { delete Cache; }
+
+void TVeskSubdivisionSurface::DiscardRefinement() {
+  if (FRefinement) FRefinement->Discard();
+}
+
+void TVeskSubdivisionSurface::ForgetVisibleRefinement() {
+  if (FRefinement && FRefinement->State == TRefinementCache::rsVisible) FRefinement->Discard();
+}
+
+bool TVeskSubdivisionSurface::ParkRefinedMesh() {
+  if (!FRefinement) return false;
+  TRefinementCache& cache = *FRefinement;
+  if (cache.State == TRefinementCache::rsParked) return true;
+  if (cache.State != TRefinementCache::rsVisible) return false;
+  Points.Clear();
+  Edges.Clear();
+  for (TVeskSubdivisionControlFace* face : cache.LinkedFaces) {
+    face->Children.Clear();
+    face->InteriorEdges.Clear();
+    face->ControlEdgeEdges.Clear();
+    face->RefinedPoints.Clear();
+  }
+  cache.LinkedFaces.clear();
+  cache.State = TRefinementCache::rsParked;
+  CurrentSubdivisionLevel = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The surface's operations
+
+bool TVeskSubdivisionSurface::BuildRefinedMesh() {
+  const int levels = FDesiredSubdivisionLevel;
+  if (levels == 0 || FControlFaces.Count() == 0) return true;
+  if (!FRefinement) FRefinement.reset(new TRefinementCache);
+  TRefinementCache& cache = *FRefinement;
+  if (cache.State == TRefinementCache::rsVisible) return true;  // built already
+  std::vector<uint64_t> signature = NetSignature(*this);
+  if (cache.State == TRefinementCache::rsParked && cache.Signature == signature) {
+    // Only coordinates changed: the same topology, new positions.
+    TRefinementLevel& base = cache.Levels.front();
+    for (int i = 0; i < FControlPoints.Count(); ++i) {
+      const T3DCoordinate& c = FControlPoints[i]->FGetCoordinate();
+      base.Positions[3 * i] = c.X;
+      base.Positions[3 * i + 1] = c.Y;
+      base.Positions[3 * i + 2] = c.Z;
+    }
+    EvaluateLevels(cache, UseLimitPoints);
+    cache.LimitPoints = UseLimitPoints;
+    WritePositions(cache);
+    LinkRefinedMesh(*this, cache, levels);
+    return true;
+  }
+  ClearMesh();
+  const TMeshSource source = ControlNetSource(*this);
+  if (!RefineFrom(*this, cache, source, levels, UseLimitPoints, levels)) return false;
+  cache.Signature = std::move(signature);
+  cache.FailedSignature.clear();
+  return true;
+}
+
+void TVeskSubdivisionSurface::Subdivide() {
+  if (FControlFaces.Count() == 0) return;
+  if (!FRefinement) FRefinement.reset(new TRefinementCache);
+  const bool fromNet = CurrentSubdivisionLevel == 0 || FRefinement->State != TRefinementCache::rsVisible;
+  if (fromNet) ClearMesh();
+  const TMeshSource source = fromNet ? ControlNetSource(*this) : RefinedMeshSource(*this);
+  const int level = CurrentSubdivisionLevel + 1;
+  // The new objects are made before the old ones go: the source still points at them.
+  auto old = std::make_unique<TRefinementCache>();
+  std::swap(*old, *FRefinement);
+  old->State = TRefinementCache::rsNone;
+  if (!RefineFrom(*this, *FRefinement, source, 1, false, level)) return;
+  // The cache now describes one level of a mesh that is not the control net.
+  FRefinement->Signature.clear();
+  DestroyObjects(old->FaceObjects);
+  DestroyObjects(old->EdgeObjects);
+  DestroyObjects(old->PointObjects);
+}
+
+// ---------------------------------------------------------------------------
+// The rules of one point, on the objects around it
+
+namespace {
+
+// The point's rule, and the other ends of its crease and boundary edges.
+TRefinePointMode RuleAround(const TVesksubdivisionPoint& P, std::vector<const TVesksubdivisionPoint*>& Sharp) {
+  bool boundary = false;
+  for (const TVeskSubdivisionEdge* edge : P.Edges) {
+    const bool rim = edge->FGetNumberOfFaces() == 1;
+    boundary = boundary || rim;
+    if (rim || edge->Crease) Sharp.push_back(edge->OtherPoint(&P));
+  }
+  uint8_t type = 0;
+  return PointRuleOf(P.VertexType, static_cast<int>(Sharp.size()), boundary, P.FGetNumberOfFaces() > 0, type);
+}
+
+}  // namespace
+
+T3DCoordinate TVesksubdivisionPoint::Averaging() const {
+  if (Edges.Count() == 0) return FCoordinate;
+  std::vector<const TVesksubdivisionPoint*> sharp;
+  const TRefinePointMode mode = RuleAround(*this, sharp);
+  const TRefineReal px = FCoordinate.X, py = FCoordinate.Y, pz = FCoordinate.Z;
+  if (mode == rmFixed) return FCoordinate;
+  if (mode == rmCrease) {
+    TRefineReal x = px / 2, y = py / 2, z = pz / 2;
+    for (const TVesksubdivisionPoint* q : sharp) {
+      x += q->FCoordinate.X / TRefineReal(4);
+      y += q->FCoordinate.Y / TRefineReal(4);
+      z += q->FCoordinate.Z / TRefineReal(4);
+    }
+    return SetCoordinate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  }
+  TRefineReal x = 0, y = 0, z = 0, weights = 0;
+  int triangles = 0, quads = 0;
+  for (const TVeskSubdivisionFace* face : Faces) {
+    const int n = face->FGetNumberOfPoints();
+    if (n != 3 && n != 4) throw std::runtime_error(AveragingError);
+    const TRefineReal w = n == 3 ? TriangleCentreWeight : QuadCentreWeight;
+    for (const TVesksubdivisionPoint* q : face->Points) {
+      // a quad's centre is the average of its points; a triangle's leans to P by 1/4 : 3/8 : 3/8
+      const TRefineReal share = n == 4 ? TRefineReal(0.25) : (q == this ? TRefineReal(0.25) : TRefineReal(0.375));
+      x += w * share * q->FCoordinate.X;
+      y += w * share * q->FCoordinate.Y;
+      z += w * share * q->FCoordinate.Z;
+    }
+    weights += w;
+    (n == 3 ? triangles : quads) += 1;
+  }
+  if (weights != 0) {
+    x /= weights;
+    y /= weights;
+    z /= weights;
+  }
+  const TRefineReal d = static_cast<TRefineReal>(AveragingFactor(triangles, quads));
+  if (d != 1) {
+    x = px + d * (x - px);
+    y = py + d * (y - py);
+    z = pz + d * (z - pz);
+  }
+  return SetCoordinate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
+T3DCoordinate TVesksubdivisionPoint::FGetLimitPoint() const {
+  std::vector<const TVesksubdivisionPoint*> sharp;
+  const TRefinePointMode mode = RuleAround(*this, sharp);
+  const int n = Faces.Count();
+  if (mode == rmFixed || n == 0) return FCoordinate;
+  const TRefineReal px = FCoordinate.X, py = FCoordinate.Y, pz = FCoordinate.Z;
+  if (mode == rmCrease) {
+    const T3DCoordinate& a = sharp.front()->FCoordinate;
+    const T3DCoordinate& b = sharp.back()->FCoordinate;
+    return SetCoordinate(static_cast<float>((a.X + 4 * px + b.X) / 6), static_cast<float>((a.Y + 4 * py + b.Y) / 6),
+                         static_cast<float>((a.Z + 4 * pz + b.Z) / 6));
+  }
+  TRefineReal x = 0, y = 0, z = 0;
+  for (const TVeskSubdivisionFace* face : Faces) {
+    const int count = face->FGetNumberOfPoints();
+    const int i = face->IndexOfPoint(this);
+    const T3DCoordinate& q1 = face->FGetPoint((i + 1) % count)->FCoordinate;
+    const T3DCoordinate& q2 = face->FGetPoint((i + 2) % count)->FCoordinate;
+    x += n * px + 4 * TRefineReal(q1.X) + q2.X;
+    y += n * py + 4 * TRefineReal(q1.Y) + q2.Y;
+    z += n * pz + 4 * TRefineReal(q1.Z) + q2.Z;
+  }
+  const TRefineReal inv = TRefineReal(1) / (TRefineReal(n) * (n + 5));
+  return SetCoordinate(static_cast<float>(x * inv), static_cast<float>(y * inv), static_cast<float>(z * inv));
+}
+
+// ---------------------------------------------------------------------------
+// The refined mesh as the new control net
+
+void TVeskSubdivisionSurface::SubdivideControlNet() {
+  const bool oldMode = ControlNetMode;
+  ControlNetMode = true;
+  // Always from a fresh one-level mesh in this mode: converting a mesh built
+  // otherwise, or an unbuilt surface (which has no refined faces), would lose faces.
+  FSetDesiredSubdivisionLevel(1);
+  FSetBuild(false);
+  Rebuild();
+  if (!Build || CurrentSubdivisionLevel != 1) {
+    ControlNetMode = oldMode;
+    return;
+  }
+
+  TVeskSubdivisionSurface net;
+  for (int i = 0; i < FLayers.Count(); ++i) {
+    TVeskSubdivisionLayer* layer = i == 0 ? net.FGetLayer(0) : net.AddNewLayer();
+    layer->AssignProperties(*FLayers[i]);
+    layer->FSetName(FLayers[i]->FGetName());
+    layer->FSetVisible(FLayers[i]->FGetVisible());
+  }
+  std::vector<TVesksubdivisionPoint*> points(Points.begin(), Points.end());
+  std::sort(points.begin(), points.end(),
+            [](const TVesksubdivisionPoint* A, const TVesksubdivisionPoint* B) { return A->Serial() < B->Serial(); });
+  std::unordered_map<const TVesksubdivisionPoint*, TVeskSubdivisionControlPoint*> control;
+  control.reserve(points.size() * 2);
+  for (const TVesksubdivisionPoint* p : points) {
+    auto* q = new TVeskSubdivisionControlPoint(&net);
+    net.AddControlPointObject(q);
+    q->FSetCoordinate(p->FGetCoordinate());
+    q->VertexType = p->VertexType;
+    control[p] = q;
+  }
+  auto copyEdge = [&](const TVeskSubdivisionEdge* E) {
+    if (TVeskSubdivisionControlEdge* edge = net.AddControlEdge(control[E->StartPoint], control[E->EndPoint]))
+      edge->Crease = E->Crease;
+  };
+  for (const TVeskSubdivisionEdge* edge : Edges) copyEdge(edge);
+  for (const TVeskSubdivisionControlFace* face : FControlFaces)
+    for (const TVeskSubdivisionEdge* edge : face->InteriorEdges) copyEdge(edge);
+  for (const TVeskSubdivisionControlFace* face : FControlFaces) {
+    const int layerIndex = std::max(face->FGetLayer() ? face->FGetLayer()->FGetLayerIndex() : 0, 0);
+    for (const TVeskSubdivisionFace* child : face->Children) {
+      auto* copy = new TVeskSubdivisionControlFace(&net);
+      net.AttachControlFace(copy);
+      for (const TVesksubdivisionPoint* p : child->Points) copy->AddPoint(control[p]);
+      copy->FSetLayer(net.FGetLayer(std::min(layerIndex, net.FGetNumberOfLayers() - 1)));
+      const int n = copy->FGetNumberOfPoints();
+      for (int k = 0; k < n; ++k)
+        if (TVeskSubdivisionControlEdge* side = net.ControlEdgeExists(control[child->FGetPoint(k)],
+                                                                      control[child->FGetPoint((k + 1) % n)]))
+          side->AddFace(copy);
+    }
+  }
+  for (const TVeskSubdivisionControlCurve* curve : FControlCurves) {
+    auto* copy = new TVeskSubdivisionControlCurve(&net);
+    for (const TVesksubdivisionPoint* p : curve->RefinedPoints) copy->AddPoint(control[p]);
+    net.AddControlCurve(copy);
+    copy->AttachToEdges();
+  }
+  const int active = FActiveLayer ? std::max(FActiveLayer->FGetLayerIndex(), 0) : 0;
+  net.FSetActiveLayer(net.FGetLayer(std::min(active, net.FGetNumberOfLayers() - 1)));
+
+  TVeskFileBuffer buffer;
+  buffer.SetVersion(fv320);
+  net.SaveBinary(buffer);
+  buffer.ResetPosition();
+  LoadBinary(buffer);
+  ControlNetMode = oldMode;
+  FireLayerData(this);
+}

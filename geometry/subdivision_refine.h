@@ -1,0 +1,113 @@
+#pragma once
+// The refinement engine of the subdivision surface, kept in flat index arrays.
+//
+// A designer drags control points and expects the hull to follow at once, so the
+// refined topology of every level is worked out once and kept: moving a point then
+// only re-runs the position passes over these arrays and writes the new positions
+// into the refined point objects, which stay alive (parked) while the surface is
+// unbuilt. Only the last level is ever turned into point, edge and face objects.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/vector_math.h"
+
+class TVesksubdivisionPoint;
+class TVeskSubdivisionEdge;
+class TVeskSubdivisionFace;
+class TVeskSubdivisionControlFace;
+
+// The precision in which the passes add up positions before rounding to Single.
+using TRefineReal = long double;
+
+// How a point moves in the averaging and limit passes.
+enum TRefinePointMode : uint8_t {
+  rmSmooth = 0,  // averaged over the faces around it
+  rmCrease = 1,  // follows the crease line through its two crease neighbours
+  rmFixed = 2    // stays where it is
+};
+
+enum TRefineEdgeFlag : uint8_t { reCrease = 1, reOnControlEdge = 2 };
+
+// One level of the mesh. Point i of the next level is the vertex point of point i
+// of this level; then come the edge points (one per edge, in edge order), then the
+// face points of the faces that have one.
+struct TRefinementLevel {
+  int NumPoints = 0;
+  std::vector<int> FaceStart;   // NumFaces + 1 offsets into FaceVerts / FaceEdges
+  std::vector<int> FaceVerts;
+  std::vector<int> FaceEdges;   // the edge of side (k, k + 1), cyclic
+  std::vector<int> FaceOwner;   // index of the control face it was made from
+  std::vector<int> FacePoint;   // its face point in the next level, -1 when none
+  std::vector<int> EdgeVerts;   // two per edge
+  std::vector<uint8_t> EdgeFlags;
+  std::vector<int> EdgeCurve;   // index of the control curve along it, -1 when none
+  std::vector<int> EdgeOwner;   // -1 on a control edge, else the control face it lies in
+  std::vector<uint8_t> PointMode;
+  std::vector<uint8_t> PointType;  // TVeskVertexType given to the point objects
+  // The averaging that made this level's positions (empty at level 0).
+  std::vector<TRefineReal> AverageFactor;
+  std::vector<TRefineReal> InverseWeight;
+  std::vector<float> Positions;  // three per point
+  // Work space of the position passes, kept to spare an allocation per drag step.
+  std::vector<float> Linear;
+  std::vector<TRefineReal> Sums;
+
+  int NumFaces() const { return static_cast<int>(FaceStart.size()) - 1; }
+  int NumEdges() const { return static_cast<int>(EdgeFlags.size()); }
+};
+
+// The refined topology of a net, the objects made from its last level and whether
+// they are on show in the surface's lists or parked while the surface is unbuilt.
+struct TRefinementCache {
+  enum TState { rsNone, rsVisible, rsParked };
+
+  ~TRefinementCache();
+  // Destroys parked objects; visible ones belong to the surface and are only forgotten.
+  void Discard();
+
+  TState State = rsNone;
+  // What the topology was compiled from; an unchanged net allows the position-only path.
+  std::vector<uint64_t> Signature;
+  bool LimitPoints = false;
+  std::vector<TRefinementLevel> Levels;
+  // Per control curve: its refined points as indices into the last level (empty when
+  // the curve cannot follow the net).
+  std::vector<std::vector<int>> CurvePoints;
+  // Per control curve: its control points as indices into the last level.
+  std::vector<std::vector<int>> CurveControls;
+  std::vector<TVesksubdivisionPoint*> PointObjects;
+  std::vector<TVeskSubdivisionEdge*> EdgeObjects;
+  std::vector<TVeskSubdivisionFace*> FaceObjects;
+  // The control faces whose lists hold visible objects of the cache.
+  std::vector<TVeskSubdivisionControlFace*> LinkedFaces;
+  // The signature of a net whose refinement failed, so that the failure is reported once.
+  std::vector<uint64_t> FailedSignature;
+};
+
+// --- The weights of the scheme, shared by the array passes and the point operations.
+
+// The centre weights of the faces around a point.
+inline constexpr float TriangleCentreWeight = 1.0471976f;  // pi / 3
+inline constexpr float QuadCentreWeight = 1.5707964f;      // pi / 2
+// The factor d that scales the move towards the weighted centre, for a point with
+// Triangles and Quads around it.
+long double AveragingFactor(int Triangles, int Quads);
+
+// The rule of a point of the net from its stored type, the number of its edges
+// that are creases or lie on the boundary, whether one of them lies on the
+// boundary, and whether it has faces. Type receives the vertex type that the
+// refined points made from it carry.
+TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundary, bool HasFaces, uint8_t& Type);
+
+// --- The passes over the arrays.
+
+// Fills Next with the topology of the level after Level (all faces split; faces of
+// three points into four triangles unless ControlNetMode, any other into quads).
+void RefineTopology(TRefinementLevel& Level, TRefinementLevel& Next, bool ControlNetMode);
+// The point modes and averaging constants of a level from its topology.
+void PreparePointRules(TRefinementLevel& Level);
+// Next.Positions from Level.Positions: the linear split, then the averaging.
+void RefinePositions(const TRefinementLevel& Level, TRefinementLevel& Next);
+// Moves every point of Level to its limit position.
+void ApplyLimitPositions(TRefinementLevel& Level);

@@ -1,0 +1,340 @@
+// The passes of the refinement over the flat level arrays: topology of the next
+// level, the point rules, the linear split with the averaging, and the limit
+// positions. Nothing here knows the point, edge and face objects.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "geometry/subdivision_base.h"
+#include "geometry/subdivision_refine.h"
+
+namespace {
+
+using R = TRefineReal;
+
+struct TVec {
+  R X = 0, Y = 0, Z = 0;
+};
+
+inline TVec Load(const std::vector<float>& P, int I) { return {P[3 * I], P[3 * I + 1], P[3 * I + 2]}; }
+
+inline void Store(std::vector<float>& P, int I, const TVec& V) {
+  P[3 * I] = static_cast<float>(V.X);
+  P[3 * I + 1] = static_cast<float>(V.Y);
+  P[3 * I + 2] = static_cast<float>(V.Z);
+}
+
+inline void AddScaled(std::vector<R>& Sums, int I, const TVec& V, R Scale) {
+  Sums[3 * I] += V.X * Scale;
+  Sums[3 * I + 1] += V.Y * Scale;
+  Sums[3 * I + 2] += V.Z * Scale;
+}
+
+inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
+
+// The half of edge E that ends at point P in the next level.
+inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
+
+// Appends one face of the next level.
+inline void PushFace(TRefinementLevel& N, const int* Verts, const int* Edges, int Count, int Owner) {
+  for (int k = 0; k < Count; ++k) {
+    N.FaceVerts.push_back(Verts[k]);
+    N.FaceEdges.push_back(Edges[k]);
+  }
+  N.FaceStart.push_back(static_cast<int>(N.FaceVerts.size()));
+  N.FaceOwner.push_back(Owner);
+}
+
+inline void PushEdge(TRefinementLevel& N, int A, int B, uint8_t Flags, int Curve, int Owner) {
+  N.EdgeVerts.push_back(A);
+  N.EdgeVerts.push_back(B);
+  N.EdgeFlags.push_back(Flags);
+  N.EdgeCurve.push_back(Curve);
+  N.EdgeOwner.push_back(Owner);
+}
+
+// A face of n corners becomes n quads (VP, EPn, FP, EPp) whose first slot turns by
+// one per corner, so every child keeps the parent's orientation.
+void SplitIntoQuads(const TRefinementLevel& L, int F, int InnerBase, TRefinementLevel& N) {
+  const int start = L.FaceStart[F];
+  const int n = L.FaceStart[F + 1] - start;
+  const int* v = &L.FaceVerts[start];
+  const int* e = &L.FaceEdges[start];
+  const int nv = L.NumPoints;
+  const int fp = L.FacePoint[F];
+  for (int k = 0; k < n; ++k) {
+    const int prev = (k + n - 1) % n;
+    const int corner[4] = {v[k], nv + e[k], fp, nv + e[prev]};
+    const int sides[4] = {HalfAt(L, e[k], v[k]), InnerBase + k, InnerBase + prev, HalfAt(L, e[prev], v[k])};
+    int verts[4], edges[4];
+    const int s = k % 4;
+    for (int j = 0; j < 4; ++j) {
+      verts[(s + j) % 4] = corner[j];
+      edges[(s + j) % 4] = sides[j];
+    }
+    PushFace(N, verts, edges, 4, L.FaceOwner[F]);
+  }
+}
+
+// A triangle becomes three corner triangles and the centre one.
+void SplitIntoTriangles(const TRefinementLevel& L, int F, int InnerBase, TRefinementLevel& N) {
+  const int start = L.FaceStart[F];
+  const int* v = &L.FaceVerts[start];
+  const int* e = &L.FaceEdges[start];
+  const int nv = L.NumPoints;
+  for (int k = 0; k < 3; ++k) {
+    const int prev = (k + 2) % 3;
+    const int verts[3] = {nv + e[prev], v[k], nv + e[k]};
+    const int edges[3] = {HalfAt(L, e[prev], v[k]), HalfAt(L, e[k], v[k]), InnerBase + k};
+    PushFace(N, verts, edges, 3, L.FaceOwner[F]);
+  }
+  const int verts[3] = {nv + e[2], nv + e[0], nv + e[1]};
+  const int edges[3] = {InnerBase, InnerBase + 1, InnerBase + 2};
+  PushFace(N, verts, edges, 3, L.FaceOwner[F]);
+}
+
+}  // namespace
+
+TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundary, bool HasFaces, uint8_t& Type) {
+  Type = StoredType;
+  if (StoredType == vtCorner || !HasFaces) return rmFixed;
+  // A boundary edge is sharp whatever its stored flag says, so that the rim of an
+  // open net keeps its line instead of being drawn into the surface.
+  if (StoredType != vtCrease && !OnBoundary) return rmSmooth;
+  if (CreaseEdges == 2) {
+    Type = vtCrease;
+    return rmCrease;
+  }
+  if (CreaseEdges > 2) {
+    Type = vtCorner;
+    return rmFixed;
+  }
+  Type = CreaseEdges == 1 ? vtDart : vtRegular;
+  return rmSmooth;
+}
+
+long double AveragingFactor(int Triangles, int Quads) {
+  const int n = Triangles + Quads;
+  if (n == 0) return 1;
+  if (Quads == 0) {
+    const long double c = 0.375L + 0.25L * std::cos(2 * std::numbers::pi_v<long double> / n);
+    return 5.0L / 3.0L - 8.0L / 3.0L * c * c;
+  }
+  if (Triangles == 0) return 4.0L / n;
+  return 12.0L / (3 * Quads + 2 * Triangles);
+}
+
+void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMode) {
+  const int nv = L.NumPoints;
+  const int ne = L.NumEdges();
+  const int nf = L.NumFaces();
+  L.FacePoint.assign(nf, -1);
+  int points = nv + ne;
+  int innerEdges = 0, childFaces = 0, childCorners = 0;
+  for (int f = 0; f < nf; ++f) {
+    const int n = L.FaceStart[f + 1] - L.FaceStart[f];
+    if (n != 3 || ControlNetMode) {
+      L.FacePoint[f] = points++;
+      childFaces += n;
+      childCorners += 4 * n;
+    } else {
+      childFaces += 4;
+      childCorners += 12;
+    }
+    innerEdges += n;
+  }
+  N = TRefinementLevel();
+  N.NumPoints = points;
+  N.EdgeVerts.reserve(2 * (2 * ne + innerEdges));
+  N.EdgeFlags.reserve(2 * ne + innerEdges);
+  N.EdgeCurve.reserve(2 * ne + innerEdges);
+  N.EdgeOwner.reserve(2 * ne + innerEdges);
+  for (int e = 0; e < ne; ++e) {
+    const int ep = nv + e;
+    PushEdge(N, L.EdgeVerts[2 * e], ep, L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
+    PushEdge(N, ep, L.EdgeVerts[2 * e + 1], L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
+  }
+  N.FaceStart.reserve(childFaces + 1);
+  N.FaceStart.push_back(0);
+  N.FaceVerts.reserve(childCorners);
+  N.FaceEdges.reserve(childCorners);
+  N.FaceOwner.reserve(childFaces);
+  for (int f = 0; f < nf; ++f) {
+    const int start = L.FaceStart[f];
+    const int n = L.FaceStart[f + 1] - start;
+    const int* e = &L.FaceEdges[start];
+    const int innerBase = N.NumEdges();
+    const int owner = L.FaceOwner[f];
+    if (L.FacePoint[f] >= 0) {
+      for (int k = 0; k < n; ++k) PushEdge(N, nv + e[k], L.FacePoint[f], 0, -1, owner);
+      SplitIntoQuads(L, f, innerBase, N);
+    } else {
+      for (int k = 0; k < 3; ++k) PushEdge(N, nv + e[k], nv + e[(k + 2) % 3], 0, -1, owner);
+      SplitIntoTriangles(L, f, innerBase, N);
+    }
+  }
+  // Vertex points copy their point's rule; edge points follow a crease; face points are smooth.
+  N.PointMode.assign(points, rmSmooth);
+  N.PointType.assign(points, vtRegular);
+  std::copy(L.PointMode.begin(), L.PointMode.end(), N.PointMode.begin());
+  std::copy(L.PointType.begin(), L.PointType.end(), N.PointType.begin());
+  for (int e = 0; e < ne; ++e)
+    if (L.EdgeFlags[e] & reCrease) {
+      N.PointMode[nv + e] = rmCrease;
+      N.PointType[nv + e] = vtCrease;
+    }
+  PreparePointRules(N);
+}
+
+void PreparePointRules(TRefinementLevel& L) {
+  const int np = L.NumPoints;
+  std::vector<int> triangles(np, 0), quads(np, 0), creases(np, 0);
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    const int n = L.FaceStart[f + 1] - L.FaceStart[f];
+    std::vector<int>& count = n == 3 ? triangles : quads;
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++count[L.FaceVerts[k]];
+  }
+  for (int e = 0; e < L.NumEdges(); ++e)
+    if (L.EdgeFlags[e] & reCrease) {
+      ++creases[L.EdgeVerts[2 * e]];
+      ++creases[L.EdgeVerts[2 * e + 1]];
+    }
+  L.AverageFactor.assign(np, 1);
+  L.InverseWeight.assign(np, 0);
+  for (int p = 0; p < np; ++p) {
+    uint8_t& mode = L.PointMode[p];
+    // A crease point needs exactly two crease neighbours to follow its line: with
+    // more it is a corner, with fewer it is smoothed like any other point.
+    if (mode == rmCrease && creases[p] > 2) mode = rmFixed;
+    if (mode == rmCrease && creases[p] < 2) mode = rmSmooth;
+    if (mode == rmSmooth && triangles[p] + quads[p] == 0) mode = rmFixed;
+    if (mode != rmSmooth) continue;
+    const R weight = triangles[p] * R(TriangleCentreWeight) + quads[p] * R(QuadCentreWeight);
+    L.InverseWeight[p] = 1 / weight;
+    L.AverageFactor[p] = static_cast<R>(AveragingFactor(triangles[p], quads[p]));
+  }
+}
+
+void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N) {
+  const int nv = L.NumPoints;
+  const int np = N.NumPoints;
+  std::vector<float>& lin = N.Linear;
+  lin.resize(3 * static_cast<size_t>(np));
+  std::copy(L.Positions.begin(), L.Positions.begin() + 3 * nv, lin.begin());
+  for (int e = 0; e < L.NumEdges(); ++e) {
+    const TVec a = Load(L.Positions, L.EdgeVerts[2 * e]);
+    const TVec b = Load(L.Positions, L.EdgeVerts[2 * e + 1]);
+    Store(lin, nv + e, {(a.X + b.X) * R(0.5), (a.Y + b.Y) * R(0.5), (a.Z + b.Z) * R(0.5)});
+  }
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    if (L.FacePoint[f] < 0) continue;
+    TVec sum;
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
+      const TVec p = Load(L.Positions, L.FaceVerts[k]);
+      sum = {sum.X + p.X, sum.Y + p.Y, sum.Z + p.Z};
+    }
+    const R inv = R(1) / (L.FaceStart[f + 1] - L.FaceStart[f]);
+    Store(lin, L.FacePoint[f], {sum.X * inv, sum.Y * inv, sum.Z * inv});
+  }
+
+  // Face centres weighted round every point, and the crease neighbours.
+  std::vector<R>& sums = N.Sums;
+  sums.assign(6 * static_cast<size_t>(np), 0);
+  for (int f = 0; f < N.NumFaces(); ++f) {
+    const int start = N.FaceStart[f];
+    const int* v = &N.FaceVerts[start];
+    if (N.FaceStart[f + 1] - start == 4) {
+      TVec c;
+      for (int k = 0; k < 4; ++k) {
+        const TVec p = Load(lin, v[k]);
+        c = {c.X + p.X, c.Y + p.Y, c.Z + p.Z};
+      }
+      for (int k = 0; k < 4; ++k) AddScaled(sums, v[k], c, R(QuadCentreWeight) * R(0.25));
+    } else {
+      const TVec p[3] = {Load(lin, v[0]), Load(lin, v[1]), Load(lin, v[2])};
+      const TVec s = {p[0].X + p[1].X + p[2].X, p[0].Y + p[1].Y + p[2].Y, p[0].Z + p[1].Z + p[2].Z};
+      // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
+      for (int k = 0; k < 3; ++k) {
+        AddScaled(sums, v[k], s, R(TriangleCentreWeight) * R(0.375));
+        AddScaled(sums, v[k], p[k], -R(TriangleCentreWeight) * R(0.125));
+      }
+    }
+  }
+  const size_t creaseBase = 3 * static_cast<size_t>(np);
+  for (int e = 0; e < N.NumEdges(); ++e) {
+    if (!(N.EdgeFlags[e] & reCrease)) continue;
+    const int a = N.EdgeVerts[2 * e], b = N.EdgeVerts[2 * e + 1];
+    for (int axis = 0; axis < 3; ++axis) {
+      sums[creaseBase + 3 * a + axis] += lin[3 * b + axis];
+      sums[creaseBase + 3 * b + axis] += lin[3 * a + axis];
+    }
+  }
+
+  N.Positions.resize(3 * static_cast<size_t>(np));
+  for (int p = 0; p < np; ++p) {
+    const TVec P = Load(lin, p);
+    switch (N.PointMode[p]) {
+      case rmFixed:
+        Store(N.Positions, p, P);
+        break;
+      case rmCrease: {
+        const R* c = &sums[creaseBase + 3 * p];
+        Store(N.Positions, p, {R(0.5) * P.X + R(0.25) * c[0], R(0.5) * P.Y + R(0.25) * c[1],
+                               R(0.5) * P.Z + R(0.25) * c[2]});
+        break;
+      }
+      default: {
+        const R w = N.InverseWeight[p];
+        const TVec a = SumAt(sums, p);
+        const TVec A = {a.X * w, a.Y * w, a.Z * w};
+        const R d = N.AverageFactor[p];
+        if (d == 1) Store(N.Positions, p, A);
+        else Store(N.Positions, p, {P.X + d * (A.X - P.X), P.Y + d * (A.Y - P.Y), P.Z + d * (A.Z - P.Z)});
+      }
+    }
+  }
+}
+
+void ApplyLimitPositions(TRefinementLevel& L) {
+  const int np = L.NumPoints;
+  const std::vector<float>& pos = L.Positions;
+  std::vector<R>& sums = L.Sums;
+  sums.assign(6 * static_cast<size_t>(np), 0);
+  std::vector<int> faces(np, 0);
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    const int start = L.FaceStart[f];
+    const int n = L.FaceStart[f + 1] - start;
+    const int* v = &L.FaceVerts[start];
+    for (int k = 0; k < n; ++k) {
+      ++faces[v[k]];
+      AddScaled(sums, v[k], Load(pos, v[(k + 1) % n]), 4);
+      AddScaled(sums, v[k], Load(pos, v[(k + 2) % n]), 1);
+    }
+  }
+  const size_t creaseBase = 3 * static_cast<size_t>(np);
+  for (int e = 0; e < L.NumEdges(); ++e) {
+    if (!(L.EdgeFlags[e] & reCrease)) continue;
+    const int a = L.EdgeVerts[2 * e], b = L.EdgeVerts[2 * e + 1];
+    for (int axis = 0; axis < 3; ++axis) {
+      sums[creaseBase + 3 * a + axis] += pos[3 * b + axis];
+      sums[creaseBase + 3 * b + axis] += pos[3 * a + axis];
+    }
+  }
+  std::vector<float> limit(pos.size());
+  for (int p = 0; p < np; ++p) {
+    const TVec P = Load(pos, p);
+    const int n = faces[p];
+    if (L.PointMode[p] == rmFixed || n == 0) {
+      Store(limit, p, P);
+    } else if (L.PointMode[p] == rmCrease) {
+      const R* c = &sums[creaseBase + 3 * p];
+      Store(limit, p, {(4 * P.X + c[0]) / 6, (4 * P.Y + c[1]) / 6, (4 * P.Z + c[2]) / 6});
+    } else {
+      const TVec s = SumAt(sums, p);
+      const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
+      Store(limit, p, {(nn * P.X + s.X) * inv, (nn * P.Y + s.Y) * inv, (nn * P.Z + s.Z) * inv});
+    }
+  }
+  L.Positions.swap(limit);
+}
