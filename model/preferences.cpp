@@ -224,13 +224,14 @@ void TVeskPreferences::SetViewportColor(TColor Value) {
 // ---- reading -------------------------------------------------------------------------
 
 void TVeskPreferences::ReadItems(TReader& R) {
+  // The first eighteen lines are in every preferences file ever written.
+  const bool HasFirstItems = R.LinesLeft() >= 18;
   R.Int(PointSize, 1, 100);
   for (TColor* C : {&ButtockColor, &WaterlineColor, &StationColor, &CreaseColor, &CreaseEdgeColor, &GridColor,
                     &GridFontColor, &EdgeColor, &CreasePointColor, &RegularPointColor, &CornerPointColor,
                     &DartPointColor, &SelectColor, &LayerColor, &UnderWaterColor, &NormalColor, &FViewportColor})
     R.Colour(*C);
-  // The first eighteen lines are in every preferences file ever written.
-  if (R.AtEnd()) {
+  if (!HasFirstItems) {
     R.NoteDamage();
     return;
   }
