@@ -1,0 +1,419 @@
+#include "analysis_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+std::vector<uint8_t> EmptyMeshRecord() {
+  TVeskPolyMesh mesh;
+  TVeskFileBuffer out = WriteBuffer(fv320);
+  mesh.SaveBinary(out);
+  return Contents(out);
+}
+
+// A box compartment record with the default entries and the given layers.
+TBytes& BoxRecord(TBytes& b, const std::vector<int32_t>& Layers = {}, uint8_t Position = 2) {
+  b.Str("VESKTANKBOXCOMPARTMENT");
+  b.Str("Fore part").F32(0).P(0, 0, 0).F32(0.98f).U8(0).U8(0).U8(Position).B(true).B(false).B(false);
+  b.P(0, 0, 0).P(0, 0, 0).B(Layers.empty()).I32(int32_t(Layers.size()));
+  for (int32_t layer : Layers) b.I32(layer);
+  b.Append(EmptyMeshRecord());
+  for (const char* entry : {"1.0", "2.0", "0.000", "SHELL", "SHELL", "SHELL", "0.000", "1.000", "SHELL", "1.000",
+                            "0.000", "SHELL", "SHELL", "SHELL", "0.000", "1.000", "SHELL", "1.000"})
+    b.Str(entry);
+  return b;
+}
+
+// A tank record of version fv310 or later with one box compartment.
+TBytes& TankRecord(TBytes& b, TVeskFileVersion Version, int32_t Group, float StoredDensity = 1.0f) {
+  b.Str("Fuel 1").Str("F1").U32(0x00102030).F32(StoredDensity).F32(0.95f).I32(Group);
+  b.I32(2).P(1, 0, 0).B(true).P(1, 0, 2).B(false).I32(1).F32(0.1f).B(true);  // manual sounding pipe
+  b.B(true).B(false);
+  if (Version >= fv311) b.B(true);
+  if (Version >= fv312) b.B(false);
+  b.I32(1);
+  BoxRecord(b);
+  return b.B(false);
+}
+
+TBytes SwitchesOn() { return TBytes().B(true).B(true).B(true).B(true); }
+
+// A section of one fv320 tank without group, pipe points or compartment records,
+// up to and including the compartment count.
+TBytes OneTankUpToCompartments(int32_t CompartmentCount) {
+  TBytes b = SwitchesOn();
+  b.I32(1).Str("T").Str("").U32(0).F32(1).F32(1).I32(-1);
+  b.I32(0).I32(0).F32(0).B(true);
+  return b.B(true).B(false).B(false).B(false).I32(CompartmentCount);
+}
+
+}  // namespace
+
+TEST(TankList, NewModelSectionBytes) {
+  TFakeModel model;
+  EXPECT_TRUE(model.Tanks.Display.ShowTanks && model.Tanks.Display.ShowSoundingPipes &&
+              model.Tanks.Display.ShowTransparent && model.Tanks.Display.ShowTankNames);
+  for (TVeskFileVersion version : {fv299, fv313, fv314, fv320}) {
+    TVeskFileBuffer out = WriteBuffer(version);
+    model.Tanks.SaveBinary(out);
+    TBytes expected = SwitchesOn();
+    if (version <= fv313) expected.I32(0);
+    expected.I32(0);
+    EXPECT_EQ(Contents(out), expected.Data) << int(version);
+  }
+}
+
+TEST(TankList, TankRecordReadsAndWritesBackByteForByte) {
+  TFakeModel model;
+  TBytes b = SwitchesOn();
+  b.I32(1);
+  TankRecord(b, fv320, 1);
+  TVeskFileBuffer in = b.Buffer(fv320);
+  model.Tanks.LoadBinary(in);
+  EXPECT_EQ(in.BytesLeft(), 0);
+  ASSERT_EQ(model.Tanks.GetCount(), 1);
+  TVeskTank* tank = model.Tanks.GetTank(0);
+  EXPECT_EQ(tank->Description, "Fuel 1");
+  EXPECT_EQ(tank->Abbreviation, "F1");
+  EXPECT_EQ(tank->GetWeightGroup(), model.Groups[1]);
+  EXPECT_TRUE(tank->Flooded);
+  EXPECT_TRUE(tank->SoundingPipe.Manual);
+  ASSERT_EQ(tank->SoundingPipe.Curve.FGetNumberOfPoints(), 2);
+  EXPECT_TRUE(tank->SoundingPipe.Curve.FGetKnuckle(0));
+  EXPECT_FALSE(tank->SoundingPipe.Curve.FGetKnuckle(1));
+  ASSERT_EQ(tank->GetCount(), 1);
+  auto* box = dynamic_cast<TVeskTankBoxCompartment*>(tank->GetCompartment(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Tank, tank);
+  EXPECT_EQ(box->AftInsideBottomHeight, "SHELL");
+  EXPECT_EQ(box->ForeOutsideTopHeight, "1.000");
+  EXPECT_TRUE(box->UsesShell());
+  EXPECT_EQ(model.Groups.Count(), 2);  // every tank had a group
+
+  TVeskFileBuffer out = WriteBuffer(fv320);
+  model.Tanks.SaveBinary(out);
+  EXPECT_EQ(Contents(out), b.Data);
+}
+
+TEST(TankList, GroupIndexIsWrittenOnlyFromFv314) {
+  TFakeModel model;
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  tank->SetWeightGroup(model.Groups[1]);
+  for (TVeskFileVersion version : {fv313, fv314}) {
+    TVeskFileBuffer out = WriteBuffer(version);
+    tank->SaveBinary(out);
+    TVeskFileBuffer in = out;
+    in.ResetPosition();
+    std::string text;
+    uint32_t colour = 0;
+    float value = 0;
+    int32_t group = 0;
+    in.ReadString(text);
+    in.ReadString(text);
+    in.ReadCardinal(colour);
+    in.ReadSingle(value);
+    in.ReadSingle(value);
+    in.ReadInt32(group);
+    EXPECT_EQ(group, version >= fv314 ? 1 : -1) << int(version);
+  }
+}
+
+TEST(TankList, OldSectionBringsItsGroupsAndTheirDensities) {
+  TFakeModel model;
+  DestroyWeightGroups(model.Groups);  // as the model reader does before its sections
+  TBytes b = SwitchesOn();
+  b.I32(1).Str("Fuel oil").U32(0x00112233).B(true).F32(0.85f);
+  b.I32(3);
+  // fv312 tanks: the first in the old group, two without a group.
+  for (int32_t group : {0, -1, -1}) TankRecord(b, fv312, group, 1.0f);
+  TVeskFileBuffer in = b.Buffer(fv312);
+  model.Tanks.LoadBinary(in);
+  EXPECT_EQ(in.BytesLeft(), 0);
+  ASSERT_EQ(model.Groups.Count(), 2);
+  EXPECT_EQ(model.Groups[0]->Name, "Fuel oil");
+  EXPECT_EQ(model.Groups[0]->Color, 0x00112233u);
+  EXPECT_EQ(model.Groups[1]->Name, "Miscellaneous tanks");
+  EXPECT_EQ(model.Groups[1]->GetCount(), 2);
+  EXPECT_FLOAT_EQ(model.Tanks.GetTank(0)->Density, 0.85f);
+  EXPECT_FLOAT_EQ(model.Tanks.GetTank(1)->Density, 1.0f);
+  EXPECT_EQ(model.Tanks.GetTank(2)->GetWeightGroup(), model.Groups[1]);
+}
+
+TEST(TankList, ImperialDensityIsStoredInPoundsPerCubicFoot) {
+  TFakeModel model;
+  model.Units = usImperial;
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  TVeskFileBuffer out = WriteBuffer(fv320);
+  tank->SaveBinary(out);
+  TVeskFileBuffer in = out;
+  in.ResetPosition();
+  std::string text;
+  uint32_t colour = 0;
+  float stored = 0;
+  in.ReadString(text);
+  in.ReadString(text);
+  in.ReadCardinal(colour);
+  in.ReadSingle(stored);
+  EXPECT_NEAR(stored, 62.43f, 0.01f);
+  in.ResetPosition();
+  TVeskTank read(&model);
+  read.LoadBinary(in);
+  EXPECT_NEAR(read.Density, 1.0f, 1e-6);
+}
+
+TEST(TankList, PipeBeforeFv310IsManualWithKnuckles) {
+  TFakeModel model;
+  TBytes b;
+  b.I32(2).P(1, 0, 0).P(1, 0, 3);
+  TVeskFileBuffer in = b.Buffer(fv300);
+  TVeskTank tank(&model);
+  tank.SoundingPipe.Manual = false;
+  tank.SoundingPipe.LoadBinary(in);
+  EXPECT_TRUE(tank.SoundingPipe.Manual);
+  EXPECT_TRUE(tank.SoundingPipe.Curve.FGetKnuckle(0));
+  EXPECT_TRUE(tank.SoundingPipe.Curve.FGetKnuckle(1));
+  EXPECT_EQ(in.BytesLeft(), 0);
+}
+
+TEST(TankList, DamagedSectionsFailAndLeaveTheModelAsItWas) {
+  struct TCase {
+    const char* What;
+    TBytes Bytes;
+    TVeskFileVersion Version;
+  };
+  auto tankWith = [](auto Body) {
+    TBytes b = SwitchesOn();
+    b.I32(1).Str("T").Str("").U32(0).F32(1).F32(1);
+    Body(b);
+    return b;
+  };
+  TBytes twoGood = SwitchesOn();
+  twoGood.I32(2);
+  TankRecord(twoGood, fv320, 0);
+  TankRecord(twoGood, fv320, 9);  // names a group the model lacks
+  TBytes badLayer = OneTankUpToCompartments(1);
+  BoxRecord(badLayer, {4});
+  TBytes badSide = OneTankUpToCompartments(1);
+  BoxRecord(badSide, {}, 5);
+  const std::vector<TCase> cases = {
+      {"unknown compartment", OneTankUpToCompartments(1).Str("VESKTANKSPHERE").Append(std::vector<uint8_t>(200)), fv320},
+      {"group that does not exist", twoGood, fv320},
+      {"layer that does not exist", badLayer, fv320},
+      {"unknown side", badSide, fv320},
+      {"absurd tank count", SwitchesOn().I32(1 << 30), fv320},
+      {"absurd old group count", SwitchesOn().I32(1 << 30), fv313},
+      {"absurd pipe point count", tankWith([](TBytes& b) { b.I32(-1).I32(100000); }), fv320},
+      {"unknown pipe kind", tankWith([](TBytes& b) { b.I32(-1).I32(0).I32(3).F32(0).B(true); }), fv320},
+      {"absurd compartment count", OneTankUpToCompartments(99999), fv320},
+      {"density that is no number", [] {
+         TBytes b = SwitchesOn();
+         return b.I32(1).Str("T").Str("").U32(0).F32(std::nanf(""));
+       }(), fv320},
+  };
+  for (const TCase& c : cases) {
+    TFakeModel model;
+    auto* kept = new TVeskTank(&model);
+    model.Tanks.AddTank(kept);
+    kept->SetSelected(true);
+    model.Tanks.Display.ShowTankNames = false;
+    TVeskFileBuffer in = c.Bytes.Buffer(c.Version);
+    in.SetShowErrors(false);
+    EXPECT_THROW(model.Tanks.LoadBinary(in), EAnalysisReadError) << c.What;
+    ASSERT_EQ(model.Tanks.GetCount(), 1) << c.What;
+    EXPECT_EQ(model.Tanks.GetTank(0), kept) << c.What;
+    EXPECT_FALSE(model.Tanks.Display.ShowTankNames) << c.What;
+    EXPECT_EQ(model.Groups.Count(), 2) << c.What;
+    EXPECT_EQ(model.Groups[0]->GetCount() + model.Groups[1]->GetCount(), 0) << c.What;
+    ASSERT_EQ(model.Selected.Count(), 1) << c.What;
+    EXPECT_EQ(model.Selected[0], kept) << c.What;
+  }
+}
+
+TEST(TankList, UnknownCompartmentIsReportedToTheUser) {
+  TFakeModel model;
+  TVeskFileBuffer in = OneTankUpToCompartments(1).Str("VESKTANKSPHERE").Append(std::vector<uint8_t>(200)).Buffer(fv320);
+  try {
+    model.Tanks.LoadBinary(in);
+    FAIL();
+  } catch (const EAnalysisReadError& E) {
+    EXPECT_STREQ(E.what(), "Unknown type of compartment encountered (VESKTANKSPHERE).");
+  }
+  ASSERT_EQ(model.Messages.Shown.size(), 1u);
+  EXPECT_EQ(model.Messages.Shown[0].Text, "Unknown compartment type VESKTANKSPHERE");
+  EXPECT_EQ(model.Messages.Shown[0].DlgType, mtError);
+}
+
+TEST(Tanks, TankWithoutCompartments) {
+  TFakeModel model;
+  TVeskTank tank(&model);
+  EXPECT_FLOAT_EQ(tank.GetVolume(), 0);
+  EXPECT_EQ(tank.GetCentroid(), (T3DCoordinate{0, 0, 0}));
+  EXPECT_FLOAT_EQ(tank.GetPermeability(), 1);
+  EXPECT_EQ(tank.GetPosition(), tpBothSides);
+  EXPECT_EQ(tank.GetDescription(), "VeskTank");
+  EXPECT_FLOAT_EQ(tank.GetCapacity(), 0);
+  tank.Flooded = true;
+  EXPECT_FLOAT_EQ(tank.GetDensity(), 1.025f);
+}
+
+TEST(Tanks, ColourFollowsSelectionThenGroup) {
+  TFakeModel model;
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  tank->Color = 0x00010203;
+  EXPECT_EQ(tank->GetColor(), 0x00010203u);
+  tank->SetWeightGroup(model.Groups[0]);
+  EXPECT_EQ(tank->GetColor(), model.Groups[0]->Color);
+  tank->SetSelected(true);
+  EXPECT_EQ(tank->GetColor(), model.SelectColor);
+  auto box = std::make_unique<TVeskTankBoxCompartment>(&model);
+  TVeskTankBoxCompartment* compartment = box.get();
+  tank->AddCompartment(std::move(box));
+  tank->SetSelected(false);
+  compartment->Negative = 1;
+  EXPECT_EQ(compartment->GetColor(), ~model.Groups[0]->Color & 0x00FFFFFFu);
+  EXPECT_EQ(compartment->GetDescription(), "SBox compartment");
+  compartment->CompartmentType = 7;
+  EXPECT_EQ(compartment->GetDescription(), "Unknown compartment");
+}
+
+TEST(Tanks, DeleteLeavesNothingBehind) {
+  TFakeModel model;
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  tank->Flooded = true;
+  tank->SetWeightGroup(model.Groups[1]);
+  tank->SetSelected(true);
+  TVeskLoadCase* loadCase = model.LoadCases.AddLoadCase();
+  loadCase->AddItem(lkTanks)->AddMember(tank);
+  loadCase->SetSolved(true);
+  tank->Delete();
+  EXPECT_EQ(model.Tanks.GetCount(), 0);
+  EXPECT_EQ(model.Selected.Count(), 0);
+  EXPECT_EQ(model.Groups[1]->GetCount(), 0);
+  EXPECT_EQ(loadCase->GetItem(0)->GetMemberCount(), 0);
+  EXPECT_EQ(model.HydrostaticsInvalidated, 1);
+  EXPECT_FALSE(loadCase->GetSolved());
+}
+
+TEST(Tanks, BoxEntriesScaleAsNumbersAndShellStays) {
+  TFakeModel model;
+  TVeskTankBoxCompartment box(&model);
+  box.Built = true;
+  box.ForeX = " 2.5";
+  box.AftInsideTopHeight = "shell";
+  box.Scale({2, 3, 1});
+  EXPECT_EQ(box.AftX, "2.000");
+  EXPECT_EQ(box.ForeX, "5.000");
+  EXPECT_EQ(box.AftOutsideBottomBreadth, "SHELL");
+  EXPECT_EQ(box.AftInsideTopHeight, "shell");
+  EXPECT_EQ(box.AftOutsideTopHeight, "1.000");
+  EXPECT_FALSE(box.Built);
+}
+
+TEST(Tanks, ShellIsFoundInAnyCaseAnywhereButNotInTheLengths) {
+  TFakeModel model;
+  TVeskTankBoxCompartment box(&model);
+  for (std::string* entry : {&box.AftInsideBottomHeight, &box.AftOutsideBottomBreadth, &box.AftOutsideBottomHeight,
+                             &box.AftOutsideTopBreadth, &box.ForeInsideBottomHeight, &box.ForeOutsideBottomBreadth,
+                             &box.ForeOutsideBottomHeight, &box.ForeOutsideTopBreadth})
+    *entry = "1";
+  EXPECT_FALSE(box.UsesShell());
+  box.AftX = "SHELL";
+  EXPECT_FALSE(box.UsesShell());
+  box.ForeOutsideTopHeight = "to the Shell top";
+  EXPECT_TRUE(box.UsesShell());
+}
+
+TEST(Tanks, PermeabilityOfSeveralCompartments) {
+  TFakeModel model;
+  TVeskTank tank(&model);
+  for (float p : {0.98f, 0.98000001f}) {
+    auto box = std::make_unique<TVeskTankBoxCompartment>(&model);
+    box->Permeability = p;
+    tank.AddCompartment(std::move(box));
+  }
+  EXPECT_FLOAT_EQ(tank.GetPermeability(), 0.98f);
+  // Geometry as a build would leave it: volumes 2 and 6.
+  tank.GetCompartment(0)->Built = true;
+  tank.GetCompartment(0)->Volume = 2;
+  tank.GetCompartment(1)->Built = true;
+  tank.GetCompartment(1)->Volume = 6;
+  tank.GetCompartment(1)->Permeability = 0.5f;
+  EXPECT_FLOAT_EQ(tank.GetPermeability(), (2 * 0.98f + 6 * 0.5f) / 8);
+  EXPECT_FLOAT_EQ(tank.GetVolume(), 2 * 0.98f + 6 * 0.5f);
+  tank.GetCompartment(1)->Negative = 1;
+  tank.GetCompartment(1)->Centroid = {3, 0, 0};
+  tank.GetCompartment(0)->Centroid = {1, 0, 0};
+  const float w0 = 2 * 0.98f, w1 = -3.0f;
+  EXPECT_NEAR(tank.GetCentroid().X, (w0 * 1 + w1 * 3) / (w0 + w1), 1e-5);
+}
+
+TEST(TankList, DisplaySwitches) {
+  TFakeModel model;
+  auto* a = new TVeskTank(&model);
+  auto* b = new TVeskTank(&model);
+  model.Tanks.AddTank(a);
+  model.Tanks.AddTank(b);
+  a->SetSelected(true);
+  b->SetSelected(true);
+  model.Tanks.Display.SetShowTanks(true);
+  EXPECT_FALSE(model.FileChanged);
+  EXPECT_EQ(model.Redraws, 0);
+  model.Tanks.Display.SetShowTanks(false);
+  EXPECT_EQ(model.Selected.Count(), 0);
+  EXPECT_EQ(model.Redraws, 1);
+  EXPECT_TRUE(model.FileChanged);
+}
+
+TEST(TankList, InvalidationWaitsWhileSuspended) {
+  TFakeModel model;
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  auto box = std::make_unique<TVeskTankBoxCompartment>(&model);
+  box->Built = true;
+  tank->AddCompartment(std::move(box));
+  model.Tanks.BeginUpdate();
+  model.Tanks.InvalidateAll();
+  EXPECT_TRUE(tank->GetCompartment(0)->Built);
+  model.Tanks.EndUpdate();
+  model.Tanks.InvalidateAll();
+  EXPECT_FALSE(tank->GetCompartment(0)->Built);
+  model.Tanks.AddTank(tank);
+  EXPECT_EQ(model.Tanks.GetCount(), 1);
+}
+
+TEST(TankList, RemovingALayerInvalidatesTheCompartmentsThatListIt) {
+  TFakeModel model;
+  TVeskSubdivisionLayer* layer = model.Surface.AddNewLayer();
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  auto box = std::make_unique<TVeskTankBoxCompartment>(&model);
+  box->AllLayers = false;
+  box->Layers.Add(layer);
+  box->Built = true;
+  tank->AddCompartment(std::move(box));
+  model.FileChanged = false;
+  model.Tanks.RemoveLayer(layer);
+  EXPECT_EQ(tank->GetCompartment(0)->Layers.Count(), 0);
+  EXPECT_FALSE(tank->GetCompartment(0)->Built);
+  EXPECT_TRUE(model.FileChanged);
+}
+
+TEST(TankList, FloodedTanksAreCollectedInOrder) {
+  TFakeModel model;
+  TFasterList<TVeskTank> flooded;
+  model.Tanks.CollectFloodedTanks(flooded);
+  EXPECT_EQ(flooded.Count(), 0);
+  for (bool f : {true, false, true}) {
+    auto* tank = new TVeskTank(&model);
+    tank->Flooded = f;
+    model.Tanks.AddTank(tank);
+  }
+  model.Tanks.CollectFloodedTanks(flooded);
+  ASSERT_EQ(flooded.Count(), 2);
+  EXPECT_EQ(flooded[0], model.Tanks.GetTank(0));
+  EXPECT_EQ(flooded[1], model.Tanks.GetTank(2));
+}
