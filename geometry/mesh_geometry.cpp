@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/message_dialog.h"
 #include "geometry/curve.h"
@@ -33,32 +34,64 @@ struct TMeshSums {
   long double Volume = 0, VX = 0, VY = 0, VZ = 0;
   long double Area = 0, AX = 0, AY = 0, AZ = 0;
 
-  // Triangle A B C against the reference point R.
-  void Add(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C, const T3DCoordinate& R,
-           bool WithArea) {
+  struct TTriangle {
+    long double X[3], Y[3], Z[3];  // the corners relative to the reference point
+    long double NX, NY, NZ;        // the area vector
+  };
+
+  static TTriangle Relative(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C,
+                            const T3DCoordinate& R) {
     const T3DCoordinate a = SubtractVector(A, R), b = SubtractVector(B, R), c = SubtractVector(C, R);
-    const long double ax = a.X, ay = a.Y, az = a.Z, bx = b.X, by = b.Y, bz = b.Z, cx = c.X, cy = c.Y, cz = c.Z;
-    const long double sx = ax + bx + cx, sy = ay + by + cy, sz = az + bz + cz;
-    const long double v = (ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx)) / 6;
-    Volume += v;
-    VX += v * sx / 4;
-    VY += v * sy / 4;
-    VZ += v * sz / 4;
-    if (!WithArea) return;
-    const long double ux = bx - ax, uy = by - ay, uz = bz - az, wx = cx - ax, wy = cy - ay, wz = cz - az;
-    const long double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
-    const long double area = std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
-    Area += area;
-    AX += area * sx / 3;
-    AY += area * sy / 3;
-    AZ += area * sz / 3;
+    TTriangle t{{a.X, b.X, c.X}, {a.Y, b.Y, c.Y}, {a.Z, b.Z, c.Z}, 0, 0, 0};
+    const long double ux = t.X[1] - t.X[0], uy = t.Y[1] - t.Y[0], uz = t.Z[1] - t.Z[0];
+    const long double wx = t.X[2] - t.X[0], wy = t.Y[2] - t.Y[0], wz = t.Z[2] - t.Z[0];
+    t.NX = (uy * wz - uz * wy) / 2;
+    t.NY = (uz * wx - ux * wz) / 2;
+    t.NZ = (ux * wy - uy * wx) / 2;
+    return t;
   }
 
-  // The fan (first, i - 1, i) of a polygon of more than two points.
+  void AddVolume(const TTriangle& t) {
+    const long double v = (t.X[0] * (t.Y[1] * t.Z[2] - t.Z[1] * t.Y[2]) + t.Y[0] * (t.Z[1] * t.X[2] - t.X[1] * t.Z[2]) +
+                           t.Z[0] * (t.X[1] * t.Y[2] - t.Y[1] * t.X[2])) /
+                          6;
+    Volume += v;
+    VX += v * (t.X[0] + t.X[1] + t.X[2]) / 4;
+    VY += v * (t.Y[0] + t.Y[1] + t.Y[2]) / 4;
+    VZ += v * (t.Z[0] + t.Z[1] + t.Z[2]) / 4;
+  }
+
+  void AddArea(const TTriangle& t, long double Weight) {
+    Area += Weight;
+    AX += Weight * (t.X[0] + t.X[1] + t.X[2]) / 3;
+    AY += Weight * (t.Y[0] + t.Y[1] + t.Y[2]) / 3;
+    AZ += Weight * (t.Z[0] + t.Z[1] + t.Z[2]) / 3;
+  }
+
+  // The fan (first, i - 1, i) of a polygon of more than two points. A fan
+  // triangle that turns against the polygon (in a polygon that is not convex)
+  // overlaps the others: its area counts negative, so that the polygon's area is
+  // its true area.
   template <class Corner>
   void AddFan(int Count, Corner&& At, const T3DCoordinate& R, bool WithArea) {
-    for (int i = 2; i < Count; ++i) Add(At(0), At(i - 1), At(i), R, WithArea);
+    if (Count < 3) return;
+    Fan.clear();
+    long double sx = 0, sy = 0, sz = 0;
+    for (int i = 2; i < Count; ++i) {
+      Fan.push_back(Relative(At(0), At(i - 1), At(i), R));
+      AddVolume(Fan.back());
+      sx += Fan.back().NX;
+      sy += Fan.back().NY;
+      sz += Fan.back().NZ;
+    }
+    if (!WithArea) return;
+    for (const TTriangle& t : Fan) {
+      const long double area = std::sqrt(t.NX * t.NX + t.NY * t.NY + t.NZ * t.NZ);
+      AddArea(t, t.NX * sx + t.NY * sy + t.NZ * sz < 0 ? -area : area);
+    }
   }
+
+  std::vector<TTriangle> Fan;
 
   // A volume or area too small to divide by has no centre: the centre is zero
   // rather than a meaningless moment.
@@ -289,34 +322,65 @@ void TVeskPolyMesh::SplitCrossingEdges(TVeskPolyMeshFaceList& CutFaces) {
 }
 
 void TVeskPolyMesh::JoinOnPlane(TVeskPolyMeshFaceList& CutFaces, int32_t& Failures) {
-  // The pieces of a split join the queue: a face that is not convex may need more
-  // than one cut.
   for (int index = 0; index < CutFaces.Count(); ++index) {
-    TVeskPolyMeshFace* face = CutFaces[index];
     try {
-      TVeskPolyMeshPoint* previous = nullptr;
-      for (int i = 0; i < face->Points.Count(); ++i) {
-        TVeskPolyMeshPoint* p = face->Points[i];
-        if (!OnPlane(p->DistanceScratch)) continue;
-        if (previous) {
-          if (TVeskPolyMeshEdge* e = EdgeExists(previous, p)) {
-            e->Crease = true;
-          } else {
-            TVeskPolyMeshFaceList pieces;
-            TVeskPolyMeshEdge* cut = face->SplitInto(previous, p, &pieces);
-            if (!cut) throw std::runtime_error("face cannot be split");
-            cut->Crease = true;
-            CutFaces.AddList(pieces);
-            break;
-          }
-        }
-        previous = p;
-      }
+      CutFace(CutFaces[index]);
     } catch (const std::exception&) {
       // Skipped: trying the same face again would fail the same way.
       ++Failures;
       ShowMessageDialog("Error in face " + std::to_string(index + 1), mtError, {mbOK});
     }
+  }
+}
+
+void TVeskPolyMesh::CutFace(TVeskPolyMeshFace* Face) {
+  std::vector<TVeskPolyMeshPoint*> on;
+  const int n = Face->Points.Count();
+  for (int i = 0; i < n; ++i) {
+    TVeskPolyMeshPoint* p = Face->Points[i];
+    if (OnPlane(p->DistanceScratch)) on.push_back(p);
+  }
+  if (on.size() > 2) {
+    // A face that is not convex meets the plane more than twice: the cut runs
+    // between successive crossings along the line, where inside and outside
+    // alternate. A corner that only touches the plane is no crossing.
+    auto side = [](const TVeskPolyMeshPoint* p) { return OnPlane(p->DistanceScratch) ? 0 : (p->DistanceScratch > 0 ? 1 : -1); };
+    auto touches = [&](const TVeskPolyMeshPoint* p) {
+      const int i = Face->IndexOfPoint(p);
+      const int before = side(Face->Points[(i + n - 1) % n]), after = side(Face->Points[(i + 1) % n]);
+      return before != 0 && before == after;
+    };
+    on.erase(std::remove_if(on.begin(), on.end(), touches), on.end());
+    if (on.size() > 2) {
+      const T3DCoordinate origin = on.front()->FCoordinate;
+      T3DCoordinate far = origin;
+      for (const TVeskPolyMeshPoint* p : on)
+        if (SquaredDistance(p->FCoordinate, origin) > SquaredDistance(far, origin)) far = p->FCoordinate;
+      const T3DCoordinate direction = SubtractVector(far, origin);
+      std::stable_sort(on.begin(), on.end(), [&](const TVeskPolyMeshPoint* A, const TVeskPolyMeshPoint* B) {
+        return DotProduct(SubtractVector(A->FCoordinate, origin), direction) <
+               DotProduct(SubtractVector(B->FCoordinate, origin), direction);
+      });
+    }
+  }
+  TVeskPolyMeshFaceList pieces;
+  pieces.Add(Face);
+  for (size_t i = 0; i + 1 < on.size(); i += 2) {
+    TVeskPolyMeshPoint* p = on[i];
+    TVeskPolyMeshPoint* q = on[i + 1];
+    if (TVeskPolyMeshEdge* e = EdgeExists(p, q)) {
+      e->Crease = true;
+      continue;
+    }
+    const auto holder = std::find_if(pieces.begin(), pieces.end(), [&](const TVeskPolyMeshFace* f) {
+      return f->IndexOfPoint(p) >= 0 && f->IndexOfPoint(q) >= 0;
+    });
+    if (holder == pieces.end()) throw std::runtime_error("cut points in different pieces");
+    TVeskPolyMeshFace* whole = *holder;
+    TVeskPolyMeshEdge* cut = whole->SplitInto(p, q, &pieces);
+    if (!cut) throw std::runtime_error("face cannot be split");
+    pieces.Delete(pieces.IndexOf(whole));
+    cut->Crease = true;
   }
 }
 

@@ -294,6 +294,7 @@ private:
   std::unique_ptr<TVeskPolyMesh> CopyPartBehind();
   void SplitCrossingEdges(TVeskPolyMeshFaceList& CutFaces);
   void JoinOnPlane(TVeskPolyMeshFaceList& CutFaces, int32_t& Failures);
+  void CutFace(TVeskPolyMeshFace* Face);
   void DeleteFacesInFront();
   void CloseCut(int32_t& Failures);
 
