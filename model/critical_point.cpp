@@ -1,6 +1,7 @@
 #include "model/critical_point.h"
 
 #include "foundation/file_buffer.h"
+#include "foundation/text_encoding.h"
 #include "foundation/user_strings.h"
 #include "model/craft.h"
 #include "model/display.h"
@@ -84,7 +85,7 @@ void TVeskCriticalPoint::LoadBinary(TVeskFileBuffer& Buffer) {
   Buffer.ReadCoordinate(Position);
   CheckRecord(Buffer, IsFiniteValue(Position.X) && IsFiniteValue(Position.Y) && IsFiniteValue(Position.Z),
               "critical point");
-  FName = Name;
+  FName = FileTextToUtf8(Name);
   FPointType = static_cast<uint8_t>(Type & 0xFF);
   FSymmetric = Symmetric;
   FPosition = Position;

@@ -239,7 +239,6 @@ void TVeskPreferences::ReadItems(TReader& R) {
     R.Text(*Folder);
   R.Colour(DiagonalColor);
 
-  RecentFiles.clear();
   int32_t Count = 0;
   if (R.Count(Count)) {
     for (int32_t i = 0; i < Count; ++i) {
@@ -325,6 +324,7 @@ void TVeskPreferences::Load() {
   std::error_code Error;
   if (!fs::exists(Name, Error)) return;
   Clear();
+  RecentFiles.clear();
   std::vector<std::string> Lines;
   bool Readable = false;
   std::ifstream File(Name, std::ios::binary);

@@ -163,4 +163,16 @@ TEST_F(CriticalPointTest, RecordRoundTripAndHostileRecords) {
   EXPECT_EQ(Copy->GetName(), "odd");
 }
 
+TEST_F(CriticalPointTest, OlderNamesAreReadAsWindows1252) {
+  TVeskFileBuffer Latin;
+  Latin.WriteString("\xE9t\xE9");
+  Latin.WriteInt32(0);
+  Latin.WriteBoolean(false);
+  Latin.WriteCoordinate(ZERO);
+  Latin.ResetPosition();
+  TVeskCriticalPoint* Point = AddPoint("x", ZERO);
+  Point->LoadBinary(Latin);
+  EXPECT_EQ(Point->GetName(), "\xC3\xA9t\xC3\xA9");
+}
+
 }  // namespace
