@@ -33,6 +33,13 @@ std::pair<float, TJoinCase> NearestEnds(TVeskCurve& S, TVeskCurve& C) {
   return {d[best], static_cast<TJoinCase>(best)};
 }
 
+// Repeats the first or the last point; the copy is the one a join leaves out
+// (it is no knuckle, so the joint does not become one).
+void DoubleEnd(TVeskCurve& C, bool First) {
+  if (First) C.InsertPoint(0, C.FGetPoint(0));
+  else C.Add(C.FGetPoint(C.FGetNumberOfPoints() - 1));
+}
+
 // Joining keeps the curve's own joint point; a start join reverses the
 // candidate when their first points meet, an end join when their last points do.
 template <class TCurveType, class TJoin>
@@ -54,8 +61,17 @@ void JoinChains(bool Force, std::vector<std::unique_ptr<TCurveType>>& List, floa
         if (closer || shorterTie) best = {static_cast<int>(j), distance, joinCase, length};
         if (StopWhenTouching && best.Distance < 1e-5f) break;
       }
-      if (best.Index < 0 || !(best.Distance < Tolerance || Force)) continue;
-      const TCurveType& other = *List[static_cast<size_t>(best.Index)];
+      const bool meeting = best.Distance < Tolerance;
+      if (best.Index < 0 || !(meeting || Force)) continue;
+      // Ends that meet are one point; a forced join across a gap keeps both,
+      // so the joined curve still passes through every point it had.
+      TCurveType widened;
+      if (!meeting) {
+        widened.Assign(*List[static_cast<size_t>(best.Index)]);
+        const bool firstMeets = best.Case == jcFirstFirst || best.Case == jcLastFirst;
+        DoubleEnd(widened, firstMeets);
+      }
+      const TCurveType& other = meeting ? *List[static_cast<size_t>(best.Index)] : widened;
       const int32_t end = S.FGetNumberOfPoints();
       switch (best.Case) {
         case jcFirstFirst: Join(S, 0, true, other); break;

@@ -39,10 +39,22 @@ TEST(JoinCurves, DistantEndsJoinOnlyWhenForced) {
     list.push_back(Make<TVeskSpline>({{0, 5, 0}, {1, 5, 0}, {0, 5, 0}}));  // closed: never joined
     JoinCurves(force, list, 0.05f);
     EXPECT_EQ(list.size(), force ? 2u : 3u);
-    // The joint keeps this curve's own end point and leaves out the other's.
-    const std::vector<float> expected = force ? std::vector<float>{0, 1, 3} : std::vector<float>{0, 1};
+    // Across a gap both end points stay.
+    const std::vector<float> expected = force ? std::vector<float>{0, 1, 2, 3} : std::vector<float>{0, 1};
     EXPECT_EQ(Xs(*list[0]), expected);
   }
+}
+
+TEST(JoinCurves, ForcedJoinAtTheStartKeepsBothEnds) {
+  std::vector<std::unique_ptr<TVeskSpline>> list;
+  list.push_back(Make<TVeskSpline>({{1, 0, 0}, {0, 0, 0}}));
+  list.push_back(Make<TVeskSpline>({{2, 0, 0}, {3, 0, 0}}));
+  list[1]->FSetKnuckle(0, true);
+  JoinCurves(true, list, 0.01f);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(Xs(*list[0]), (std::vector<float>{3, 2, 1, 0}));
+  EXPECT_TRUE(list[0]->FGetKnuckle(1));
+  EXPECT_FALSE(list[0]->FGetKnuckle(2));  // the joint itself stays smooth
 }
 
 TEST(JoinPolyLines, EqualDistancesPreferTheShorterCandidate) {
