@@ -266,6 +266,25 @@ TEST(SubdivisionNet, CollectedPointsOfASelectionAreDistinctAndCountLocks) {
   EXPECT_EQ(locked, 1);
 }
 
+TEST(SubdivisionNet, FaceOfAHiddenLayerIsVisibleWhileSelected) {
+  TVeskSubdivisionSurface s;
+  TVeskSubdivisionControlFace* f = AddUnitSquare(s);
+  s.FGetLayer(0)->FSetVisible(false);
+  EXPECT_FALSE(f->FGetVisible());
+  f->FSetSelected(true);
+  EXPECT_TRUE(f->FGetVisible());
+}
+
+TEST(SubdivisionNet, FaceOfTwoPointsHasNoArea) {
+  TVeskSubdivisionSurface s;
+  TVeskSubdivisionFace face(&s);
+  TVesksubdivisionPoint a(&s), b(&s);
+  b.FSetCoordinate(C(1, 0, 0));
+  face.AddPoint(&a);
+  face.AddPoint(&b);
+  EXPECT_EQ(face.FGetArea(), 0);
+}
+
 TEST(SubdivisionNet, LockedPointIgnoresMoves) {
   TVeskSubdivisionSurface s;
   AddUnitSquare(s);

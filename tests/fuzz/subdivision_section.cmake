@@ -1,0 +1,1 @@
+korva_fuzzer(subdivision_section subdivision_section_fuzz.cpp LIBS korva_geometry)
