@@ -77,16 +77,24 @@ void TVeskPolyMesh::SaveBinary(TVeskFileBuffer& Buffer) {
     Buffer.WriteCoordinate(FPoints[i]->FCoordinate);
   }
   const int width = IndexWidth(FPoints.Count());
-  Buffer.WriteInt32(FEdges.Count());
+  int32_t records = 0, shellRecords = 0;
+  for (const TVeskPolyMeshFace* f : FFaces) {
+    records += RecordsOf(f);
+    if (f->ShellFace) shellRecords += RecordsOf(f);
+  }
+  // The fan of a large face brings its diagonals as edges.
+  Buffer.WriteInt32(FEdges.Count() + records - FFaces.Count());
   for (const TVeskPolyMeshEdge* e : FEdges) {
     WriteIndex(Buffer, width, index[e->StartPoint]);
     WriteIndex(Buffer, width, index[e->EndPoint]);
     Buffer.WriteBoolean(e->Crease);
   }
-  int32_t records = 0, shellRecords = 0;
   for (const TVeskPolyMeshFace* f : FFaces) {
-    records += RecordsOf(f);
-    if (f->ShellFace) shellRecords += RecordsOf(f);
+    for (int i = 2; i < f->Points.Count() - 1 && RecordsOf(f) > 1; ++i) {
+      WriteIndex(Buffer, width, index[f->Points[0]]);
+      WriteIndex(Buffer, width, index[f->Points[i]]);
+      Buffer.WriteBoolean(false);
+    }
   }
   Buffer.WriteInt32(records);
   Buffer.WriteInt32(shellRecords);
