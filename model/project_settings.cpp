@@ -287,7 +287,7 @@ void TVeskProjectSettings::ReadRecord(TVeskFileBuffer& Buffer, TRecord& R, TJpeg
   Buffer.ReadBoolean(V.ShadeUnderwater);
   int32_t Colour = 0;
   Buffer.ReadInt32(Colour);
-  V.UnderwaterColor = static_cast<TColor>(Colour) & 0xFFFFFF;
+  V.UnderwaterColor = static_cast<TColor>(Colour);
   const uint8_t Units = ReadLowByte(Buffer);
   CheckRecord(Buffer, Units == usMetric || Units == usImperial, "project settings");
   V.Units = static_cast<TVeskUnitSystem>(Units);
