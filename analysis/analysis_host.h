@@ -11,6 +11,8 @@
 #include "foundation/faster_list.h"
 #include "foundation/file_buffer.h"
 #include "foundation/unit_conversion.h"
+#include "foundation/vector_math.h"
+#include "model/read_error.h"
 
 class TVeskWeightGroup;
 class TVeskTank;
@@ -22,9 +24,11 @@ class TVeskSubdivisionLayer;
 // Raised by the readers of the analysis sections for a record that cannot be
 // trusted (an unknown kind, an index that names nothing, a count larger than the
 // bytes that are left). The object being read is left as it was before the read.
-class EAnalysisReadError : public std::runtime_error {
+// It is a kind of the model's read error, so the model reader fails the whole
+// file on it like on its own records.
+class EAnalysisReadError : public ECraftReadError {
 public:
-  using std::runtime_error::runtime_error;
+  using ECraftReadError::ECraftReadError;
 };
 
 class TVeskAnalysisHost {
@@ -54,6 +58,8 @@ public:
   virtual TVeskWindSilhouette* GetWindSilhouette(int32_t Index) = 0;
   virtual int32_t IndexOfWindSilhouette(const TVeskWindSilhouette* Silhouette) const = 0;
 
+  // The box of the hull surface (rebuilt first when needed).
+  virtual void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) = 0;
   // Hull layers: GetLayer throws "Invalid layer index!" outside the list.
   virtual int32_t GetLayerCount() const = 0;
   virtual TVeskSubdivisionLayer* GetLayer(int32_t Index) const = 0;

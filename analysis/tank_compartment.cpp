@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "analysis/tank.h"
 #include "analysis/tank_list.h"
@@ -261,6 +262,101 @@ void TVeskTankBoxCompartment::LoadBinary(TVeskFileBuffer& Buffer) {
 void TVeskTankBoxCompartment::SaveBinary(TVeskFileBuffer& Buffer) {
   TVeskTankCompartment::SaveBinary(Buffer);
   for (const TEntry& entry : Entries) Buffer.WriteString(this->*entry.Text);
+}
+
+const std::array<std::array<int, 4>, 6> TBox::FaceCorners = {{
+    {3, 0, 4, 7},  // aft
+    {5, 1, 2, 6},  // fore
+    {0, 1, 5, 4},  // inboard
+    {6, 2, 3, 7},  // outboard
+    {3, 2, 1, 0},  // bottom
+    {4, 5, 6, 7},  // top
+}};
+
+// The value of an entry: Shell when it says SHELL, else its number.
+static float EntryValue(const std::string& Text, float Shell) {
+  if (ContainsShell(Text)) return Shell;
+  float value = 0;
+  if (!TryTextToFloat(Text, value)) throw EConvertError("'" + Text + "' is not a valid floating point value");
+  return value;
+}
+
+// The plane through four corners: the mean of the triangles that are not
+// degenerate, or the least-squares plane when the corners are not flat.
+static TVeskPlane FacePlane(const std::array<T3DCoordinate, 4>& C) {
+  T3DCoordinate normal{}, centre{};
+  int counted = 0;
+  for (int i = 0; i < 4; ++i) {
+    const T3DCoordinate& a = C[i];
+    const T3DCoordinate& b = C[(i + 1) % 4];
+    const T3DCoordinate& c = C[(i + 2) % 4];
+    const T3DCoordinate n = TriangleNormal(a, b, c);
+    if (VectorLength(n) <= 0.9f) continue;
+    normal = AddVector(normal, n);
+    centre = AddVector(centre, ScaleVector(AddVector(AddVector(a, b), c), 1.0f / 3.0f));
+    ++counted;
+  }
+  TVeskPlane plane{0, 0, 0, 0};
+  if (counted == 0) return plane;
+  plane = PlaneFromPointNormal(ScaleVector(centre, 1.0f / float(counted)), NormalizeVector(normal));
+  float error = 0;
+  for (const T3DCoordinate& p : C) error = std::max(error, std::fabs(SignedPlaneDistance(p, plane)));
+  if (error <= 0.001f) return plane;
+  TVeskPlane fitted = plane;
+  if (!FitPlane(TVeskCoordinateArray(C.begin(), C.end()), 4, fitted)) return plane;
+  if (DotProduct(PlaneNormal(fitted), PlaneNormal(plane)) < 0)
+    fitted = TVeskPlane{-fitted.a, -fitted.b, -fitted.c, -fitted.d};
+  return fitted;
+}
+
+void TVeskTankBoxCompartment::CreateBoundary(std::array<TVeskPlane, 6>& Planes) {
+  T3DCoordinate min{}, max{};
+  if (Owner) Owner->HullExtents(min, max);
+  const float aft = EntryValue(AftX, min.X - 0.1f);
+  const float fore = EntryValue(ForeX, max.X + 0.1f);
+  auto inside = [](const std::string& T) { return std::fabs(EntryValue(T, 0)); };
+  auto outside = [&](const std::string& T) { return std::fabs(EntryValue(T, max.Y + 0.1f)); };
+  auto bottom = [&](const std::string& T) { return EntryValue(T, min.Z - 0.1f); };
+  auto top = [&](const std::string& T) { return EntryValue(T, max.Z + 0.1f); };
+  Corners[0] = {aft, inside(AftInsideBottomBreadth), bottom(AftInsideBottomHeight)};
+  Corners[1] = {fore, inside(ForeInsideBottomBreadth), bottom(ForeInsideBottomHeight)};
+  Corners[2] = {fore, outside(ForeOutsideBottomBreadth), bottom(ForeOutsideBottomHeight)};
+  Corners[3] = {aft, outside(AftOutsideBottomBreadth), bottom(AftOutsideBottomHeight)};
+  Corners[4] = {aft, inside(AftInsideTopBreadth), top(AftInsideTopHeight)};
+  Corners[5] = {fore, inside(ForeInsideTopBreadth), top(ForeInsideTopHeight)};
+  Corners[6] = {fore, outside(ForeOutsideTopBreadth), top(ForeOutsideTopHeight)};
+  Corners[7] = {aft, outside(AftOutsideTopBreadth), top(AftOutsideTopHeight)};
+  for (size_t k = 0; k < FaceCorners.size(); ++k) {
+    const auto& f = FaceCorners[k];
+    Planes[k] = FacePlane({Corners[f[0]], Corners[f[1]], Corners[f[2]], Corners[f[3]]});
+  }
+}
+
+float TVeskTankBoxCompartment::FlatnessError(const std::array<TVeskPlane, 6>& Planes) const {
+  float error = 0;
+  for (size_t k = 0; k < FaceCorners.size(); ++k) {
+    if (!IsValidPlane(Planes[k])) continue;
+    for (int corner : FaceCorners[k])
+      error = std::max(error, std::fabs(SignedPlaneDistance(Corners[corner], Planes[k])));
+  }
+  return error;
+}
+
+void TVeskTankBoxCompartment::Rebuild() {
+  TVeskTankCompartment::Rebuild();
+  if (Suspended()) return;
+  std::array<TVeskPlane, 6> planes{};
+  try {
+    CreateBoundary(planes);
+  } catch (const EConvertError&) {
+    // An entry that is no number cannot place the box: the compartment is in
+    // error (no volume, shown as such) rather than failing whatever asked for it.
+    Error = true;
+    return;
+  }
+  const TVeskTankList* list = Owner ? Owner->GetTankList() : nullptr;
+  const float tolerance = list ? list->PlanarityTolerance() : 0.001f;
+  if (CompartmentType == 1 && FlatnessError(planes) > tolerance) Error = true;
 }
 
 std::unique_ptr<TVeskTankCompartment> CreateCompartment(const std::string& Tag, TVeskAnalysisHost* Owner) {

@@ -85,6 +85,17 @@ public:
   // written again with three decimals; the geometry is rebuilt when one changed.
   void Scale(const T3DCoordinate& Factors) override;
   std::string TypeTag() const override { return "VESKTANKBOXCOMPARTMENT"; }
+  // The eight corners from the entries and the hull's box, and the six bounding
+  // planes (aft, fore, inboard, outboard, bottom, top) with outward normals; a
+  // plane that cannot be made stays zero. Throws EConvertError for an entry that
+  // is neither SHELL nor a number.
+  void CreateBoundary(std::array<TVeskPlane, 6>& Planes);
+  // The largest distance of a face's four corners from its plane (0 for a plane
+  // that could not be made).
+  float FlatnessError(const std::array<TVeskPlane, 6>& Planes) const;
+  // The geometry is thrown away; a box whose entries cannot be read, or of type 1
+  // whose faces are not flat within the tank list's tolerance, is in error.
+  void Rebuild() override;
   void LoadBinary(TVeskFileBuffer& Buffer) override;
   void SaveBinary(TVeskFileBuffer& Buffer) override;
 
@@ -109,6 +120,8 @@ private:
     int Axis;
   };
   static const std::array<TEntry, 18> Entries;
+  // The corners of each face in the order that makes its normal point outward.
+  static const std::array<std::array<int, 4>, 6> FaceCorners;
 };
 
 // A compartment of the class that writes Tag; nil for a tag no class writes.

@@ -1,5 +1,7 @@
 #include "analysis/tank_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/user_strings.h"
@@ -103,6 +105,15 @@ void TVeskTankList::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {
 
 void TVeskTankList::Scale(const T3DCoordinate& Factors) {
   for (TVeskTank* tank : Tanks) tank->Scale(Factors);
+}
+
+float TVeskTankList::PlanarityTolerance() const {
+  if (!Model) return 0.001f;
+  T3DCoordinate min{}, max{};
+  Model->HullExtents(min, max);
+  const double volume = double(max.X - min.X) * (max.Y - min.Y) * (max.Z - min.Z);
+  if (volume <= 0.001) return 0.001f;
+  return std::max(0.0005f * float(std::cbrt(volume)), 0.001f);
 }
 
 void TVeskTankList::ConvertUnits() {

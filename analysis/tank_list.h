@@ -60,6 +60,9 @@ public:
   // Widens the box by the visible tanks when tanks are shown and not suspended.
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax);
   void Scale(const T3DCoordinate& Factors);
+  // How far the corners of a box's face may lie from one plane: 0.0005 times the
+  // cube root of the hull's box volume, at least 0.001.
+  float PlanarityTolerance() const;
   // The unit switch of the project: densities are kept in t/m^3, so only the
   // tank fillings of the load cases are reset.
   void ConvertUnits();

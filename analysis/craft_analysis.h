@@ -1,0 +1,68 @@
+#pragma once
+// The analysis data a model owns (weight groups, tanks, load cases, resistance
+// settings, damage data) together with the model seen through the host interface
+// these data use. The model creates one, clears it with itself and forwards its
+// invalidation, unit switch and scaling to it.
+
+#include "analysis/analysis_host.h"
+#include "analysis/damage_stability.h"
+#include "analysis/load_case_list.h"
+#include "analysis/resistance.h"
+#include "analysis/tank_list.h"
+#include "analysis/weight_group.h"
+
+class TVeskCraft;
+
+class TVeskCraftAnalysis final : public TVeskAnalysisHost {
+public:
+  explicit TVeskCraftAnalysis(TVeskCraft& ACraft);
+  ~TVeskCraftAnalysis() override;
+  TVeskCraftAnalysis(const TVeskCraftAnalysis&) = delete;
+  TVeskCraftAnalysis& operator=(const TVeskCraftAnalysis&) = delete;
+
+  // The part of the model's Clear: tanks, load cases and weight groups go (the
+  // two default groups come back), resistance and damage data are cleared.
+  // Nothing is marked changed.
+  void Clear();
+  // The hull changed: compartments are rebuilt when next needed, every load case
+  // is unsolved and its tank fillings are reset.
+  void InvalidateTanks();
+  void InvalidateLoadCases();
+  // The project's unit system changed from Old to New.
+  void ConvertUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
+  // The whole model was scaled or moved.
+  void Scale(const T3DCoordinate& Factors);
+  void Move(const T3DCoordinate& Offset);
+
+  // The model reader: before the weight-group section every group is destroyed,
+  // after the last section the default groups are made when one kind is missing.
+  void BeginRead();
+  void EndRead();
+
+  // --- host -------------------------------------------------------------------
+  void SetFileChanged(bool Value) override;
+  void Redraw() override;
+  void InvalidateHydrostatics() override;
+  TVeskUnitSystem GetUnits() const override;
+  float GetWaterDensity() const override;
+  float GetProjectDraft() const override;
+  uint32_t GetSelectColor() const override;
+  TFasterList<TVeskWeightGroup>& GetWeightGroups() override { return WeightGroups; }
+  TVeskTankList* GetTankList() override { return &TankList; }
+  TVeskLoadCaseList* GetLoadCases() override { return &LoadCases; }
+  TFasterList<TVeskTank>& GetSelectedTanks() override { return SelectedTanks; }
+  // The model has no wind silhouettes yet: every stored index names nothing.
+  TVeskWindSilhouette* GetWindSilhouette(int32_t Index) override;
+  int32_t IndexOfWindSilhouette(const TVeskWindSilhouette*) const override { return -1; }
+  void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) override;
+  int32_t GetLayerCount() const override;
+  TVeskSubdivisionLayer* GetLayer(int32_t Index) const override;
+
+  TVeskCraft& Craft;
+  TFasterList<TVeskWeightGroup> WeightGroups;  // owned
+  TFasterList<TVeskTank> SelectedTanks;
+  TVeskTankList TankList;
+  TVeskLoadCaseList LoadCases;
+  TVeskResistanceModule ResistanceComponent;
+  TVeskProbDamageStability DamageStability;
+};
