@@ -34,8 +34,11 @@ TEST_F(SubdivisionDrawing, WireframeShowsTheControlNetInItsColours) {
   Show(fvProfile);
   AddUnitSquare(S);
   S.Draw(Viewport);
-  EXPECT_EQ(Recorder.Count("LineTo("), 4);
+  // The layer's crease lines (the quad's four sides, refined once into eight edges),
+  // then the four control edges.
+  EXPECT_EQ(Recorder.Count("LineTo("), 8 + 4);
   EXPECT_EQ(Recorder.Count("Rectangle("), 4);
+  EXPECT_GE(Recorder.Count("SetPenColor(0xFF0000)"), 1);
   // Open edges are creases once the net is prepared: drawn red and two pixels wide.
   EXPECT_GE(Recorder.Count("SetPenColor(0x0000FF)"), 1);
   EXPECT_GE(Recorder.Count("SetPenWidth(2)"), 1);
@@ -54,7 +57,8 @@ TEST_F(SubdivisionDrawing, HiddenNetAndShadedViewsDrawNoNet) {
   AddUnitSquare(S);
   S.ShowControlNet = false;
   S.Draw(Viewport);
-  EXPECT_EQ(Recorder.Count("LineTo("), 0);
+  EXPECT_EQ(Recorder.Count("LineTo("), 8);  // the crease lines only
+  EXPECT_EQ(Recorder.Count("Rectangle("), 0);
   S.ShowControlNet = true;
   Viewport.SetViewportMode(vmShade);
   Recorder.ClearCalls();
