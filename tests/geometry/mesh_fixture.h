@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "geometry/poly_mesh.h"
-
-inline T3DCoordinate C(float X, float Y, float Z) { return SetCoordinate(X, Y, Z); }
+#include "geometry/subdivision_fixture.h"
 
 // Builds a mesh from corner indexes without the snapping search of AddPoint, so
 // that large meshes build fast.
