@@ -54,6 +54,10 @@ public:
       if (Silhouettes[i].get() == S) return int32_t(i);
     return -1;
   }
+  void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) override {
+    Min = HullMin;
+    Max = HullMax;
+  }
   int32_t GetLayerCount() const override { return Surface.FGetNumberOfLayers(); }
   TVeskSubdivisionLayer* GetLayer(int32_t Index) const override { return Surface.FGetLayer(Index); }
 
@@ -70,6 +74,8 @@ public:
   TVeskUnitSystem Units = usMetric;
   float Draft = 1.5f;
   uint32_t SelectColor = 0x00FF00FF;
+  T3DCoordinate HullMin{0, -2, 0};
+  T3DCoordinate HullMax{10, 2, 3};
   TVeskSubdivisionSurface Surface;
   std::vector<std::unique_ptr<TVeskWindSilhouette>> Silhouettes;
   TFasterList<TVeskWeightGroup> Groups;

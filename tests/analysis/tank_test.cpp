@@ -417,3 +417,58 @@ TEST(TankList, FloodedTanksAreCollectedInOrder) {
   EXPECT_EQ(flooded[0], model.Tanks.GetTank(0));
   EXPECT_EQ(flooded[1], model.Tanks.GetTank(2));
 }
+
+TEST(BoxCompartments, CornersAndPlanesFromTheEntries) {
+  TFakeModel model;  // hull box (0, -2, 0) .. (10, 2, 3)
+  TVeskTankBoxCompartment box(&model);
+  for (std::string* inside : {&box.AftInsideBottomBreadth, &box.AftInsideTopBreadth, &box.ForeInsideBottomBreadth,
+                              &box.ForeInsideTopBreadth})
+    *inside = "-0.5";
+  std::array<TVeskPlane, 6> planes{};
+  box.CreateBoundary(planes);
+  EXPECT_EQ(box.Corners[0], (T3DCoordinate{1, 0.5f, -0.1f}));
+  EXPECT_EQ(box.Corners[2], (T3DCoordinate{2, 2.1f, -0.1f}));
+  EXPECT_EQ(box.Corners[4], (T3DCoordinate{1, 0.5f, 1}));
+  EXPECT_EQ(box.Corners[6], (T3DCoordinate{2, 2.1f, 1}));
+  // Every normal points out of the box: the centre lies behind each plane.
+  const T3DCoordinate centre{1.5f, 1.3f, 0.5f};
+  const T3DCoordinate outward[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+  for (int k = 0; k < 6; ++k) {
+    ASSERT_TRUE(IsValidPlane(planes[k])) << k;
+    EXPECT_LT(SignedPlaneDistance(centre, planes[k]), 0) << k;
+    EXPECT_NEAR(DotProduct(PlaneNormal(planes[k]), outward[k]), 1, 1e-5) << k;
+  }
+  EXPECT_LT(box.FlatnessError(planes), 1e-5);
+  box.AftInsideBottomBreadth = "0";  // the inboard face twisted
+  box.CreateBoundary(planes);
+  EXPECT_GT(box.FlatnessError(planes), 0.1);
+  box.AftX = "SHELL";
+  box.CreateBoundary(planes);
+  EXPECT_FLOAT_EQ(box.Corners[0].X, -0.1f);
+}
+
+TEST(BoxCompartments, TwistedTypeOneBoxIsInErrorAndBadEntriesDoNotThrow) {
+  TFakeModel model;
+  auto* tank = new TVeskTank(&model);
+  model.Tanks.AddTank(tank);
+  auto owned = std::make_unique<TVeskTankBoxCompartment>(&model);
+  TVeskTankBoxCompartment* box = owned.get();
+  tank->AddCompartment(std::move(owned));
+  box->ForeOutsideTopHeight = "1.5";  // fore end twisted by far more than 0.001
+  box->Rebuild();
+  EXPECT_FALSE(box->Error);  // type 0 does not test its faces
+  box->CompartmentType = 1;
+  box->Rebuild();
+  EXPECT_TRUE(box->Error);
+  EXPECT_FALSE(box->Built);
+  box->CompartmentType = 0;
+  box->Error = false;
+  box->AftX = "one";
+  EXPECT_FLOAT_EQ(box->GetVolume(), 0);
+  EXPECT_TRUE(box->Error);
+  // While the tanks are suspended nothing is looked at.
+  box->Error = false;
+  model.Tanks.BeginUpdate();
+  EXPECT_FLOAT_EQ(tank->GetVolume(), 0);
+  EXPECT_FALSE(box->Error);
+}
