@@ -1,0 +1,156 @@
+#include "viewport/alpha_buffer.h"
+
+#include <algorithm>
+
+#include "viewport/shading.h"
+#include "viewport/viewport.h"
+
+namespace {
+
+uint32_t FragmentWord(uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
+  return static_cast<uint32_t>(R) | (static_cast<uint32_t>(G) << 8) | (static_cast<uint32_t>(B) << 16) |
+         (static_cast<uint32_t>(Alpha) << 24);
+}
+
+// Farthest first; fragments at equal depth keep the order they were drawn in.
+void SortByDepth(TAlphaFragment* F, int Count) {
+  for (int I = 1; I < Count; ++I) {
+    const TAlphaFragment Item = F[I];
+    int J = I;
+    for (; J > 0 && F[J - 1].Depth > Item.Depth; --J) F[J] = F[J - 1];
+    F[J] = Item;
+  }
+}
+
+// c + ((f - c) × alpha) asr 8 on each channel of a frame pixel (0xAARRGGBB).
+uint32_t BlendOver(uint32_t Pixel, uint32_t Fragment) {
+  const int Alpha = static_cast<int>(Fragment >> 24);
+  const int F[3] = {static_cast<int>(Fragment & 0xFF), static_cast<int>((Fragment >> 8) & 0xFF),
+                    static_cast<int>((Fragment >> 16) & 0xFF)};
+  int C[3] = {static_cast<int>((Pixel >> 16) & 0xFF), static_cast<int>((Pixel >> 8) & 0xFF),
+              static_cast<int>(Pixel & 0xFF)};
+  for (int I = 0; I < 3; ++I) C[I] += ((F[I] - C[I]) * Alpha) >> 8;
+  return (Pixel & 0xFF000000u) | (static_cast<uint32_t>(C[0]) << 16) | (static_cast<uint32_t>(C[1]) << 8) |
+         static_cast<uint32_t>(C[2]);
+}
+
+}  // namespace
+
+void TVeskAlphaBuffer::PrepareFrame() {
+  const int32_t W = Viewport.GetFrameWidth(), H = Viewport.GetFrameHeight();
+  if (W == Width && H == Height) {
+    // A frame that ended without blending (the owner's drawing threw) must not
+    // leave its fragments to the next one.
+    if (FPoolUsed > 0) {
+      for (int32_t Y = std::max(FirstRow, 0); Y <= LastRow; ++Y) {
+        TAlphaBlendArray& Row = Rows[Y];
+        for (int32_t X = Row.FirstColumn; X <= Row.LastColumn; ++X) {
+          const size_t P = static_cast<size_t>(Y) * Width + X;
+          FCount[P] = 0;
+          FHead[P] = -1;
+        }
+        Row = TAlphaBlendArray{};
+      }
+      FirstRow = 0, LastRow = -1;
+      FPoolUsed = 0;
+    }
+    return;
+  }
+  Width = std::max(W, 0);
+  Height = std::max(H, 0);
+  Rows.assign(Height, TAlphaBlendArray{});
+  FHead.assign(static_cast<size_t>(Width) * Height, -1);
+  FCount.assign(static_cast<size_t>(Width) * Height, 0);
+  FirstRow = 0, LastRow = -1;
+  FPoolUsed = 0;
+}
+
+void TVeskAlphaBuffer::AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R, uint8_t G, uint8_t B,
+                                   uint8_t Alpha) {
+  if (X < 0 || Y < 0 || X >= Width || Y >= Height) return;
+  const size_t P = static_cast<size_t>(Y) * Width + X;
+  const TAlphaFragment Fragment{FragmentWord(R, G, B, Alpha), Depth};
+  int Count = FCount[P];
+  if (Count % ChunkSize == 0 && Count < MaxFragments) {
+    if (FPoolUsed < static_cast<size_t>(MaxChunks)) {
+      if (FPoolUsed == FPool.size()) FPool.emplace_back();
+      TChunk& Chunk = FPool[FPoolUsed];
+      Chunk.Next = FHead[P];
+      FHead[P] = static_cast<int32_t>(FPoolUsed++);
+    } else if (Count == 0) {
+      return;  // the pool is exhausted and this pixel has no place at all
+    } else {
+      Count = -1;  // the pool is exhausted: replace the pixel's last fragment
+    }
+  }
+  if (Count < 0 || Count >= MaxFragments) {
+    FPool[FHead[P]].Fragments[ChunkSize - 1] = Fragment;
+  } else {
+    FPool[FHead[P]].Fragments[Count % ChunkSize] = Fragment;
+    FCount[P] = static_cast<uint8_t>(Count + 1);
+  }
+  if (FirstRow > LastRow) {
+    FirstRow = LastRow = Y;
+  } else {
+    FirstRow = std::min(FirstRow, Y);
+    LastRow = std::max(LastRow, Y);
+  }
+  TAlphaBlendArray& Row = Rows[Y];
+  if (Row.FirstColumn > Row.LastColumn) {
+    Row.FirstColumn = Row.LastColumn = X;
+  } else {
+    Row.FirstColumn = std::min(Row.FirstColumn, X);
+    Row.LastColumn = std::max(Row.LastColumn, X);
+  }
+}
+
+int TVeskAlphaBuffer::Gather(size_t Pixel, TAlphaFragment* Out) const {
+  const int Count = FCount[Pixel];
+  if (Count == 0) return 0;
+  int Chunk = (Count - 1) / ChunkSize;
+  int Entries = Count - Chunk * ChunkSize;
+  for (int32_t Index = FHead[Pixel]; Index >= 0 && Chunk >= 0; Index = FPool[Index].Next, --Chunk) {
+    std::copy_n(FPool[Index].Fragments, Entries, Out + Chunk * ChunkSize);
+    Entries = ChunkSize;
+  }
+  return Count;
+}
+
+void TVeskAlphaBuffer::BlendPixel(uint32_t& Target, float Z, size_t Pixel) {
+  TAlphaFragment Sorted[MaxFragments];
+  const int Count = Gather(Pixel, Sorted);
+  SortByDepth(Sorted, Count);
+  for (int I = 0; I < Count; ++I)
+    if (Sorted[I].Depth >= Z) Target = BlendOver(Target, Sorted[I].Color);
+}
+
+void TVeskAlphaBuffer::BlendFragments() {
+  Bitmap& Frame = Viewport.GetFrameBitmap();
+  const TVeskZBuffer& Depths = Viewport.GetZBuffer();
+  for (int32_t Y = std::max(FirstRow, 0); Y <= LastRow && Y < Height; ++Y) {
+    TAlphaBlendArray& Row = Rows[Y];
+    for (int32_t X = std::max(Row.FirstColumn, 0); X <= Row.LastColumn && X < Width; ++X) {
+      const size_t P = static_cast<size_t>(Y) * Width + X;
+      if (FCount[P] == 0) continue;
+      if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
+      FCount[P] = 0;
+      FHead[P] = -1;
+    }
+    // Reset so that the next frame's search starts from its own fragments.
+    Row = TAlphaBlendArray{};
+  }
+  FirstRow = 0, LastRow = -1;
+  FPoolUsed = 0;
+}
+
+int TVeskAlphaBuffer::FragmentCount(int32_t X, int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= Width || Y >= Height) return 0;
+  return FCount[static_cast<size_t>(Y) * Width + X];
+}
+
+std::vector<TAlphaFragment> TVeskAlphaBuffer::Fragments(int32_t X, int32_t Y) const {
+  if (X < 0 || Y < 0 || X >= Width || Y >= Height) return {};
+  TAlphaFragment Out[MaxFragments];
+  const int Count = Gather(static_cast<size_t>(Y) * Width + X, Out);
+  return std::vector<TAlphaFragment>(Out, Out + Count);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// TVeskAlphaBuffer: the transparent fragments of a shaded frame. Transparent faces
+// do not write the depth buffer; their fragments are kept per pixel, sorted by
+// depth after the scene and blended far to near over the opaque frame.
+//
+// Fragments live in chunks of a pool that keeps its memory from frame to frame,
+// so a steady stream of frames allocates nothing. A pixel holds at most
+// MaxFragments; a further fragment replaces its last one.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TVeskViewport;
+
+struct TAlphaFragment {
+  uint32_t Color = 0;  // red bits 0-7, green 8-15, blue 16-23, alpha 24-31
+  float Depth = 0;
+};
+
+// The columns of one pixel row that may hold fragments; empty is (0, -1).
+struct TAlphaBlendArray {
+  int32_t FirstColumn = 0;
+  int32_t LastColumn = -1;
+};
+
+class TVeskAlphaBuffer {
+public:
+  static constexpr int MaxFragments = 200;
+  static constexpr int ChunkSize = 20;
+  // Bound of the pool: about ten fragments for every pixel of a full-HD frame.
+  // Beyond it a pixel that needs a new chunk replaces its last fragment instead.
+  static constexpr int32_t MaxChunks = 1 << 20;
+
+  explicit TVeskAlphaBuffer(TVeskViewport& Owner) : Viewport(Owner) {}
+
+  // Reallocates the per-pixel records when the frame size changed.
+  void PrepareFrame();
+  void AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha);
+  // Blends every pixel's fragments that are not behind the opaque surface into
+  // the frame bitmap and leaves the buffer empty.
+  void BlendFragments();
+
+  int FragmentCount(int32_t X, int32_t Y) const;
+  // A pixel's fragments in the order they were added (for tests and tools).
+  std::vector<TAlphaFragment> Fragments(int32_t X, int32_t Y) const;
+
+  TVeskViewport& Viewport;
+  std::vector<TAlphaBlendArray> Rows;
+  int32_t Width = 0, Height = 0;
+  int32_t FirstRow = 0, LastRow = -1;
+
+private:
+  struct TChunk {
+    TAlphaFragment Fragments[ChunkSize];
+    int32_t Next;  // the pixel's previous (older) chunk, -1 for none
+  };
+  // Writes a pixel's fragments, oldest first, to Out; returns their number.
+  int Gather(size_t Pixel, TAlphaFragment* Out) const;
+  void BlendPixel(uint32_t& Target, float Z, size_t Pixel);
+
+  std::vector<int32_t> FHead;  // newest chunk of each pixel
+  std::vector<uint8_t> FCount;
+  std::vector<TChunk> FPool;
+  size_t FPoolUsed = 0;
+};

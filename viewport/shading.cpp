@@ -1,0 +1,454 @@
+// The software shading renderer: lighting, triangle filling with a depth buffer,
+// transparent fragments, per-corner colours and depth-tested lines.
+//
+// Everything that writes pixels goes through a TRaster: the part of the frame
+// bitmap that the depth buffer covers too. Spans, line pixels and the rows a
+// triangle walks are clipped to it first, so no operation can touch memory
+// outside either buffer whatever the projected coordinates are (a point near the
+// eye can project to the ends of the integer range).
+
+#include "viewport/shading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "viewport/alpha_buffer.h"
+
+namespace {
+
+struct TRaster {
+  uint32_t* Pixels = nullptr;
+  float* Depths = nullptr;
+  int PixelStride = 0, DepthStride = 0;
+  int Width = 0, Height = 0;
+  uint32_t* PixelRow(int Y) const { return Pixels + static_cast<ptrdiff_t>(Y) * PixelStride; }
+  float* DepthRow(int Y) const { return Depths + static_cast<ptrdiff_t>(Y) * DepthStride; }
+};
+
+// False when there is nothing to draw on (no frame prepared yet).
+bool MakeRaster(TVeskViewport& Viewport, TRaster& R) {
+  Bitmap& Frame = Viewport.GetFrameBitmap();
+  TVeskZBuffer& Z = Viewport.GetZBuffer();
+  R.Width = std::min({Viewport.GetFrameWidth(), Frame.Width(), Z.Width});
+  R.Height = std::min({Viewport.GetFrameHeight(), Frame.Height(), Z.Height});
+  if (R.Width <= 0 || R.Height <= 0) return false;
+  R.Pixels = Frame.ScanLine(0);
+  R.PixelStride = Frame.Width();
+  R.Depths = Z.Depths.data();
+  R.DepthStride = Z.Width;
+  return true;
+}
+
+inline uint32_t PixelWord(int R, int G, int B) {
+  return 0xFF000000u | (static_cast<uint32_t>(R) << 16) | (static_cast<uint32_t>(G) << 8) | static_cast<uint32_t>(B);
+}
+
+inline int Channel(int32_t Fixed) { return std::clamp(Fixed >> 8, 0, 255); }
+
+T3DCoordinate Centroid(const TVeskProjectedVertex* V) {
+  return T3DCoordinate{static_cast<float>((static_cast<long double>(V[0].Point.X) + V[1].Point.X + V[2].Point.X) / 3),
+                       static_cast<float>((static_cast<long double>(V[0].Point.Y) + V[1].Point.Y + V[2].Point.Y) / 3),
+                       static_cast<float>((static_cast<long double>(V[0].Point.Z) + V[1].Point.Z + V[2].Point.Z) / 3)};
+}
+
+// The lit result of one light for one channel set: t is |N·L| capped at 1.
+void LightChannels(float T, const uint8_t* In, int* Out) {
+  if (T < 0.8f) {
+    const long double K = std::max<long double>(T - 0.2L, 0) / 0.6L;
+    const int D = static_cast<int>(std::nearbyint((0.6L * K * K + 0.2L) * 255));
+    for (int I = 0; I < 3; ++I) Out[I] = (In[I] * D) >> 8;
+    return;
+  }
+  const float A = 5 - 5 * T;
+  if (A <= 0) {
+    Out[0] = Out[1] = Out[2] = 255;
+    return;
+  }
+  const int B = static_cast<int>(std::nearbyint(std::sqrt(static_cast<long double>(A)) * 255));
+  const int C = static_cast<int>(std::nearbyint(255.0L * T * B));
+  for (int I = 0; I < 3; ++I) Out[I] = std::min((255 - B) + ((In[I] * C) >> 16), 255);
+}
+
+// One edge of a triangle walked row by row: x in 1/256 pixel, depth, and for
+// per-corner colours the channels in 8.8 fixed point.
+struct TEdge {
+  int64_t X = 0, DX = 0;
+  float D = 0, DD = 0;
+  int32_t C[3] = {0, 0, 0}, DC[3] = {0, 0, 0};
+
+  void Start(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B) {
+    const int64_t Rows = static_cast<int64_t>(B.Y) - A.Y;
+    X = static_cast<int64_t>(A.X) * 256;
+    D = A.Depth;
+    C[0] = A.R, C[1] = A.G, C[2] = A.B;
+    if (Rows == 0) {
+      DX = 0, DD = 0, DC[0] = DC[1] = DC[2] = 0;
+      return;
+    }
+    DX = (static_cast<int64_t>(B.X) - A.X) * 256 / Rows;
+    DD = static_cast<float>((static_cast<long double>(B.Depth) - A.Depth) / Rows);
+    DC[0] = static_cast<int32_t>((static_cast<int64_t>(B.R) - A.R) / Rows);
+    DC[1] = static_cast<int32_t>((static_cast<int64_t>(B.G) - A.G) / Rows);
+    DC[2] = static_cast<int32_t>((static_cast<int64_t>(B.B) - A.B) / Rows);
+  }
+  void Advance(int64_t Rows) {
+    X += DX * Rows;
+    D += static_cast<float>(DD * static_cast<long double>(Rows));
+    for (int I = 0; I < 3; ++I) C[I] += static_cast<int32_t>(DC[I] * Rows);
+  }
+  void Step() {
+    X += DX;
+    D += DD;
+    for (int I = 0; I < 3; ++I) C[I] += DC[I];
+  }
+};
+
+// The columns a span covers after clipping, with the values at its first pixel.
+struct TSpan {
+  int XL = 0, XR = 0;  // XR excluded
+  float D = 0, DD = 0;
+  int32_t C[3] = {0, 0, 0}, DC[3] = {0, 0, 0};
+};
+
+// Clips the span between two edges on a row to the raster; false when empty.
+bool ClipSpan(const TEdge& A, const TEdge& B, int Width, TSpan& S) {
+  const TEdge* L = &A;
+  const TEdge* R = &B;
+  int64_t XL = A.X / 256, XR = B.X / 256;
+  if (XR < XL) std::swap(XL, XR), std::swap(L, R);
+  if (XL > Width - 1 || XR < 0) return false;
+  const int64_t Columns = XR - XL;
+  S.DD = Columns == 0 ? 0 : static_cast<float>((static_cast<long double>(R->D) - L->D) / Columns);
+  S.D = L->D;
+  for (int I = 0; I < 3; ++I) {
+    S.DC[I] = Columns == 0 ? 0 : static_cast<int32_t>((static_cast<int64_t>(R->C[I]) - L->C[I]) / Columns);
+    S.C[I] = L->C[I];
+  }
+  if (XL < 0) {
+    S.D += static_cast<float>(S.DD * static_cast<long double>(-XL));
+    for (int I = 0; I < 3; ++I) S.C[I] += static_cast<int32_t>(S.DC[I] * -XL);
+    XL = 0;
+  }
+  // The span's right end stays excluded; cutting it at the frame's edge includes
+  // the last column, which an edge beyond the frame does cover.
+  XR = std::min<int64_t>(XR, Width);
+  S.XL = static_cast<int>(XL);
+  S.XR = static_cast<int>(XR);
+  return S.XL < S.XR;
+}
+
+// Writes the spans of a triangle; Fill (Y, Span) does the pixels.
+template <typename TFill>
+void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, const TVeskProjectedVertex& C,
+                  int Width, int Height, TFill&& Fill) {
+  const TVeskProjectedVertex* V[3] = {&A, &B, &C};
+  if (V[1]->Y < V[0]->Y) std::swap(V[0], V[1]);
+  if (V[2]->Y < V[1]->Y) {
+    std::swap(V[1], V[2]);
+    if (V[1]->Y < V[0]->Y) std::swap(V[0], V[1]);
+  }
+  if (V[0]->Y >= Height || V[2]->Y <= 0) return;
+  if (V[0]->X < 0 && V[1]->X < 0 && V[2]->X < 0) return;
+  if (V[0]->X > Width && V[1]->X > Width && V[2]->X > Width) return;
+
+  TSpan S;
+  if (V[0]->Y == V[2]->Y) {
+    TEdge E1, E2, E3;
+    E1.Start(*V[0], *V[0]);
+    E2.Start(*V[1], *V[1]);
+    E3.Start(*V[2], *V[2]);
+    if (ClipSpan(E1, E2, Width, S)) Fill(V[0]->Y, S);
+    if (ClipSpan(E2, E3, Width, S)) Fill(V[0]->Y, S);
+    return;
+  }
+  TEdge Long, Short;
+  Long.Start(*V[0], *V[2]);
+  // Rows [Top, Bottom) between Long and Short; rows above the frame are skipped
+  // in one jump and rows below it are never walked.
+  auto Part = [&](int Top, int Bottom) {
+    const int64_t Skip = std::clamp<int64_t>(-static_cast<int64_t>(Top), 0, static_cast<int64_t>(Bottom) - Top);
+    Long.Advance(Skip);
+    Short.Advance(Skip);
+    const int Last = std::min(Bottom, Height);
+    for (int Y = static_cast<int>(Top + Skip); Y < Last; ++Y) {
+      if (ClipSpan(Long, Short, Width, S)) Fill(Y, S);
+      Long.Step();
+      Short.Step();
+    }
+    return Bottom <= Height;
+  };
+  Short.Start(*V[0], *V[1]);
+  if (!Part(V[0]->Y, V[1]->Y) || V[2]->Y == V[1]->Y) return;
+  Short.Start(*V[1], *V[2]);
+  Part(V[1]->Y, V[2]->Y);
+}
+
+void ProjectCorners(const TVeskViewport& Viewport, const T3DCoordinate& P1, const T3DCoordinate& P2,
+                    const T3DCoordinate& P3, TVeskProjectedVertex* V) {
+  Viewport.ProjectWithDepth(P1, V[0]);
+  Viewport.ProjectWithDepth(P2, V[1]);
+  Viewport.ProjectWithDepth(P3, V[2]);
+}
+
+class TSoftwareShadingPasses : public TVeskShadingPasses {
+public:
+  void PrepareFrame(TVeskViewport& Viewport) override {
+    Viewport.GetZBuffer().PrepareFrame();
+    Viewport.GetAlphaBuffer().PrepareFrame();
+  }
+  void BlendFragments(TVeskViewport& Viewport) override { Viewport.GetAlphaBuffer().BlendFragments(); }
+};
+
+}  // namespace
+
+std::unique_ptr<TVeskShadingPasses> CreateSoftwareShadingPasses() { return std::make_unique<TSoftwareShadingPasses>(); }
+
+// ---------------------------------------------------------------------------
+// Depth buffer
+
+void TVeskZBuffer::PrepareFrame() {
+  const T3DCoordinate Min = Viewport.GetMin(), Max = Viewport.GetMax();
+  const long double D = Viewport.GetCameraLocation().X;
+  float Largest = -std::numeric_limits<float>::max(), Smallest = std::numeric_limits<float>::max();
+  for (int I = 0; I < 8; ++I) {
+    const T3DCoordinate Corner{(I & 1) ? Max.X : Min.X, (I & 2) ? Max.Y : Min.Y, (I & 4) ? Max.Z : Min.Z};
+    T3DCoordinate Q;
+    Viewport.RotateToCamera(Corner, Q);
+    const float Value = static_cast<float>(D * Q.X / (D - Q.X));
+    Largest = std::max(Largest, Value);
+    Smallest = std::min(Smallest, Value);
+  }
+  Near = Largest;
+  Far = Smallest;
+  if (!(std::fabs(Near - Far) >= 1e-5f)) {
+    Near += 1e-5f;
+    Far -= 1e-5f;
+  }
+  Viewport.DepthNear = Near;
+  Viewport.DepthFar = Far;
+  const int W = Viewport.GetFrameWidth(), H = Viewport.GetFrameHeight();
+  if (W != Width || H != Height) {
+    Width = W;
+    Height = H;
+    Depths.resize(static_cast<size_t>(W) * H);
+  }
+  std::fill(Depths.begin(), Depths.end(), -1.0f);
+}
+
+float TVeskZBuffer::DepthAt(int X, int Y) const {
+  if (X < 0 || Y < 0 || X >= Width || Y >= Height) return -1;
+  return Row(Y)[X];
+}
+
+bool TVeskZBuffer::IsPointVisible(const T3DCoordinate& P) const {
+  TVeskProjectedVertex V;
+  Viewport.ProjectWithDepth(P, V);
+  if (V.X < 0 || V.Y < 0 || V.X >= Viewport.GetFrameWidth() || V.Y >= Viewport.GetFrameHeight()) return false;
+  // A page has no depth of its own: every point on it is drawn.
+  if (Viewport.IsPrinting()) return true;
+  if (V.X >= Width || V.Y >= Height) return false;
+  return V.Depth + VisiblePointBias >= Row(V.Y)[V.X];
+}
+
+// ---------------------------------------------------------------------------
+// Lighting
+
+void TVeskViewport::ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, uint8_t R, uint8_t G, uint8_t B,
+                               uint8_t& ROut, uint8_t& GOut, uint8_t& BOut) const {
+  const uint8_t In[3] = {R, G, B};
+  int64_t Sum = 0;
+  int64_t Acc[3] = {0, 0, 0};
+  for (const TVeskLight& Light : Lights) {
+    if (!Light.Enabled) continue;
+    const T3DCoordinate L = NormalizeVector(SubtractVector(P, Light.WorldPosition));
+    const float T = std::min(std::fabs(DotProduct(N, L)), 1.0f);
+    int Out[3];
+    LightChannels(T, In, Out);
+    Sum += Light.Intensity;
+    for (int I = 0; I < 3; ++I) Acc[I] += static_cast<int64_t>(Out[I]) * Light.Intensity;
+  }
+  if (Sum < 1) {
+    ROut = GOut = BOut = 0;
+    return;
+  }
+  ROut = static_cast<uint8_t>(((Acc[0] * 256) / Sum) >> 8);
+  GOut = static_cast<uint8_t>(((Acc[1] * 256) / Sum) >> 8);
+  BOut = static_cast<uint8_t>(((Acc[2] * 256) / Sum) >> 8);
+}
+
+// ---------------------------------------------------------------------------
+// Triangles
+
+void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProjectedVertex& V2,
+                                 const TVeskProjectedVertex& V3, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
+  TRaster Raster;
+  if (!MakeRaster(*this, Raster)) return;
+  if (Alpha == 255) {
+    const uint32_t Word = PixelWord(R, G, B);
+    WalkTriangle(V1, V2, V3, Raster.Width, Raster.Height, [&Raster, Word](int Y, const TSpan& S) {
+      uint32_t* Pixels = Raster.PixelRow(Y);
+      float* Z = Raster.DepthRow(Y);
+      float D = S.D;
+      for (int X = S.XL; X < S.XR; ++X, D += S.DD) {
+        if (D > Z[X] + DepthTieTolerance) {
+          Pixels[X] = Word;
+          Z[X] = D;
+        }
+      }
+    });
+    return;
+  }
+  TVeskAlphaBuffer& Fragments = *FAlphaBuffer;
+  WalkTriangle(V1, V2, V3, Raster.Width, Raster.Height, [&](int Y, const TSpan& S) {
+    const float* Z = Raster.DepthRow(Y);
+    float D = S.D;
+    for (int X = S.XL; X < S.XR; ++X, D += S.DD)
+      if (D > Z[X] + DepthTieTolerance) Fragments.AddFragment(X, Y, D, R, G, B, Alpha);
+  });
+}
+
+// On a page there is no depth buffer: a face is painted in its lit colour in the
+// order it comes, a transparent one mixed with the white paper.
+void TVeskViewport::PrintTriangle(const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B) {
+  if (!FDrawingCanvas) return;
+  const TPoint Corners[3] = {{V[0].X, V[0].Y}, {V[1].X, V[1].Y}, {V[2].X, V[2].Y}};
+  const TColor Color = RGBColor(R, G, B);
+  SetPenStyle(psSolid);
+  SetPenWidth(1);
+  SetPenColor(Color);
+  SetBrushStyle(bsSolid);
+  SetBrushColor(Color);
+  FDrawingCanvas->Polygon(Corners, 3);
+}
+
+void TVeskViewport::DrawShadedTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
+                                       uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
+  DrawTwoSidedTriangle(P1, P2, P3, R, G, B, R, G, B, Alpha);
+}
+
+void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
+                                         uint8_t R, uint8_t G, uint8_t B, uint8_t BackR, uint8_t BackG,
+                                         uint8_t BackB, uint8_t Alpha) {
+  TVeskProjectedVertex V[3];
+  ProjectCorners(*this, P1, P2, P3, V);
+  const T3DCoordinate N = TriangleNormal(V[0].Point, V[1].Point, V[2].Point);
+  const T3DCoordinate Center = Centroid(V);
+  if (Alpha > 253 && DotProduct(N, SubtractVector(Center, FCameraLocation)) >= 0) R = BackR, G = BackG, B = BackB;
+  uint8_t LR, LG, LB;
+  ShadeColor(Center, N, R, G, B, LR, LG, LB);
+  if (IsPrinting()) {
+    const auto OnPaper = [Alpha](uint8_t C) { return static_cast<uint8_t>(255 + (((C - 255) * Alpha) >> 8)); };
+    PrintTriangle(V, Alpha == 255 ? LR : OnPaper(LR), Alpha == 255 ? LG : OnPaper(LG), Alpha == 255 ? LB : OnPaper(LB));
+    return;
+  }
+  FillTriangle(V[0], V[1], V[2], LR, LG, LB, Alpha);
+}
+
+void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
+                                        uint8_t R1, uint8_t G1, uint8_t B1, uint8_t R2, uint8_t G2, uint8_t B2,
+                                        uint8_t R3, uint8_t G3, uint8_t B3) {
+  TVeskProjectedVertex V[3];
+  ProjectCorners(*this, P1, P2, P3, V);
+  const T3DCoordinate N = TriangleNormal(V[0].Point, V[1].Point, V[2].Point);
+  const T3DCoordinate Center = Centroid(V);
+  const uint8_t In[3][3] = {{R1, G1, B1}, {R2, G2, B2}, {R3, G3, B3}};
+  for (int I = 0; I < 3; ++I) {
+    uint8_t LR, LG, LB;
+    ShadeColor(Center, N, In[I][0], In[I][1], In[I][2], LR, LG, LB);
+    V[I].R = LR * 256, V[I].G = LG * 256, V[I].B = LB * 256;
+  }
+  if (IsPrinting()) {
+    PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 768),
+                  static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 768),
+                  static_cast<uint8_t>((V[0].B + V[1].B + V[2].B) / 768));
+    return;
+  }
+  TRaster Raster;
+  if (!MakeRaster(*this, Raster)) return;
+  WalkTriangle(V[0], V[1], V[2], Raster.Width, Raster.Height, [&Raster](int Y, const TSpan& S) {
+    uint32_t* Pixels = Raster.PixelRow(Y);
+    float* Z = Raster.DepthRow(Y);
+    float D = S.D;
+    int32_t C0 = S.C[0], C1 = S.C[1], C2 = S.C[2];
+    for (int X = S.XL; X < S.XR; ++X) {
+      if (D > Z[X] + DepthTieTolerance) {
+        Pixels[X] = PixelWord(Channel(C0), Channel(C1), Channel(C2));
+        Z[X] = D;
+      }
+      D += S.DD;
+      C0 += S.DC[0], C1 += S.DC[1], C2 += S.DC[2];
+    }
+  });
+}
+
+void TVeskViewport::DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2,
+                                               const T3DCoordinate& P3, long double V1, long double V2,
+                                               long double V3) {
+  auto Red = [](long double V) -> uint8_t { return std::fabs(V) < 1e-4L ? 0 : 255; };
+  auto Green = [](long double V) -> uint8_t { return std::fabs(V) < 1e-4L ? 255 : 0; };
+  DrawGouraudTriangle(P1, P2, P3, Red(V1), Green(V1), 0, Red(V2), Green(V2), 0, Red(V3), Green(V3), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Depth lines
+
+void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const T3DCoordinate& P2, uint8_t R,
+                                  uint8_t G, uint8_t B) {
+  TVeskProjectedVertex A, E;
+  ProjectWithDepth(P1, A);
+  ProjectWithDepth(P2, E);
+  if (IsPrinting()) {
+    if (!FDrawingCanvas) return;
+    SetPenStyle(psSolid);
+    SetPenWidth(std::max(Width, 1));
+    SetPenColor(RGBColor(R, G, B));
+    FDrawingCanvas->MoveTo(A.X, A.Y);
+    FDrawingCanvas->LineTo(E.X, E.Y);
+    return;
+  }
+  TRaster Raster;
+  if (!MakeRaster(*this, Raster)) return;
+  const int Pen = std::clamp(Width, 1, std::max(Raster.Width, Raster.Height));
+  const int64_t DX = static_cast<int64_t>(E.X) - A.X, DY = static_cast<int64_t>(E.Y) - A.Y;
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  const int64_t Major = XMajor ? std::llabs(DX) : std::llabs(DY);
+  const int64_t Minor = XMajor ? std::llabs(DY) : std::llabs(DX);
+  if (Major == 0) return;  // the last pixel is never drawn, so nothing is
+  const int64_t MajorStart = XMajor ? A.X : A.Y, MinorStart = XMajor ? A.Y : A.X;
+  const int MajorSign = (XMajor ? DX : DY) < 0 ? -1 : 1;
+  const int MinorSign = (XMajor ? DY : DX) < 0 ? -1 : 1;
+  // Only the steps whose major coordinate can touch the raster are walked.
+  const int64_t Size = XMajor ? Raster.Width : Raster.Height;
+  const int64_t Low = -Pen, High = Size + Pen;  // major coordinates worth a look
+  int64_t First = MajorSign > 0 ? Low - MajorStart : MajorStart - High;
+  int64_t Last = MajorSign > 0 ? High - MajorStart : MajorStart - Low;
+  First = std::max<int64_t>(First, 0);
+  Last = std::min<int64_t>(Last, Major - 1);
+
+  const long double Start = static_cast<long double>(A.Depth) + DepthLineBias;
+  const long double DepthStep = (static_cast<long double>(E.Depth) - A.Depth) / Major;
+  const uint32_t Word = PixelWord(R, G, B);
+  for (int64_t K = First; K <= Last; ++K) {
+    // Minor steps after K major ones, rounding halves down: the pixels of
+    // Bresenham's walk, computed directly so a clipped start needs no walk.
+    const int64_t MinorOffset = (2 * K * Minor + Major - 1) / (2 * Major);
+    const int64_t P = MajorStart + MajorSign * K, Q = MinorStart + MinorSign * MinorOffset;
+    const int64_t X = XMajor ? P : Q, Y = XMajor ? Q : P;
+    if (X < 0 || Y < 0 || X >= Raster.Width || Y >= Raster.Height) continue;
+    const float Depth = static_cast<float>(Start + DepthStep * K);
+    float& Z = Raster.DepthRow(static_cast<int>(Y))[X];
+    if (!(Depth >= Z)) continue;
+    if (Pen < 2) {
+      Raster.PixelRow(static_cast<int>(Y))[X] = Word;
+    } else {
+      const int64_t Left = std::max<int64_t>(X - Pen / 2, 0), Top = std::max<int64_t>(Y - Pen / 2, 0);
+      const int64_t Right = std::min<int64_t>(X - Pen / 2 + Pen, Raster.Width);
+      const int64_t Bottom = std::min<int64_t>(Y - Pen / 2 + Pen, Raster.Height);
+      for (int64_t Row = Top; Row < Bottom; ++Row) std::fill(Raster.PixelRow(static_cast<int>(Row)) + Left,
+                                                             Raster.PixelRow(static_cast<int>(Row)) + Right, Word);
+    }
+    Z = Depth;
+  }
+}

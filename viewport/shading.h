@@ -1,0 +1,48 @@
+#pragma once
+// The depth buffer of the software shading renderer and the passes it runs around
+// the owner's drawing. The triangle, line and lighting operations themselves are
+// members of TVeskViewport (drawing code calls them on the viewport); they live in
+// shading.cpp next to the buffer they write.
+//
+// Depths are normalised: 0 at the farthest corner of the fitted box, 1 at the
+// nearest, larger is nearer. An empty pixel holds -1.
+
+#include <memory>
+#include <vector>
+
+#include "viewport/viewport.h"
+
+// Lines and points drawn on a shaded face must win the depth test against that
+// face wherever the model sits. The pull toward the eye is therefore a fixed part
+// of the box's depth range, not a factor on the depth value (a factor grows with
+// the distance from the origin and turns into a push away for negative depths).
+inline constexpr float DepthLineBias = 0.004f;
+inline constexpr float VisiblePointBias = 0.006f;
+// An opaque pixel must be nearer than what is there by more than this.
+inline constexpr float DepthTieTolerance = 1e-4f;
+
+class TVeskZBuffer {
+public:
+  explicit TVeskZBuffer(TVeskViewport& Owner) : Viewport(Owner) {}
+
+  // Depth range of the viewport's box, grid sized to the frame and cleared.
+  void PrepareFrame();
+  // A model point is visible when it lies inside the last shaded frame and
+  // nothing drawn there is nearer than the point (pulled by VisiblePointBias).
+  bool IsPointVisible(const T3DCoordinate& P) const;
+
+  float* Row(int Y) { return Depths.data() + static_cast<size_t>(Y) * Width; }
+  const float* Row(int Y) const { return Depths.data() + static_cast<size_t>(Y) * Width; }
+  // The stored depth of a pixel; -1 outside the grid.
+  float DepthAt(int X, int Y) const;
+
+  TVeskViewport& Viewport;
+  std::vector<float> Depths;  // Width × Height, row by row
+  int Width = 0, Height = 0;
+  float Near = 1;  // largest corner depth value of the box: depth 1
+  float Far = 0;   // smallest: depth 0
+};
+
+// The passes of a shaded frame: both buffers prepared before OnRedraw, the
+// transparent fragments blended after it. Every viewport installs them.
+std::unique_ptr<TVeskShadingPasses> CreateSoftwareShadingPasses();
