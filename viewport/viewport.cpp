@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "viewport/alpha_buffer.h"
+#include "viewport/shading.h"
+
 namespace {
 
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
@@ -73,7 +76,11 @@ float CameraFieldOfView(TVeskCameraType Camera) {
   return static_cast<float>(std::atan(35.0L / CameraFocalLength(Camera)) * 180.0L / Pi);
 }
 
-TVeskViewport::TVeskViewport() : FFieldOfView(CameraFieldOfView(ftStandard)) {
+TVeskViewport::TVeskViewport()
+    : FFieldOfView(CameraFieldOfView(ftStandard)),
+      FShadingPasses(CreateSoftwareShadingPasses()),
+      FZBuffer(std::make_unique<TVeskZBuffer>(*this)),
+      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)) {
   FFrameBitmap.SetSize(10, 10);
   TVeskLight Light;
   Light.Position = T3DCoordinate{50, 20, 2};
@@ -435,32 +442,4 @@ void TVeskViewport::MouseLeave() {
   if (FHost && FHost->GetViewportCursor() != crViewportCrosshair) FHost->SetViewportCursor(crViewportCrosshair);
   RemoveCoordinateReadout();
   if (OnMouseLeave) OnMouseLeave(this);
-}
-
-void TVeskViewport::TakeFocus() {
-  if (FHost && !FHost->Focused()) FHost->SetFocus();
-}
-
-void TVeskViewport::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TakeFocus();
-  FLastMousePosition = TPoint{X, Y};
-  FPanOrZoomActive = false;
-  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
-}
-
-void TVeskViewport::MouseMove(TShiftState Shift, int X, int Y) {
-  DrawCoordinateReadout(X, Y);
-  TakeFocus();
-  FLastMousePosition = TPoint{X, Y};
-  if (OnMouseMove) {
-    OnMouseMove(this, Shift, X, Y);
-    DrawCoordinateReadout(X, Y);  // the owner may have repainted
-  }
-}
-
-void TVeskViewport::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TakeFocus();
-  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
-  if (FHost && FHost->GetViewportCursor() != crViewportCrosshair) FHost->SetViewportCursor(crViewportCrosshair);
-  FPanOrZoomActive = false;
 }

@@ -21,6 +21,8 @@
 
 class TVeskFileBuffer;
 class TVeskViewport;
+class TVeskZBuffer;
+class TVeskAlphaBuffer;
 
 enum TVeskViewType : int32_t { fvBodyplan = 0, fvProfile = 1, fvPlan = 2, fvPerspective = 3 };
 
@@ -135,7 +137,23 @@ public:
   virtual ~TVeskBackgroundLayer() = default;
   virtual bool HasPicture() const = 0;
   virtual void Draw(TVeskViewport& Viewport) = 0;
+  // Placement, for the mouse modes that set it. Origin is the picture pixel on
+  // the model origin, Scale model units per picture pixel.
+  virtual TPoint GetOrigin() const { return TPoint{}; }
+  virtual void SetOrigin(const TPoint&) {}
+  virtual float GetScale() const { return 1; }
+  virtual void SetScale(float) {}
+  virtual int PictureWidth() const { return 0; }
+  virtual int PictureHeight() const { return 0; }
+  virtual TColor PicturePixel(int, int) const { return 0; }
+  virtual void SetTransparent(bool) {}
+  virtual void SetTransparentColor(TColor) {}
+  // The picture pixel under a client pixel.
+  virtual TPoint ScreenToPicture(const TVeskViewport&, const TPoint& P) const { return P; }
 };
+
+// Asks the user for a line of text; false when cancelled.
+using TVeskInputQuery = std::function<bool(const std::string& Caption, const std::string& Prompt, std::string& Value)>;
 
 class TVeskViewport {
 public:
@@ -287,10 +305,21 @@ public:
   void MouseLeave();
   // Mouse input in client pixels: takes the focus, keeps the last position, keeps
   // the read-out under the cursor and passes the event to the owner.
+  // Left drag zooms, right drag pans, middle drag rotates the perspective view;
+  // in a background edit mode the left button places the picture instead.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // A wheel turn at a client point; true when the view zoomed.
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos);
+  // Ctrl+A fits the view, Ctrl+I zooms in, Ctrl+O zooms out.
+  void KeyPress(char& Key);
   TPoint GetLastMousePosition() const { return FLastMousePosition; }
+  // 0 none, 1 drag the picture's origin, 2 set its scale, 3 pick its transparent colour.
+  void SetBackgroundEditMode(uint8_t Mode);
+  TPoint GetSavedBackgroundOrigin() const { return FSavedBackgroundOrigin; }
+  // The query of the scale mode; without one that mode asks nothing.
+  TVeskInputQuery InputQuery;
 
   // --- scroll bars (not owned) --------------------------------------------------
   void SetHorScrollbar(TVeskScrollBar* ScrollBar);
@@ -303,10 +332,35 @@ public:
   int LightCount() const { return static_cast<int>(Lights.size()); }
   void SetShadingPasses(std::unique_ptr<TVeskShadingPasses> Passes);
   TVeskShadingPasses* GetShadingPasses() const { return FShadingPasses.get(); }
-  // A flat-shaded model triangle in (R, G, B) with opacity Alpha (255 opaque). Until
-  // the software shader takes it over it is filled flat on the drawing canvas.
+  // The software shader (shading.cpp). Drawing code calls these from OnRedraw in
+  // the shaded modes; they write the frame bitmap and the depth buffer directly,
+  // always clipped to both. On a printer page faces and lines go to the canvas.
+  TVeskZBuffer& GetZBuffer() { return *FZBuffer; }
+  const TVeskZBuffer& GetZBuffer() const { return *FZBuffer; }
+  TVeskAlphaBuffer& GetAlphaBuffer() { return *FAlphaBuffer; }
+  // A base colour lit by the enabled lights at camera-frame point P with normal N.
+  void ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, uint8_t R, uint8_t G, uint8_t B, uint8_t& ROut,
+                  uint8_t& GOut, uint8_t& BOut) const;
+  // One colour over a projected triangle; Alpha 255 is opaque, anything else
+  // goes to the transparent fragments.
+  virtual void FillTriangle(const TVeskProjectedVertex& V1, const TVeskProjectedVertex& V2,
+                            const TVeskProjectedVertex& V3, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha);
+  // A flat-shaded model triangle in (R, G, B) with opacity Alpha (255 opaque).
   void DrawShadedTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3, uint8_t R,
                           uint8_t G, uint8_t B, uint8_t Alpha);
+  // As above with the back colour where an opaque face turns away from the eye.
+  void DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3, uint8_t R,
+                            uint8_t G, uint8_t B, uint8_t BackR, uint8_t BackG, uint8_t BackB, uint8_t Alpha);
+  // A colour per corner, lit and interpolated; opaque.
+  void DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3, uint8_t R1,
+                           uint8_t G1, uint8_t B1, uint8_t R2, uint8_t G2, uint8_t B2, uint8_t R3, uint8_t G3,
+                           uint8_t B3);
+  // Green corners where the check value is zero, red elsewhere; opaque.
+  void DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
+                                  long double V1, long double V2, long double V3);
+  // A depth-tested line of Width pixels, drawn in front of the faces it lies on.
+  void DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const T3DCoordinate& P2, uint8_t R, uint8_t G,
+                     uint8_t B);
   // Not owned.
   void SetBackgroundLayer(TVeskBackgroundLayer* Layer) { FBackgroundLayer = Layer; }
   TVeskBackgroundLayer* GetBackgroundLayer() const { return FBackgroundLayer; }
@@ -341,6 +395,15 @@ private:
   bool ReadoutAllowed() const;
   void ResetView();
   void TakeFocus();
+  // Mouse input (viewport_input.cpp).
+  TPoint PicturePixelDistance(int X, int Y) const;
+  void AskBackgroundScale(int X, int Y);
+  void PickTransparentColor(int X, int Y);
+  bool DragBackgroundOrigin(int X, int Y);
+  void PanOrZoomStep(TShiftState Shift, int X, int Y);
+  void RotateStep(int X, int Y);
+  // Shaded drawing on a printer page (shading.cpp).
+  void PrintTriangle(const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B);
 
   TVeskViewportHost* FHost = nullptr;
   float FAngle = 20;
@@ -372,10 +435,13 @@ private:
   TVeskScrollBar* FHorScrollbar = nullptr;
   TVeskScrollBar* FVertScrollbar = nullptr;
   std::unique_ptr<TVeskShadingPasses> FShadingPasses;
+  std::unique_ptr<TVeskZBuffer> FZBuffer;
+  std::unique_ptr<TVeskAlphaBuffer> FAlphaBuffer;
   TVeskBackgroundLayer* FBackgroundLayer = nullptr;
   std::unique_ptr<Bitmap> FCoordinateReadout;
   TRect FCoordinateReadoutRect;
   uint8_t FBackgroundEditMode = 0;
   bool FPanOrZoomActive = false;
   TPoint FLastMousePosition;
+  TPoint FSavedBackgroundOrigin;
 };

@@ -1,7 +1,9 @@
 #include "viewport/viewport_widget.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "platform/cursors.h"
@@ -80,9 +82,12 @@ void TVeskViewportWidget::Invalidate() {
   update();
 }
 
+// Coalesced like Invalidate: a drag or a nudge asks for a frame on every mouse or
+// key event, and rendering each of them synchronously would let the frames fall
+// behind the input. One frame per pass of the event loop keeps up.
 void TVeskViewportWidget::Refresh() {
   FFrameDirty = true;
-  repaint();
+  update();
 }
 
 void TVeskViewportWidget::UpdateOverlay(const TRect& R) { update(QRect(R.Left, R.Top, R.Width(), R.Height())); }
@@ -149,4 +154,28 @@ void TVeskViewportWidget::mouseReleaseEvent(QMouseEvent* Event) {
   if (!ToMouseButton(Event->button(), Button)) return;
   const QPoint P = Event->position().toPoint();
   FViewport->MouseUp(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+}
+
+void TVeskViewportWidget::wheelEvent(QWheelEvent* Event) {
+  const QPoint P = Event->position().toPoint();
+  const int Delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
+  if (FViewport->DoMouseWheel(ShiftStateOf(Event->modifiers(), Event->buttons()), Delta, TPoint{P.x(), P.y()}))
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+// Control letters arrive as their control characters (Ctrl+A is 1), whether the
+// platform puts them in the event's text or only reports the key.
+void TVeskViewportWidget::keyPressEvent(QKeyEvent* Event) {
+  char Key = 0;
+  const QString Text = Event->text();
+  if (!Text.isEmpty() && Text.at(0).unicode() < 128) Key = static_cast<char>(Text.at(0).unicode());
+  if ((Event->modifiers() & Qt::ControlModifier) && Event->key() >= Qt::Key_A && Event->key() <= Qt::Key_Z)
+    Key = static_cast<char>(Event->key() - Qt::Key_A + 1);
+  if (Key == 0) {
+    QWidget::keyPressEvent(Event);
+    return;
+  }
+  FViewport->KeyPress(Key);
 }

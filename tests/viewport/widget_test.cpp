@@ -91,9 +91,13 @@ TEST_F(ViewportWindow, ResizeFitsTheBoxToTheNewSize) {
   EXPECT_EQ(W.Viewport().GetPanelBitmap().Width(), 400);
 }
 
+// Repaints are coalesced: two zoom steps render one frame on the next pass.
 TEST_F(ViewportWindow, ZoomRendersANewFrame) {
   const int Frames = W.FrameCount();
   W.Viewport().ZoomIn();
+  W.Viewport().ZoomIn();
+  EXPECT_EQ(W.FrameCount(), Frames);
+  QApplication::processEvents();
   EXPECT_EQ(W.FrameCount(), Frames + 1);
 }
 
