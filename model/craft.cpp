@@ -9,6 +9,7 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision_surface.h"
 #include "model/background_image.h"
+#include "model/craft_attachment.h"
 #include "model/craft_base.h"
 #include "model/critical_point.h"
 #include "model/display.h"
@@ -32,6 +33,11 @@ TVeskCraft::TVeskCraft() {
 TVeskCraft::~TVeskCraft() {
   FDestroying = true;
   Clear();
+  FAttachments.clear();
+}
+
+void TVeskCraft::AddAttachment(std::unique_ptr<TVeskCraftAttachment> Attachment) {
+  if (Attachment) FAttachments.push_back(std::move(Attachment));
 }
 
 void TVeskCraft::DestroyItems() {
@@ -55,6 +61,7 @@ void TVeskCraft::Clear() {
   FilenameSet = false;
   UpgradeDeclined = false;
   DestroyItems();
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Clear();
   // Nothing of a new design differs from its (absent) file, whatever the steps
   // above touched on the way.
   FFileChanged = false;
@@ -253,6 +260,7 @@ void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocke
   }
   FProjectSettings->Scale(Factors);
   for (TVeskCraftBase* Item : CriticalPoints) Item->Scale(Factors);
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Scale(Factors);
   for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) {
     Calc->SetDraft(std::fabs(Calc->GetDraft() * Factors.Z));
     Calc->SetTrim(Calc->GetTrim() * Factors.Z);
@@ -317,9 +325,18 @@ void TVeskCraft::InvalidateHydrostatics() {
 
 void TVeskCraft::InvalidateIntersections() {}
 void TVeskCraft::InvalidateFlowlines() {}
-void TVeskCraft::InvalidateTanks() {}
-void TVeskCraft::InvalidateLoadCases() {}
-void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem, TVeskUnitSystem) {}
+
+void TVeskCraft::InvalidateTanks() {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateTanks();
+}
+
+void TVeskCraft::InvalidateLoadCases() {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateLoadCases();
+}
+
+void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New) {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->ConvertUnits(Old, New);
+}
 
 // ---- items ----------------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "model/precision_type.h"
 
 class TVeskBackgroundImageData;
+class TVeskCraftAttachment;
 class TVeskBackgroundImageLink;
 class TVeskCraftBase;
 class TVeskCriticalPoint;
@@ -142,16 +143,18 @@ public:
   void InvalidateHydrostatics();
 
   // --- what later subsystems hang on the model ---------------------------------------
-  // The stations, buttocks, waterlines and diagonals, the flow lines, the tanks and
-  // the load cases come with their own classes; until then the model holds none of
-  // them and these have nothing to act on.
+  // Takes ownership; the attachment hears of clearing, invalidation, unit switches
+  // and scaling until the model is destroyed (it goes before the surface does).
+  void AddAttachment(std::unique_ptr<TVeskCraftAttachment> Attachment);
+  // The stations, buttocks, waterlines and diagonals and the flow lines come with
+  // their own classes; until then the model holds none and these have nothing to
+  // act on.
   void InvalidateIntersections();
   void InvalidateFlowlines();
+  // Forwarded to the attachments.
   void InvalidateTanks();
   // Every load case unsolved, its tank fillings reset.
   void InvalidateLoadCases();
-  // Resistance data, weight items, load cases, tanks and wind silhouettes between
-  // unit systems.
   void ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
 
   // --- items ------------------------------------------------------------------------
@@ -221,4 +224,5 @@ private:
   std::vector<std::unique_ptr<TVeskFormStorage>> FFormLayouts;
   TVeskBackgroundImageLink* FBackgroundImageLink = nullptr;
   std::function<void(void* Item)> FOnSelectItem;
+  std::vector<std::unique_ptr<TVeskCraftAttachment>> FAttachments;
 };
