@@ -75,6 +75,12 @@ struct TMeshSums {
   template <class Corner>
   void AddFan(int Count, Corner&& At, const T3DCoordinate& R, bool WithArea) {
     if (Count < 3) return;
+    if (Count == 3) {
+      const TTriangle t = Relative(At(0), At(1), At(2), R);
+      AddVolume(t);
+      if (WithArea) AddArea(t, std::sqrt(t.NX * t.NX + t.NY * t.NY + t.NZ * t.NZ));
+      return;
+    }
     Fan.clear();
     long double sx = 0, sy = 0, sz = 0;
     for (int i = 2; i < Count; ++i) {
