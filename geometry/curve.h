@@ -92,6 +92,7 @@ protected:
   // The parameters (i - 1) / (FGetFragments - 1), i = 1 .. FGetFragments.
   void FragmentParameters(TFloatArray& List) const;
   void Grow();
+  void DrawDepthTested(const TFloatArray& Parameters, TVeskViewport& Viewport);
   // The crossing inside the bracket Tn (plane value Sn < 0) .. Tp (Sp > 0); P
   // receives its point.
   long double RefineCrossing(const TVeskPlane& Plane, long double Tn, long double Sn, long double Tp, long double Sp,

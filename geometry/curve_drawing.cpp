@@ -21,10 +21,13 @@ void TVeskCurve::Draw(TVeskViewport& Viewport) {
 
 void TVeskCurve::DrawCurve(const TFloatArray& Parameters, TVeskViewport& Viewport) {
   TVeskEntity::Draw(Viewport);
+  if (Parameters.empty()) return;
+  if (Viewport.GetViewportMode() != vmWireFrame) {
+    DrawDepthTested(Parameters, Viewport);
+    return;
+  }
   Canvas* canvas = Viewport.GetDrawingCanvas();
-  // Shaded views show curves as depth-tested lines of the shading renderer,
-  // which this viewport does not offer yet.
-  if (!canvas || Viewport.GetViewportMode() != vmWireFrame || Parameters.empty()) return;
+  if (!canvas) return;
   const int count = static_cast<int>(Parameters.size());
   std::vector<TPoint> screen(Parameters.size());
   for (int i = 0; i < count; ++i) screen[i] = Viewport.ProjectToScreen(Value(Parameters[i]));
@@ -64,6 +67,17 @@ void TVeskCurve::DrawCurve(const TFloatArray& Parameters, TVeskViewport& Viewpor
       canvas->Ellipse(P.X - 2, P.Y - 2, P.X + 2, P.Y + 2);
       canvas->TextOut(P.X + 4, P.Y, std::to_string(i + 1));
     }
+  }
+}
+
+// Shaded views: depth-tested segments against the shaded picture, without the
+// curvature plot and the labels.
+void TVeskCurve::DrawDepthTested(const TFloatArray& Parameters, TVeskViewport& Viewport) {
+  T3DCoordinate previous = Value(Parameters[0]);
+  for (size_t i = 1; i < Parameters.size(); ++i) {
+    const T3DCoordinate P = Value(Parameters[i]);
+    Viewport.DrawDepthLine(LineWidth, previous, P, GetRValue(Color), GetGValue(Color), GetBValue(Color));
+    previous = P;
   }
 }
 

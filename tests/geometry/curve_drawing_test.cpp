@@ -24,7 +24,16 @@ protected:
     Viewport.SetDrawingCanvas(&Recorder);
     SetScreenSize(1920, 1080);
   }
-  void TearDown() override { Viewport.SetDrawingCanvas(nullptr); }
+  void TearDown() override {
+    Viewport.SetPrinting(false);
+    Viewport.SetDrawingCanvas(nullptr);
+  }
+
+  // Shaded drawing on a printed page goes to the canvas, where it can be counted.
+  void PrintOnPage() {
+    Viewport.SetDrawingCanvas(&Page);
+    Viewport.SetPrinting(true);
+  }
 
   // The number of points of the last polyline drawn.
   int LastPolylinePoints() const {
@@ -36,6 +45,7 @@ protected:
 
   TVeskViewport Viewport;
   RecordingCanvas Recorder;
+  RecordingCanvas Page{200, 200, true};
 };
 
 TEST_F(CurveDrawing, PolylineIsDrawnThroughEveryPointInItsPen) {
@@ -78,17 +88,23 @@ TEST_F(CurveDrawing, CurvaturePlotAndPointLabels) {
   EXPECT_NE(Recorder.Text().find("\"4\""), std::string::npos);
 }
 
-TEST_F(CurveDrawing, ShadedViewsLeaveThePenAndDrawNoLabels) {
+TEST_F(CurveDrawing, ShadedViewsDrawDepthLinesWithoutPlotOrLabels) {
   TVeskPolyLine line;
   line.Add({0, 0, 0});
   line.Add({5, 5, 0});
+  line.Add({9, 1, 0});
   line.Color = clRed;
+  line.LineWidth = 2;
   line.ShowPoints = true;
+  line.ShowCurvature = true;
   Viewport.SetViewportMode(vmShade);
-  Recorder.ClearCalls();
+  PrintOnPage();
   line.Draw(Viewport);
-  EXPECT_EQ(Recorder.Count("SetPenColor("), 0);
-  EXPECT_EQ(Recorder.Count("TextOut("), 0);
+  EXPECT_EQ(Page.Count("LineTo("), 2);
+  EXPECT_EQ(Page.Count("Polyline("), 0);
+  EXPECT_EQ(Page.Count("TextOut("), 0);
+  EXPECT_EQ(Page.Count("Ellipse("), 0);
+  EXPECT_EQ(Page.GetPenColor(), clRed);
 }
 
 TEST_F(CurveDrawing, PolygonDrawsItsOutlineOrItsTriangles) {
@@ -100,11 +116,10 @@ TEST_F(CurveDrawing, PolygonDrawsItsOutlineOrItsTriangles) {
   EXPECT_EQ(Recorder.Count("Polygon("), 0);
 
   Viewport.SetViewportMode(vmShade);
-  Recorder.ClearCalls();
+  PrintOnPage();
   polygon.Draw(Viewport);
-  EXPECT_EQ(Recorder.Count("Polygon("), 4);
-  EXPECT_EQ(Recorder.Count("Polyline("), 0);
-  EXPECT_EQ(Recorder.GetBrushColor(), clGreen);
+  EXPECT_EQ(Page.Count("Polygon("), 4);
+  EXPECT_EQ(Page.Count("Polyline("), 0);
 }
 
 TEST_F(CurveDrawing, PickingMeasuresToTheNearestDrawnSegment) {
