@@ -111,12 +111,12 @@ void TVeskSubdivisionControlFace::CalcExtents() {
     for (const TVesksubdivisionPoint* p : Points) UpdateMinMax(p->FGetCoordinate(), Min, Max);
     return;
   }
-  for (const TVeskSubdivisionFace* child : Children) {
-    for (TVesksubdivisionPoint* p : child->Points) {
-      UpdateMinMax(p->FGetCoordinate(), Min, Max);
-      if (RefinedPoints.SortedIndexOf(p) < 0) RefinedPoints.AddSorted(p);
-    }
-  }
+  // The refinement may have listed the children's points already.
+  if (RefinedPoints.Count() == 0)
+    for (const TVeskSubdivisionFace* child : Children)
+      for (TVesksubdivisionPoint* p : child->Points)
+        if (RefinedPoints.SortedIndexOf(p) < 0) RefinedPoints.AddSorted(p);
+  for (const TVesksubdivisionPoint* p : RefinedPoints) UpdateMinMax(p->FGetCoordinate(), Min, Max);
 }
 
 void TVeskSubdivisionControlFace::Delete() {

@@ -259,6 +259,21 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   }
 }
 
+void CollectFacePoints(const TRefinementLevel& L, int ControlFaces, TRefinementCache& Cache) {
+  std::vector<std::vector<int>> points(ControlFaces);
+  for (int f = 0; f < L.NumFaces(); ++f)
+    points[L.FaceOwner[f]].insert(points[L.FaceOwner[f]].end(), L.FaceVerts.begin() + L.FaceStart[f],
+                                  L.FaceVerts.begin() + L.FaceStart[f + 1]);
+  Cache.FacePointStart.assign(1, 0);
+  Cache.FacePointList.clear();
+  for (std::vector<int>& list : points) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    Cache.FacePointList.insert(Cache.FacePointList.end(), list.begin(), list.end());
+    Cache.FacePointStart.push_back(static_cast<int>(Cache.FacePointList.size()));
+  }
+}
+
 template <class T>
 void DestroyObjects(std::vector<T*>& Objects) {
   for (T* object : Objects) delete object;
@@ -271,32 +286,41 @@ void WritePositions(TRefinementCache& Cache) {
     Cache.PointObjects[i]->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
 }
 
-// Puts the objects of the cache into the surface's lists, the control faces' lists
-// and the control curves.
-void LinkRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
+// The lists the objects of the cache go into: the surface's points and edges on
+// control edges, each control face's children, interior edges, edges on its
+// control edges and refined points. Made once per topology; putting the mesh on
+// show is then a copy of each list.
+void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
   const TRefinementLevel& L = cache.Levels.back();
-  S.Points.Clear();
-  S.Points.SetCapacity(L.NumPoints);
-  for (TVesksubdivisionPoint* p : cache.PointObjects) S.Points.Add(p);
-  S.Edges.Clear();
+  cache.PointList.Clear();
+  cache.PointList.SetCapacity(L.NumPoints);
+  for (TVesksubdivisionPoint* p : cache.PointObjects) cache.PointList.Add(p);
   const int faces = S.FGetNumberOfControlFaces();
-  std::vector<int> children(faces, 0);
+  std::vector<int> children(faces, 0), interior(faces, 0), sides(faces, 0), slot(faces, -1);
+  int onControlEdges = 0;
   for (int owner : L.FaceOwner) ++children[owner];
-  // The lists are empty or hold objects that the caller disposes of.
+  for (int owner : L.EdgeOwner) (owner < 0 ? onControlEdges : interior[owner]) += 1;
+  for (int f = 0; f < L.NumFaces(); ++f) sides[L.FaceOwner[f]] += L.FaceStart[f + 1] - L.FaceStart[f];
+  cache.EdgeList.Clear();
+  cache.EdgeList.SetCapacity(onControlEdges);
+  cache.FaceLists.clear();
   for (int i = 0; i < faces; ++i) {
-    TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
-    face->Children.Clear();
-    face->InteriorEdges.Clear();
-    face->ControlEdgeEdges.Clear();
-    face->RefinedPoints.Clear();
     if (children[i] == 0) continue;
-    face->Children.SetCapacity(children[i]);
-    cache.LinkedFaces.push_back(face);
+    slot[i] = static_cast<int>(cache.FaceLists.size());
+    TRefinementCache::TFaceLists& lists = cache.FaceLists.emplace_back();
+    lists.Face = S.FGetControlFace(i);
+    lists.Children.SetCapacity(children[i]);
+    lists.InteriorEdges.SetCapacity(interior[i]);
+    lists.ControlEdgeEdges.SetCapacity(sides[i]);
+    // Ascending index is creation order, so the list comes out sorted by reference.
+    lists.RefinedPoints.SetCapacity(cache.FacePointStart[i + 1] - cache.FacePointStart[i]);
+    for (int k = cache.FacePointStart[i]; k < cache.FacePointStart[i + 1]; ++k)
+      lists.RefinedPoints.Add(cache.PointObjects[cache.FacePointList[k]]);
   }
-  for (int f = 0; f < L.NumFaces(); ++f) S.FGetControlFace(L.FaceOwner[f])->Children.Add(cache.FaceObjects[f]);
+  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.Add(cache.FaceObjects[f]);
   for (int e = 0; e < L.NumEdges(); ++e) {
-    if (L.EdgeOwner[e] < 0) S.Edges.Add(cache.EdgeObjects[e]);
-    else S.FGetControlFace(L.EdgeOwner[e])->InteriorEdges.Add(cache.EdgeObjects[e]);
+    if (L.EdgeOwner[e] < 0) cache.EdgeList.Add(cache.EdgeObjects[e]);
+    else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.Add(cache.EdgeObjects[e]);
   }
   // The edges on control edges of each face, each once: an edge is listed by
   // consecutive children only, so remembering the last face that took it suffices.
@@ -307,8 +331,28 @@ void LinkRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Le
       const int e = L.FaceEdges[k];
       if (!(L.EdgeFlags[e] & reOnControlEdge) || takenBy[e] == owner) continue;
       takenBy[e] = owner;
-      S.FGetControlFace(owner)->ControlEdgeEdges.Add(cache.EdgeObjects[e]);
+      cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.EdgeObjects[e]);
     }
+  }
+}
+
+// Puts the mesh of the cache on show: the lists, and the control curves through it.
+void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
+  // The lists are empty or hold objects that the caller disposes of.
+  for (int i = 0; i < S.FGetNumberOfControlFaces(); ++i) {
+    TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
+    face->Children.Clear();
+    face->InteriorEdges.Clear();
+    face->ControlEdgeEdges.Clear();
+    face->RefinedPoints.Clear();
+  }
+  S.Points = cache.PointList;
+  S.Edges = cache.EdgeList;
+  for (const TRefinementCache::TFaceLists& lists : cache.FaceLists) {
+    lists.Face->Children = lists.Children;
+    lists.Face->InteriorEdges = lists.InteriorEdges;
+    lists.Face->ControlEdgeEdges = lists.ControlEdgeEdges;
+    lists.Face->RefinedPoints = lists.RefinedPoints;
   }
   for (int c = 0; c < S.FGetNumberOfControlCurves() && c < static_cast<int>(cache.CurvePoints.size()); ++c) {
     TVeskSubdivisionControlCurve* curve = S.FGetControlCurve(c);
@@ -347,10 +391,12 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
     RefineCurvePoints(cache.Levels[k], curves);
   }
   cache.CurvePoints = std::move(curves);
+  CollectFacePoints(cache.Levels.back(), S.FGetNumberOfControlFaces(), cache);
   cache.LimitPoints = LimitPoints;
   EvaluateLevels(cache, LimitPoints);
   MakeObjects(&S, cache);
-  LinkRefinedMesh(S, cache, FinalLevel);
+  BuildLists(S, cache);
+  ShowRefinedMesh(S, cache, FinalLevel);
   return true;
 }
 
@@ -370,10 +416,14 @@ void TRefinementCache::Discard() {
   FaceObjects.clear();
   EdgeObjects.clear();
   PointObjects.clear();
-  LinkedFaces.clear();
+  FaceLists.clear();
+  PointList.Clear();
+  EdgeList.Clear();
   Levels.clear();
   CurvePoints.clear();
   CurveControls.clear();
+  FacePointStart.clear();
+  FacePointList.clear();
   Signature.clear();
   State = rsNone;
 }
@@ -395,13 +445,12 @@ bool TVeskSubdivisionSurface::ParkRefinedMesh() {
   if (cache.State != TRefinementCache::rsVisible) return false;
   Points.Clear();
   Edges.Clear();
-  for (TVeskSubdivisionControlFace* face : cache.LinkedFaces) {
-    face->Children.Clear();
-    face->InteriorEdges.Clear();
-    face->ControlEdgeEdges.Clear();
-    face->RefinedPoints.Clear();
+  for (const TRefinementCache::TFaceLists& lists : cache.FaceLists) {
+    lists.Face->Children.Clear();
+    lists.Face->InteriorEdges.Clear();
+    lists.Face->ControlEdgeEdges.Clear();
+    lists.Face->RefinedPoints.Clear();
   }
-  cache.LinkedFaces.clear();
   cache.State = TRefinementCache::rsParked;
   CurrentSubdivisionLevel = 0;
   return true;
@@ -429,7 +478,7 @@ bool TVeskSubdivisionSurface::BuildRefinedMesh() {
     EvaluateLevels(cache, UseLimitPoints);
     cache.LimitPoints = UseLimitPoints;
     WritePositions(cache);
-    LinkRefinedMesh(*this, cache, levels);
+    ShowRefinedMesh(*this, cache, levels);
     return true;
   }
   ClearMesh();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
 
 class TVesksubdivisionPoint;
@@ -18,7 +19,10 @@ class TVeskSubdivisionFace;
 class TVeskSubdivisionControlFace;
 
 // The precision in which the passes add up positions before rounding to Single.
-using TRefineReal = long double;
+// Each sum has a few dozen terms at most, so double keeps every result exact to
+// the Single it is stored in, at a fraction of the cost of extended precision on
+// the hot path of a drag.
+using TRefineReal = double;
 
 // How a point moves in the averaging and limit passes.
 enum TRefinePointMode : uint8_t {
@@ -48,6 +52,8 @@ struct TRefinementLevel {
   // The averaging that made this level's positions (empty at level 0).
   std::vector<TRefineReal> AverageFactor;
   std::vector<TRefineReal> InverseWeight;
+  std::vector<int> FaceCount;         // faces around each point
+  std::vector<int> CreaseNeighbours;  // two per point: the ends of its crease edges, -1 when none
   std::vector<float> Positions;  // three per point
   // Work space of the position passes, kept to spare an allocation per drag step.
   std::vector<float> Linear;
@@ -76,11 +82,24 @@ struct TRefinementCache {
   std::vector<std::vector<int>> CurvePoints;
   // Per control curve: its control points as indices into the last level.
   std::vector<std::vector<int>> CurveControls;
+  // Per control face: the distinct points of its refined faces, ascending.
+  std::vector<int> FacePointStart;
+  std::vector<int> FacePointList;
   std::vector<TVesksubdivisionPoint*> PointObjects;
   std::vector<TVeskSubdivisionEdge*> EdgeObjects;
   std::vector<TVeskSubdivisionFace*> FaceObjects;
-  // The control faces whose lists hold visible objects of the cache.
-  std::vector<TVeskSubdivisionControlFace*> LinkedFaces;
+  // The lists that show the objects, for each control face that has refined faces
+  // (only such faces: destroying their children makes the cache forget itself).
+  struct TFaceLists {
+    TVeskSubdivisionControlFace* Face = nullptr;
+    TFasterList<TVeskSubdivisionFace> Children;
+    TFasterList<TVeskSubdivisionEdge> InteriorEdges;
+    TFasterList<TVeskSubdivisionEdge> ControlEdgeEdges;
+    TFasterList<TVesksubdivisionPoint> RefinedPoints;
+  };
+  std::vector<TFaceLists> FaceLists;
+  TFasterList<TVesksubdivisionPoint> PointList;
+  TFasterList<TVeskSubdivisionEdge> EdgeList;
   // The signature of a net whose refinement failed, so that the failure is reported once.
   std::vector<uint64_t> FailedSignature;
 };

@@ -190,16 +190,21 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
 void PreparePointRules(TRefinementLevel& L) {
   const int np = L.NumPoints;
   std::vector<int> triangles(np, 0), quads(np, 0), creases(np, 0);
+  L.CreaseNeighbours.assign(2 * static_cast<size_t>(np), -1);
   for (int f = 0; f < L.NumFaces(); ++f) {
     const int n = L.FaceStart[f + 1] - L.FaceStart[f];
     std::vector<int>& count = n == 3 ? triangles : quads;
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++count[L.FaceVerts[k]];
   }
   for (int e = 0; e < L.NumEdges(); ++e)
-    if (L.EdgeFlags[e] & reCrease) {
-      ++creases[L.EdgeVerts[2 * e]];
-      ++creases[L.EdgeVerts[2 * e + 1]];
-    }
+    if (L.EdgeFlags[e] & reCrease)
+      for (int end = 0; end < 2; ++end) {
+        const int p = L.EdgeVerts[2 * e + end];
+        if (creases[p] < 2) L.CreaseNeighbours[2 * p + creases[p]] = L.EdgeVerts[2 * e + 1 - end];
+        ++creases[p];
+      }
+  L.FaceCount.resize(np);
+  for (int p = 0; p < np; ++p) L.FaceCount[p] = triangles[p] + quads[p];
   L.AverageFactor.assign(np, 1);
   L.InverseWeight.assign(np, 0);
   for (int p = 0; p < np; ++p) {
@@ -222,10 +227,12 @@ void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N) {
   std::vector<float>& lin = N.Linear;
   lin.resize(3 * static_cast<size_t>(np));
   std::copy(L.Positions.begin(), L.Positions.begin() + 3 * nv, lin.begin());
+  const float* pos = L.Positions.data();
   for (int e = 0; e < L.NumEdges(); ++e) {
-    const TVec a = Load(L.Positions, L.EdgeVerts[2 * e]);
-    const TVec b = Load(L.Positions, L.EdgeVerts[2 * e + 1]);
-    Store(lin, nv + e, {(a.X + b.X) * R(0.5), (a.Y + b.Y) * R(0.5), (a.Z + b.Z) * R(0.5)});
+    const float* a = pos + 3 * L.EdgeVerts[2 * e];
+    const float* b = pos + 3 * L.EdgeVerts[2 * e + 1];
+    float* m = &lin[3 * (static_cast<size_t>(nv) + e)];
+    for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
   }
   for (int f = 0; f < L.NumFaces(); ++f) {
     if (L.FacePoint[f] < 0) continue;
@@ -238,36 +245,26 @@ void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N) {
     Store(lin, L.FacePoint[f], {sum.X * inv, sum.Y * inv, sum.Z * inv});
   }
 
-  // Face centres weighted round every point, and the crease neighbours.
+  // Face centres weighted round every point.
   std::vector<R>& sums = N.Sums;
-  sums.assign(6 * static_cast<size_t>(np), 0);
+  sums.assign(3 * static_cast<size_t>(np), 0);
+  const R quadShare = R(QuadCentreWeight) * R(0.25);
+  const R triAll = R(TriangleCentreWeight) * R(0.375), triOwn = -R(TriangleCentreWeight) * R(0.125);
   for (int f = 0; f < N.NumFaces(); ++f) {
     const int start = N.FaceStart[f];
     const int* v = &N.FaceVerts[start];
     if (N.FaceStart[f + 1] - start == 4) {
-      TVec c;
-      for (int k = 0; k < 4; ++k) {
-        const TVec p = Load(lin, v[k]);
-        c = {c.X + p.X, c.Y + p.Y, c.Z + p.Z};
-      }
-      for (int k = 0; k < 4; ++k) AddScaled(sums, v[k], c, R(QuadCentreWeight) * R(0.25));
+      const TVec p0 = Load(lin, v[0]), p1 = Load(lin, v[1]), p2 = Load(lin, v[2]), p3 = Load(lin, v[3]);
+      const TVec c = {p0.X + p1.X + p2.X + p3.X, p0.Y + p1.Y + p2.Y + p3.Y, p0.Z + p1.Z + p2.Z + p3.Z};
+      for (int k = 0; k < 4; ++k) AddScaled(sums, v[k], c, quadShare);
     } else {
       const TVec p[3] = {Load(lin, v[0]), Load(lin, v[1]), Load(lin, v[2])};
       const TVec s = {p[0].X + p[1].X + p[2].X, p[0].Y + p[1].Y + p[2].Y, p[0].Z + p[1].Z + p[2].Z};
       // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
       for (int k = 0; k < 3; ++k) {
-        AddScaled(sums, v[k], s, R(TriangleCentreWeight) * R(0.375));
-        AddScaled(sums, v[k], p[k], -R(TriangleCentreWeight) * R(0.125));
+        AddScaled(sums, v[k], s, triAll);
+        AddScaled(sums, v[k], p[k], triOwn);
       }
-    }
-  }
-  const size_t creaseBase = 3 * static_cast<size_t>(np);
-  for (int e = 0; e < N.NumEdges(); ++e) {
-    if (!(N.EdgeFlags[e] & reCrease)) continue;
-    const int a = N.EdgeVerts[2 * e], b = N.EdgeVerts[2 * e + 1];
-    for (int axis = 0; axis < 3; ++axis) {
-      sums[creaseBase + 3 * a + axis] += lin[3 * b + axis];
-      sums[creaseBase + 3 * b + axis] += lin[3 * a + axis];
     }
   }
 
@@ -279,9 +276,9 @@ void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N) {
         Store(N.Positions, p, P);
         break;
       case rmCrease: {
-        const R* c = &sums[creaseBase + 3 * p];
-        Store(N.Positions, p, {R(0.5) * P.X + R(0.25) * c[0], R(0.5) * P.Y + R(0.25) * c[1],
-                               R(0.5) * P.Z + R(0.25) * c[2]});
+        const TVec a = Load(lin, N.CreaseNeighbours[2 * p]), b = Load(lin, N.CreaseNeighbours[2 * p + 1]);
+        Store(N.Positions, p, {R(0.5) * P.X + R(0.25) * (a.X + b.X), R(0.5) * P.Y + R(0.25) * (a.Y + b.Y),
+                               R(0.5) * P.Z + R(0.25) * (a.Z + b.Z)});
         break;
       }
       default: {
@@ -300,36 +297,35 @@ void ApplyLimitPositions(TRefinementLevel& L) {
   const int np = L.NumPoints;
   const std::vector<float>& pos = L.Positions;
   std::vector<R>& sums = L.Sums;
-  sums.assign(6 * static_cast<size_t>(np), 0);
-  std::vector<int> faces(np, 0);
+  sums.assign(3 * static_cast<size_t>(np), 0);
   for (int f = 0; f < L.NumFaces(); ++f) {
     const int start = L.FaceStart[f];
     const int n = L.FaceStart[f + 1] - start;
     const int* v = &L.FaceVerts[start];
-    for (int k = 0; k < n; ++k) {
-      ++faces[v[k]];
-      AddScaled(sums, v[k], Load(pos, v[(k + 1) % n]), 4);
-      AddScaled(sums, v[k], Load(pos, v[(k + 2) % n]), 1);
+    if (n == 4) {
+      const TVec p[4] = {Load(pos, v[0]), Load(pos, v[1]), Load(pos, v[2]), Load(pos, v[3])};
+      for (int k = 0; k < 4; ++k) {
+        const TVec& q1 = p[(k + 1) & 3];
+        const TVec& q2 = p[(k + 2) & 3];
+        AddScaled(sums, v[k], {4 * q1.X + q2.X, 4 * q1.Y + q2.Y, 4 * q1.Z + q2.Z}, 1);
+      }
+    } else {
+      for (int k = 0; k < n; ++k) {
+        AddScaled(sums, v[k], Load(pos, v[(k + 1) % n]), 4);
+        AddScaled(sums, v[k], Load(pos, v[(k + 2) % n]), 1);
+      }
     }
   }
-  const size_t creaseBase = 3 * static_cast<size_t>(np);
-  for (int e = 0; e < L.NumEdges(); ++e) {
-    if (!(L.EdgeFlags[e] & reCrease)) continue;
-    const int a = L.EdgeVerts[2 * e], b = L.EdgeVerts[2 * e + 1];
-    for (int axis = 0; axis < 3; ++axis) {
-      sums[creaseBase + 3 * a + axis] += pos[3 * b + axis];
-      sums[creaseBase + 3 * b + axis] += pos[3 * a + axis];
-    }
-  }
-  std::vector<float> limit(pos.size());
+  std::vector<float>& limit = L.Linear;
+  limit.resize(pos.size());
   for (int p = 0; p < np; ++p) {
     const TVec P = Load(pos, p);
-    const int n = faces[p];
+    const int n = L.FaceCount[p];
     if (L.PointMode[p] == rmFixed || n == 0) {
       Store(limit, p, P);
     } else if (L.PointMode[p] == rmCrease) {
-      const R* c = &sums[creaseBase + 3 * p];
-      Store(limit, p, {(4 * P.X + c[0]) / 6, (4 * P.Y + c[1]) / 6, (4 * P.Z + c[2]) / 6});
+      const TVec a = Load(pos, L.CreaseNeighbours[2 * p]), b = Load(pos, L.CreaseNeighbours[2 * p + 1]);
+      Store(limit, p, {(a.X + 4 * P.X + b.X) / 6, (a.Y + 4 * P.Y + b.Y) / 6, (a.Z + 4 * P.Z + b.Z) / 6});
     } else {
       const TVec s = SumAt(sums, p);
       const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
