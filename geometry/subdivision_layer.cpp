@@ -6,6 +6,7 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
+#include "geometry/subdivision_base.h"
 #include "geometry/subdivision_lists.h"
 #include "geometry/subdivision_surface.h"
 
@@ -295,6 +296,7 @@ void TVeskSubdivisionLayer::LoadBinary(TVeskFileBuffer& Buffer) {
   if (version >= fv191) {
     Buffer.ReadSingle(SpecificWeight);
     Buffer.ReadSingle(Thickness);
+    if (!std::isfinite(SpecificWeight) || !std::isfinite(Thickness)) throw ESubdivisionReadError(Userstring(192) + "!");
   }
   if (version >= fv201) Buffer.ReadBoolean(FShowInLinesplan);
   if (version >= fv299) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/file_buffer.h"
+#include "foundation/user_strings.h"
 #include "geometry/subdivision_lists.h"
 #include "geometry/subdivision_surface.h"
 
@@ -294,6 +295,9 @@ void TVeskSubdivisionControlPoint::CollapseOnBoundary() {
 void TVeskSubdivisionControlPoint::LoadBinary(TVeskFileBuffer& Buffer) {
   T3DCoordinate p;
   Buffer.ReadCoordinate(p);
+  // A position that is not a number cannot be drawn, refined or measured.
+  if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+    throw ESubdivisionReadError(Userstring(192) + "!");
   StoreCoordinate(p);
   int32_t type = 0;
   if (Buffer.Version() >= fv299) {

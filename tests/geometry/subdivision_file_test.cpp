@@ -152,6 +152,7 @@ struct TRawFace {
 struct TRawSection {
   std::optional<int> LayerCount;
   int Layers = 1;
+  float SpecificWeight = 0;
   int Active = 0;
   std::vector<TRawPoint> Points = {{C(0, 0, 0)}, {C(1, 0, 0)}, {C(1, 1, 0)}, {C(0, 1, 0)}};
   std::optional<int> PointCount;
@@ -168,6 +169,7 @@ TVeskByteArray Write(const TRawSection& R) {
   TVeskFileBuffer b;
   b.SetVersion(fv320);
   b.WriteInt32(R.LayerCount.value_or(R.Layers));
+  scratch.FGetLayer(0)->SpecificWeight = R.SpecificWeight;
   for (int i = 0; i < R.Layers; ++i) scratch.FGetLayer(0)->SaveBinary(b);
   b.WriteInt32(R.Active);
   b.WriteInt32(R.PointCount.value_or(static_cast<int>(R.Points.size())));
@@ -261,6 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"FaceCountBeyondData", With([](TRawSection& r) { r.Faces[0].Count = 200; })},
         THostileCase{"CurvePointBeyondList", With([](TRawSection& r) { r.Curves = {{0, 1, 9}}; })},
         THostileCase{"CurveCountNegative", With([](TRawSection& r) { r.CurveCount = -2; })},
+        THostileCase{"LayerWeightNotANumber", With([](TRawSection& r) { r.SpecificWeight = std::nanf(""); })},
+        THostileCase{"PointNotANumber", With([](TRawSection& r) { r.Points[2].P.Y = std::nanf(""); })},
+        THostileCase{"PointInfinite", With([](TRawSection& r) { r.Points[1].P.X = INFINITY; })},
         THostileCase{"NoPointsForAnEdge", With([](TRawSection& r) {
                        r.Points.clear();
                        r.Faces.clear();
