@@ -1,5 +1,6 @@
 #include "analysis/craft_analysis.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "model/craft.h"
@@ -9,6 +10,13 @@
 TVeskCraftAnalysis::TVeskCraftAnalysis(TVeskCraft& ACraft)
     : Craft(ACraft), TankList(this), LoadCases(this), ResistanceComponent(this), DamageStability(this) {
   CreateDefaultWeightGroups(*this);
+}
+
+TVeskCraftAnalysis& AttachAnalysis(TVeskCraft& Craft) {
+  auto analysis = std::make_unique<TVeskCraftAnalysis>(Craft);
+  TVeskCraftAnalysis& result = *analysis;
+  Craft.AddAttachment(std::move(analysis));
+  return result;
 }
 
 TVeskCraftAnalysis::~TVeskCraftAnalysis() {

@@ -1,8 +1,8 @@
 #pragma once
 // The analysis data a model owns (weight groups, tanks, load cases, resistance
 // settings, damage data) together with the model seen through the host interface
-// these data use. The model creates one, clears it with itself and forwards its
-// invalidation, unit switch and scaling to it.
+// these data use. It is an attachment of the model: the model owns it, clears it
+// with itself and forwards its invalidation, unit switch and scaling to it.
 
 #include "analysis/analysis_host.h"
 #include "analysis/damage_stability.h"
@@ -10,10 +10,11 @@
 #include "analysis/resistance.h"
 #include "analysis/tank_list.h"
 #include "analysis/weight_group.h"
+#include "model/craft_attachment.h"
 
 class TVeskCraft;
 
-class TVeskCraftAnalysis final : public TVeskAnalysisHost {
+class TVeskCraftAnalysis final : public TVeskAnalysisHost, public TVeskCraftAttachment {
 public:
   explicit TVeskCraftAnalysis(TVeskCraft& ACraft);
   ~TVeskCraftAnalysis() override;
@@ -23,16 +24,16 @@ public:
   // The part of the model's Clear: tanks, load cases and weight groups go (the
   // two default groups come back), resistance and damage data are cleared.
   // Nothing is marked changed.
-  void Clear();
+  void Clear() override;
   // The hull changed: compartments are rebuilt when next needed, every load case
   // is unsolved and its tank fillings are reset.
-  void InvalidateTanks();
-  void InvalidateLoadCases();
+  void InvalidateTanks() override;
+  void InvalidateLoadCases() override;
   // The project's unit system changed from Old to New.
-  void ConvertUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
+  void ConvertUnits(TVeskUnitSystem Old, TVeskUnitSystem New) override;
   // The whole model was scaled or moved.
-  void Scale(const T3DCoordinate& Factors);
-  void Move(const T3DCoordinate& Offset);
+  void Scale(const T3DCoordinate& Factors) override;
+  void Move(const T3DCoordinate& Offset) override;
 
   // The model reader: before the weight-group section every group is destroyed,
   // after the last section the default groups are made when one kind is missing.
@@ -66,3 +67,7 @@ public:
   TVeskResistanceModule ResistanceComponent;
   TVeskProbDamageStability DamageStability;
 };
+
+// Makes the analysis data of Craft and hands them to it; the model owns them from
+// then on (the reference lives as long as the model).
+TVeskCraftAnalysis& AttachAnalysis(TVeskCraft& Craft);

@@ -93,13 +93,8 @@ void TVeskLoadCaseItem::Scale(const T3DCoordinate& Factors) {
 }
 
 void TVeskLoadCaseItem::ConvertUnits(TVeskUnitSystem Old, TVeskUnitSystem New) {
-  if (Kind != lkFixedWeight && Kind != lkTanks) return;
-  Weight = ConvertWeight(Old, New, Weight);
-  // The centre and extent are lengths like the hull's, so they follow it.
-  CenterOfGravity = T3DCoordinate{ConvertLength(Old, New, CenterOfGravity.X), ConvertLength(Old, New, CenterOfGravity.Y),
-                                  ConvertLength(Old, New, CenterOfGravity.Z)};
-  LongitudinalStart = ConvertLength(Old, New, LongitudinalStart);
-  LongitudinalEnd = ConvertLength(Old, New, LongitudinalEnd);
+  // Positions follow with the scaling of the whole model that comes with the switch.
+  if (Kind == lkFixedWeight || Kind == lkTanks) Weight = ConvertWeight(Old, New, Weight);
 }
 
 void TVeskLoadCaseItem::LoadBinary(TVeskFileBuffer& Buffer) {

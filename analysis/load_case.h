@@ -50,6 +50,8 @@ public:
 
   void Move(const T3DCoordinate& Offset);
   void Scale(const T3DCoordinate& Factors);
+  // The weight of fixed weights and tank contents; the positions follow through
+  // Scale, which the unit switch of the project also runs.
   void ConvertUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
 
   // Reading throws EAnalysisReadError for an unknown kind or an index that names

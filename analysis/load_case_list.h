@@ -76,8 +76,8 @@ public:
   void RemoveWindSilhouette(const TVeskWindSilhouette* Silhouette);
   // Every load-case item lets go of a tank that is about to be destroyed.
   void ForgetTank(const TVeskTank* Tank);
-  // The project's unit switch: weight items, and the weights and positions of
-  // fixed-weight and tank items.
+  // The project's unit switch: weight items, and the weights of fixed-weight and
+  // tank items (the model's scaling, which follows, moves their positions).
   void ConvertUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
   void Move(const T3DCoordinate& Offset);
   void Scale(const T3DCoordinate& Factors);

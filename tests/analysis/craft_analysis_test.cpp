@@ -19,17 +19,13 @@ protected:
     std::filesystem::create_directories(Config);
     setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
     Craft = std::make_unique<TVeskCraft>();
-    Analysis = std::make_unique<TVeskCraftAnalysis>(*Craft);
-  }
-  ~CraftAnalysis() override {
-    Analysis.reset();
-    Craft.reset();
+    Analysis = &AttachAnalysis(*Craft);
   }
 
   TScriptedMessages Messages;
   std::filesystem::path Config;
   std::unique_ptr<TVeskCraft> Craft;
-  std::unique_ptr<TVeskCraftAnalysis> Analysis;
+  TVeskCraftAnalysis* Analysis = nullptr;  // owned by the model
 };
 
 // The analysis sections of a model file in their order.
@@ -55,11 +51,11 @@ TEST_F(CraftAnalysis, NewAndClearedModelHasTheDefaultsAndIsUnchanged) {
   EXPECT_EQ(Analysis->WeightGroups.Count(), 2);
   EXPECT_FLOAT_EQ(Analysis->ResistanceComponent.InputData.Draft, Craft->GetProjectSettings().GetDraft());
   Analysis->LoadCases.AddWeightItem()->SetWeightGroup(Analysis->WeightGroups[0]);
-  Analysis->TankList.AddTank(new TVeskTank(Analysis.get()));
+  Analysis->TankList.AddTank(new TVeskTank(Analysis));
   Analysis->TankList.GetTank(0)->SetSelected(true);
   Analysis->ResistanceComponent.EndSpeed = 40;
-  Craft->SetFileChanged(false);
-  Analysis->Clear();
+  Craft->SetFileChanged(true);
+  Craft->Clear();
   EXPECT_FALSE(Craft->GetFileChanged());
   EXPECT_EQ(Analysis->WeightGroups.Count(), 2);
   EXPECT_EQ(Analysis->TankList.GetCount(), 0);
@@ -69,10 +65,10 @@ TEST_F(CraftAnalysis, NewAndClearedModelHasTheDefaultsAndIsUnchanged) {
 }
 
 TEST_F(CraftAnalysis, SectionsRoundTripInFileOrder) {
-  auto* tank = new TVeskTank(Analysis.get());
+  auto* tank = new TVeskTank(Analysis);
   Analysis->TankList.AddTank(tank);
   tank->SetWeightGroup(Analysis->WeightGroups[1]);
-  tank->AddCompartment(std::make_unique<TVeskTankBoxCompartment>(Analysis.get()));
+  tank->AddCompartment(std::make_unique<TVeskTankBoxCompartment>(Analysis));
   TVeskWeightItem* weight = Analysis->LoadCases.AddWeightItem();
   weight->SetWeightGroup(Analysis->WeightGroups[0]);
   TVeskLoadCase* loadCase = Analysis->LoadCases.AddLoadCase();
@@ -118,19 +114,35 @@ TEST_F(CraftAnalysis, StoredSilhouetteIndexFailsWhileTheModelHasNone) {
   EXPECT_EQ(Analysis->LoadCases.GetLoadCase(0), loadCase);
 }
 
-TEST_F(CraftAnalysis, UnitSwitchReachesWeightsAndResistanceData) {
+TEST_F(CraftAnalysis, UnitSwitchOfTheProjectConvertsEveryValueOnce) {
   TVeskWeightItem* weight = Analysis->LoadCases.AddWeightItem();
   weight->Weight = 1.016046976f;
+  weight->CenterOfGravity = {0.304801f, 0, 0};
+  TVeskLoadCaseItem* fixed = Analysis->LoadCases.AddLoadCase()->AddItem(lkFixedWeight);
+  fixed->Weight = 2 * 1.016046976f;
+  fixed->CenterOfGravity = {0, 0, 3 * 0.304801f};
+  fixed->LongitudinalEnd = 0.304801f;
+  auto* tank = new TVeskTank(Analysis);
+  Analysis->TankList.AddTank(tank);
+  auto box = std::make_unique<TVeskTankBoxCompartment>(Analysis);
+  box->ForeX = "3.048010";
+  tank->AddCompartment(std::move(box));
   Analysis->ResistanceComponent.InputData.Lwl = 0.304801f;
-  Analysis->ConvertUnits(usMetric, usImperial);
+  Craft->GetProjectSettings().SetUnits(usImperial);
   EXPECT_NEAR(weight->Weight, 1, 1e-5);
+  EXPECT_NEAR(weight->CenterOfGravity.X, 1, 1e-4);
+  EXPECT_NEAR(fixed->Weight, 2, 1e-5);
+  EXPECT_NEAR(fixed->CenterOfGravity.Z, 3, 1e-4);
+  EXPECT_NEAR(fixed->LongitudinalEnd, 1, 1e-4);
+  EXPECT_EQ(static_cast<TVeskTankBoxCompartment*>(tank->GetCompartment(0))->ForeX, "10.000");
   EXPECT_NEAR(Analysis->ResistanceComponent.InputData.Lwl, 1, 1e-5);
+  EXPECT_FLOAT_EQ(tank->Density, 1);  // kept in t/m^3 whatever the project's units
 }
 
 TEST_F(CraftAnalysis, HullChangeInvalidatesCompartmentsAndLoadCases) {
-  auto* tank = new TVeskTank(Analysis.get());
+  auto* tank = new TVeskTank(Analysis);
   Analysis->TankList.AddTank(tank);
-  auto box = std::make_unique<TVeskTankBoxCompartment>(Analysis.get());
+  auto box = std::make_unique<TVeskTankBoxCompartment>(Analysis);
   box->Built = true;
   tank->AddCompartment(std::move(box));
   TVeskLoadCase* loadCase = Analysis->LoadCases.AddLoadCase();
@@ -138,8 +150,7 @@ TEST_F(CraftAnalysis, HullChangeInvalidatesCompartmentsAndLoadCases) {
   item->AddMember(tank);
   item->FillingValid = true;
   loadCase->SetSolved(true);
-  Analysis->InvalidateTanks();
-  Analysis->InvalidateLoadCases();
+  Craft->SetBuild(false);
   EXPECT_FALSE(tank->GetCompartment(0)->Built);
   EXPECT_FALSE(loadCase->GetSolved());
   EXPECT_FALSE(item->FillingValid);

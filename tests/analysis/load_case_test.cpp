@@ -281,7 +281,7 @@ TEST(LoadCases, SavingMovesATankItemIntoItsTanksGroup) {
   EXPECT_FALSE(model.Groups[1]->HasMember(item));
 }
 
-TEST(LoadCases, UnitSwitchConvertsWeightsAndPositions) {
+TEST(LoadCases, UnitSwitchConvertsWeights) {
   TFakeModel model;
   TVeskWeightItem* weight = model.LoadCases.AddWeightItem();
   weight->Weight = 1.016046976f;
@@ -293,9 +293,8 @@ TEST(LoadCases, UnitSwitchConvertsWeightsAndPositions) {
   EXPECT_NEAR(weight->Weight, 1, 1e-5);
   EXPECT_NEAR(weight->CenterOfGravity.X, 1, 1e-5);
   EXPECT_NEAR(fixed->Weight, 2, 1e-5);
-  EXPECT_NEAR(fixed->CenterOfGravity.Z, 3, 1e-5);
-  model.LoadCases.ConvertUnits(usImperial, usMetric);
-  EXPECT_NEAR(fixed->CenterOfGravity.Z, 3 * 0.304801f, 1e-5);
+  // The fixed weight's position is the model's scaling's to change.
+  EXPECT_FLOAT_EQ(fixed->CenterOfGravity.Z, 3 * 0.304801f);
 }
 
 TEST(LoadCaseOptions, SettersMarkChangedOnlyOnChange) {
