@@ -7,6 +7,7 @@
 #include "model/display.h"
 #include "model/preferences.h"
 #include "model/read_error.h"
+#include "viewport/shading.h"
 #include "viewport/viewport.h"
 
 namespace {
@@ -55,6 +56,8 @@ void TVeskCriticalPoint::Draw(TVeskViewport& Viewport) {
 void TVeskCriticalPoint::DrawPoint(TVeskViewport& Viewport, const T3DCoordinate& P, const std::string& Text) const {
   Canvas* Target = Viewport.GetDrawingCanvas();
   if (!Target) return;
+  // In a shaded view a point behind the hull stays hidden.
+  if (Viewport.GetViewportMode() != vmWireFrame && !Viewport.GetZBuffer().IsPointVisible(P)) return;
   Viewport.SetFontName("Arial");
   Viewport.SetFontSize(7);
   Viewport.SetFontColor(Viewport.GetPenColor());

@@ -24,8 +24,9 @@ protected:
   }
 
   // The texts drawn for the model's critical points.
-  std::vector<std::string> DrawnLabels() {
+  std::vector<std::string> DrawnLabels(TVeskViewportmode Mode = vmWireFrame) {
     TVeskViewport Viewport;
+    Viewport.SetViewportMode(Mode);
     Viewport.SetFrameSize(200, 200);
     Viewport.SetViewType(fvBodyplan);
     Viewport.InitializeViewport(SetCoordinate(-5, -5, -5), SetCoordinate(5, 5, 5));
@@ -81,6 +82,13 @@ TEST_F(CriticalPointTest, LabelsOfSymmetricPoints) {
   Model->GetDisplay().SetModelView(mvBoth);
   EXPECT_EQ(DrawnLabels(), (std::vector<std::string>{"\"centre\")", "\"port (P)\")", "\"port (S)\")",
                                                      "\"starboard (S)\")", "\"plain\")"}));
+}
+
+TEST_F(CriticalPointTest, ShadedViewsShowOnlyPointsTheDepthBufferSees) {
+  AddPoint("hidden", SetCoordinate(0, 1, 1));
+  // No shaded frame has been drawn, so nothing counts as visible yet.
+  EXPECT_TRUE(DrawnLabels(vmShade).empty());
+  EXPECT_EQ(DrawnLabels(vmWireFrame).size(), 1u);
 }
 
 TEST_F(CriticalPointTest, NeverSelectedAndSelectionReportsNothing) {
