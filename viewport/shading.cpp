@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "viewport/alpha_buffer.h"
@@ -47,32 +48,55 @@ inline uint32_t PixelWord(int R, int G, int B) {
 
 inline int Channel(int32_t Fixed) { return std::clamp(Fixed >> 8, 0, 255); }
 
+// The sum of three floats is exact enough in double for a lighting position.
 T3DCoordinate Centroid(const TVeskProjectedVertex* V) {
-  return T3DCoordinate{static_cast<float>((static_cast<long double>(V[0].Point.X) + V[1].Point.X + V[2].Point.X) / 3),
-                       static_cast<float>((static_cast<long double>(V[0].Point.Y) + V[1].Point.Y + V[2].Point.Y) / 3),
-                       static_cast<float>((static_cast<long double>(V[0].Point.Z) + V[1].Point.Z + V[2].Point.Z) / 3)};
+  return T3DCoordinate{static_cast<float>((static_cast<double>(V[0].Point.X) + V[1].Point.X + V[2].Point.X) / 3),
+                       static_cast<float>((static_cast<double>(V[0].Point.Y) + V[1].Point.Y + V[2].Point.Y) / 3),
+                       static_cast<float>((static_cast<double>(V[0].Point.Z) + V[1].Point.Z + V[2].Point.Z) / 3)};
+}
+
+// Ties-to-even rounding of a double of moderate size, without a library call:
+// adding and taking away 1.5 × 2^52 leaves the nearest integer in the default
+// rounding mode.
+inline int RoundEven(double Value) {
+  constexpr double Magic = 6755399441055744.0;
+  return static_cast<int>((Value + Magic) - Magic);
 }
 
 // The lit result of one light for one channel set: t is |N·L| capped at 1.
-void LightChannels(float T, const uint8_t* In, int* Out) {
-  if (T < 0.8f) {
-    const long double K = std::max<long double>(T - 0.2L, 0) / 0.6L;
-    const int D = static_cast<int>(std::nearbyint((0.6L * K * K + 0.2L) * 255));
+void LightChannels(double T, const uint8_t* In, int* Out) {
+  if (T < 0.8) {
+    const double K = std::max(T - 0.2, 0.0) / 0.6;
+    const int D = RoundEven((0.6 * K * K + 0.2) * 255);
     for (int I = 0; I < 3; ++I) Out[I] = (In[I] * D) >> 8;
     return;
   }
-  const float A = 5 - 5 * T;
+  const float A = static_cast<float>(5 - 5 * T);
   if (A <= 0) {
     Out[0] = Out[1] = Out[2] = 255;
     return;
   }
-  const int B = static_cast<int>(std::nearbyint(std::sqrt(static_cast<long double>(A)) * 255));
-  const int C = static_cast<int>(std::nearbyint(255.0L * T * B));
+  const int B = RoundEven(std::sqrt(static_cast<double>(A)) * 255);
+  const int C = RoundEven(255.0 * T * B);
   for (int I = 0; I < 3; ++I) Out[I] = std::min((255 - B) + ((In[I] * C) >> 16), 255);
+}
+
+// |N·L| for the unit vector L from a light to P, capped at 1. A light on the
+// point itself keeps the zero vector, as the normalisation with its length floor
+// does.
+double LightTerm(const T3DCoordinate& P, const T3DCoordinate& Light, const T3DCoordinate& N) {
+  const double X = static_cast<double>(P.X) - Light.X, Y = static_cast<double>(P.Y) - Light.Y,
+               Z = static_cast<double>(P.Z) - Light.Z;
+  double Length = static_cast<float>(std::sqrt(X * X + Y * Y + Z * Z));
+  if (std::isnan(Length)) return 0;
+  if (Length < 1e-6) Length = 1e-6f;
+  const double T = std::fabs((N.X * X + N.Y * Y + N.Z * Z) / Length);
+  return std::min(static_cast<double>(static_cast<float>(T)), 1.0);
 }
 
 // One edge of a triangle walked row by row: x in 1/256 pixel, depth, and for
 // per-corner colours the channels in 8.8 fixed point.
+template <bool Colours>
 struct TEdge {
   int64_t X = 0, DX = 0;
   float D = 0, DD = 0;
@@ -88,20 +112,23 @@ struct TEdge {
       return;
     }
     DX = (static_cast<int64_t>(B.X) - A.X) * 256 / Rows;
-    DD = static_cast<float>((static_cast<long double>(B.Depth) - A.Depth) / Rows);
+    DD = (B.Depth - A.Depth) / static_cast<float>(Rows);
+    if (!Colours) return;
     DC[0] = static_cast<int32_t>((static_cast<int64_t>(B.R) - A.R) / Rows);
     DC[1] = static_cast<int32_t>((static_cast<int64_t>(B.G) - A.G) / Rows);
     DC[2] = static_cast<int32_t>((static_cast<int64_t>(B.B) - A.B) / Rows);
   }
   void Advance(int64_t Rows) {
     X += DX * Rows;
-    D += static_cast<float>(DD * static_cast<long double>(Rows));
-    for (int I = 0; I < 3; ++I) C[I] += static_cast<int32_t>(DC[I] * Rows);
+    D += DD * static_cast<float>(Rows);
+    if (Colours)
+      for (int I = 0; I < 3; ++I) C[I] += static_cast<int32_t>(DC[I] * Rows);
   }
   void Step() {
     X += DX;
     D += DD;
-    for (int I = 0; I < 3; ++I) C[I] += DC[I];
+    if (Colours)
+      for (int I = 0; I < 3; ++I) C[I] += DC[I];
   }
 };
 
@@ -113,22 +140,25 @@ struct TSpan {
 };
 
 // Clips the span between two edges on a row to the raster; false when empty.
-bool ClipSpan(const TEdge& A, const TEdge& B, int Width, TSpan& S) {
-  const TEdge* L = &A;
-  const TEdge* R = &B;
+template <bool Colours>
+bool ClipSpan(const TEdge<Colours>& A, const TEdge<Colours>& B, int Width, TSpan& S) {
+  const TEdge<Colours>* L = &A;
+  const TEdge<Colours>* R = &B;
   int64_t XL = A.X / 256, XR = B.X / 256;
   if (XR < XL) std::swap(XL, XR), std::swap(L, R);
   if (XL > Width - 1 || XR < 0) return false;
   const int64_t Columns = XR - XL;
-  S.DD = Columns == 0 ? 0 : static_cast<float>((static_cast<long double>(R->D) - L->D) / Columns);
+  S.DD = Columns == 0 ? 0 : (R->D - L->D) / static_cast<float>(Columns);
   S.D = L->D;
-  for (int I = 0; I < 3; ++I) {
-    S.DC[I] = Columns == 0 ? 0 : static_cast<int32_t>((static_cast<int64_t>(R->C[I]) - L->C[I]) / Columns);
-    S.C[I] = L->C[I];
-  }
+  if (Colours)
+    for (int I = 0; I < 3; ++I) {
+      S.DC[I] = Columns == 0 ? 0 : static_cast<int32_t>((static_cast<int64_t>(R->C[I]) - L->C[I]) / Columns);
+      S.C[I] = L->C[I];
+    }
   if (XL < 0) {
-    S.D += static_cast<float>(S.DD * static_cast<long double>(-XL));
-    for (int I = 0; I < 3; ++I) S.C[I] += static_cast<int32_t>(S.DC[I] * -XL);
+    S.D += S.DD * static_cast<float>(-XL);
+    if (Colours)
+      for (int I = 0; I < 3; ++I) S.C[I] += static_cast<int32_t>(S.DC[I] * -XL);
     XL = 0;
   }
   // The span's right end stays excluded; cutting it at the frame's edge includes
@@ -140,7 +170,7 @@ bool ClipSpan(const TEdge& A, const TEdge& B, int Width, TSpan& S) {
 }
 
 // Writes the spans of a triangle; Fill (Y, Span) does the pixels.
-template <typename TFill>
+template <bool Colours, typename TFill>
 void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, const TVeskProjectedVertex& C,
                   int Width, int Height, TFill&& Fill) {
   const TVeskProjectedVertex* V[3] = {&A, &B, &C};
@@ -155,7 +185,7 @@ void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, 
 
   TSpan S;
   if (V[0]->Y == V[2]->Y) {
-    TEdge E1, E2, E3;
+    TEdge<Colours> E1, E2, E3;
     E1.Start(*V[0], *V[0]);
     E2.Start(*V[1], *V[1]);
     E3.Start(*V[2], *V[2]);
@@ -163,7 +193,7 @@ void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, 
     if (ClipSpan(E2, E3, Width, S)) Fill(V[0]->Y, S);
     return;
   }
-  TEdge Long, Short;
+  TEdge<Colours> Long, Short;
   Long.Start(*V[0], *V[2]);
   // Rows [Top, Bottom) between Long and Short; rows above the frame are skipped
   // in one jump and rows below it are never walked.
@@ -185,11 +215,35 @@ void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, 
   Part(V[1]->Y, V[2]->Y);
 }
 
-void ProjectCorners(const TVeskViewport& Viewport, const T3DCoordinate& P1, const T3DCoordinate& P2,
+void ProjectCorners(TVeskViewport& Viewport, const T3DCoordinate& P1, const T3DCoordinate& P2,
                     const T3DCoordinate& P3, TVeskProjectedVertex* V) {
-  Viewport.ProjectWithDepth(P1, V[0]);
-  Viewport.ProjectWithDepth(P2, V[1]);
-  Viewport.ProjectWithDepth(P3, V[2]);
+  TVeskZBuffer& Z = Viewport.GetZBuffer();
+  Z.BeginProjection();
+  Z.Project(P1, V[0]);
+  Z.Project(P2, V[1]);
+  Z.Project(P3, V[2]);
+}
+
+// The unit normal of a triangle with the length floor of 1e-6, as the vector
+// routines compute it, in double: the shading only needs it to colour a face.
+T3DCoordinate FaceNormal(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C) {
+  const float UX = B.X - A.X, UY = B.Y - A.Y, UZ = B.Z - A.Z;
+  const float VX = C.X - A.X, VY = C.Y - A.Y, VZ = C.Z - A.Z;
+  const float NX = static_cast<float>(static_cast<double>(UY) * VZ - static_cast<double>(UZ) * VY);
+  const float NY = static_cast<float>(static_cast<double>(UZ) * VX - static_cast<double>(UX) * VZ);
+  const float NZ = static_cast<float>(static_cast<double>(UX) * VY - static_cast<double>(UY) * VX);
+  float Length = static_cast<float>(std::sqrt(static_cast<double>(NX) * NX + static_cast<double>(NY) * NY +
+                                              static_cast<double>(NZ) * NZ));
+  if (Length < 1e-6f) Length = 1e-6f;
+  return T3DCoordinate{NX / Length, NY / Length, NZ / Length};
+}
+
+double Dot(const T3DCoordinate& A, double X, double Y, double Z) { return A.X * X + A.Y * Y + A.Z * Z; }
+
+uint32_t Bits(float Value) {
+  uint32_t Result;
+  std::memcpy(&Result, &Value, sizeof Result);
+  return Result;
 }
 
 class TSoftwareShadingPasses : public TVeskShadingPasses {
@@ -237,6 +291,39 @@ void TVeskZBuffer::PrepareFrame() {
   std::fill(Depths.begin(), Depths.end(), -1.0f);
 }
 
+TVeskZBuffer::TProjectionState TVeskZBuffer::CurrentState() const {
+  const T3DCoordinate Eye = Viewport.GetCameraLocation(), Center = Viewport.GetViewCenter();
+  const TPoint Pan = Viewport.GetPan(), Screen = Viewport.GetScreenCenter();
+  return TProjectionState{{Viewport.GetZoom(), Viewport.GetScale(), static_cast<float>(Pan.X + Screen.X),
+                           static_cast<float>(Pan.Y + Screen.Y), Eye.X, Eye.Y, Eye.Z, Center.X, Center.Y, Center.Z,
+                           Viewport.GetAngle(), Viewport.GetElevation(), Viewport.DepthNear, Viewport.DepthFar}};
+}
+
+void TVeskZBuffer::BeginProjection() {
+  if (FCache.empty()) FCache.resize(CacheSize);
+  const TProjectionState State = CurrentState();
+  if (State == FState && FGeneration != 0) return;
+  FState = State;
+  if (++FGeneration == 0) {  // wrapped: forget every entry
+    std::fill(FCache.begin(), FCache.end(), TCachedCorner{});
+    FGeneration = 1;
+  }
+}
+
+void TVeskZBuffer::Project(const T3DCoordinate& P, TVeskProjectedVertex& V) {
+  const uint32_t Key[3] = {Bits(P.X), Bits(P.Y), Bits(P.Z)};
+  const uint32_t Hash = (Key[0] * 0x9E3779B1u) ^ (Key[1] * 0x85EBCA77u) ^ (Key[2] * 0xC2B2AE3Du);
+  TCachedCorner& Entry = FCache[(Hash ^ (Hash >> 15)) & (CacheSize - 1)];
+  if (Entry.Generation == FGeneration && Entry.Key[0] == Key[0] && Entry.Key[1] == Key[1] && Entry.Key[2] == Key[2]) {
+    V = Entry.Vertex;
+    return;
+  }
+  Viewport.ProjectWithDepth(P, V);
+  Entry.Key[0] = Key[0], Entry.Key[1] = Key[1], Entry.Key[2] = Key[2];
+  Entry.Generation = FGeneration;
+  Entry.Vertex = V;
+}
+
 float TVeskZBuffer::DepthAt(int X, int Y) const {
   if (X < 0 || Y < 0 || X >= Width || Y >= Height) return -1;
   return Row(Y)[X];
@@ -262,10 +349,8 @@ void TVeskViewport::ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, u
   int64_t Acc[3] = {0, 0, 0};
   for (const TVeskLight& Light : Lights) {
     if (!Light.Enabled) continue;
-    const T3DCoordinate L = NormalizeVector(SubtractVector(P, Light.WorldPosition));
-    const float T = std::min(std::fabs(DotProduct(N, L)), 1.0f);
     int Out[3];
-    LightChannels(T, In, Out);
+    LightChannels(LightTerm(P, Light.WorldPosition, N), In, Out);
     Sum += Light.Intensity;
     for (int I = 0; I < 3; ++I) Acc[I] += static_cast<int64_t>(Out[I]) * Light.Intensity;
   }
@@ -287,7 +372,7 @@ void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProj
   if (!MakeRaster(*this, Raster)) return;
   if (Alpha == 255) {
     const uint32_t Word = PixelWord(R, G, B);
-    WalkTriangle(V1, V2, V3, Raster.Width, Raster.Height, [&Raster, Word](int Y, const TSpan& S) {
+    WalkTriangle<false>(V1, V2, V3, Raster.Width, Raster.Height, [&Raster, Word](int Y, const TSpan& S) {
       uint32_t* Pixels = Raster.PixelRow(Y);
       float* Z = Raster.DepthRow(Y);
       float D = S.D;
@@ -301,7 +386,7 @@ void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProj
     return;
   }
   TVeskAlphaBuffer& Fragments = *FAlphaBuffer;
-  WalkTriangle(V1, V2, V3, Raster.Width, Raster.Height, [&](int Y, const TSpan& S) {
+  WalkTriangle<false>(V1, V2, V3, Raster.Width, Raster.Height, [&](int Y, const TSpan& S) {
     const float* Z = Raster.DepthRow(Y);
     float D = S.D;
     for (int X = S.XL; X < S.XR; ++X, D += S.DD)
@@ -333,9 +418,12 @@ void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoord
                                          uint8_t BackB, uint8_t Alpha) {
   TVeskProjectedVertex V[3];
   ProjectCorners(*this, P1, P2, P3, V);
-  const T3DCoordinate N = TriangleNormal(V[0].Point, V[1].Point, V[2].Point);
+  const T3DCoordinate N = FaceNormal(V[0].Point, V[1].Point, V[2].Point);
   const T3DCoordinate Center = Centroid(V);
-  if (Alpha > 253 && DotProduct(N, SubtractVector(Center, FCameraLocation)) >= 0) R = BackR, G = BackG, B = BackB;
+  const double Toward = Dot(N, static_cast<double>(Center.X) - FCameraLocation.X,
+                            static_cast<double>(Center.Y) - FCameraLocation.Y,
+                            static_cast<double>(Center.Z) - FCameraLocation.Z);
+  if (Alpha > 253 && Toward >= 0) R = BackR, G = BackG, B = BackB;
   uint8_t LR, LG, LB;
   ShadeColor(Center, N, R, G, B, LR, LG, LB);
   if (IsPrinting()) {
@@ -351,7 +439,7 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
                                         uint8_t R3, uint8_t G3, uint8_t B3) {
   TVeskProjectedVertex V[3];
   ProjectCorners(*this, P1, P2, P3, V);
-  const T3DCoordinate N = TriangleNormal(V[0].Point, V[1].Point, V[2].Point);
+  const T3DCoordinate N = FaceNormal(V[0].Point, V[1].Point, V[2].Point);
   const T3DCoordinate Center = Centroid(V);
   const uint8_t In[3][3] = {{R1, G1, B1}, {R2, G2, B2}, {R3, G3, B3}};
   for (int I = 0; I < 3; ++I) {
@@ -367,7 +455,7 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
   }
   TRaster Raster;
   if (!MakeRaster(*this, Raster)) return;
-  WalkTriangle(V[0], V[1], V[2], Raster.Width, Raster.Height, [&Raster](int Y, const TSpan& S) {
+  WalkTriangle<true>(V[0], V[1], V[2], Raster.Width, Raster.Height, [&Raster](int Y, const TSpan& S) {
     uint32_t* Pixels = Raster.PixelRow(Y);
     float* Z = Raster.DepthRow(Y);
     float D = S.D;
@@ -397,8 +485,9 @@ void TVeskViewport::DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3
 void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const T3DCoordinate& P2, uint8_t R,
                                   uint8_t G, uint8_t B) {
   TVeskProjectedVertex A, E;
-  ProjectWithDepth(P1, A);
-  ProjectWithDepth(P2, E);
+  FZBuffer->BeginProjection();
+  FZBuffer->Project(P1, A);
+  FZBuffer->Project(P2, E);
   if (IsPrinting()) {
     if (!FDrawingCanvas) return;
     SetPenStyle(psSolid);

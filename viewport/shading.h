@@ -7,6 +7,7 @@
 // Depths are normalised: 0 at the farthest corner of the fitted box, 1 at the
 // nearest, larger is nearer. An empty pixel holds -1.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,11 +37,35 @@ public:
   // The stored depth of a pixel; -1 outside the grid.
   float DepthAt(int X, int Y) const;
 
+  // ProjectWithDepth of the viewport, remembered for the corners of the last few
+  // thousand triangles: a mesh hands every corner to about six triangles.
+  // BeginProjection checks that the view is still the one the cache holds; call
+  // it before the corners of each primitive.
+  void BeginProjection();
+  void Project(const T3DCoordinate& P, TVeskProjectedVertex& V);
+
   TVeskViewport& Viewport;
   std::vector<float> Depths;  // Width × Height, row by row
   int Width = 0, Height = 0;
   float Near = 1;  // largest corner depth value of the box: depth 1
   float Far = 0;   // smallest: depth 0
+
+private:
+  // Everything a projection depends on; a change empties the corner cache.
+  struct TProjectionState {
+    float Values[14] = {};
+    bool operator==(const TProjectionState&) const = default;
+  };
+  struct TCachedCorner {
+    uint32_t Key[3] = {0, 0, 0};
+    uint32_t Generation = 0;
+    TVeskProjectedVertex Vertex;
+  };
+  static constexpr size_t CacheSize = 4096;
+  TProjectionState CurrentState() const;
+  std::vector<TCachedCorner> FCache;
+  TProjectionState FState;
+  uint32_t FGeneration = 0;
 };
 
 // The passes of a shaded frame: both buffers prepared before OnRedraw, the
