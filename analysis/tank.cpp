@@ -7,6 +7,7 @@
 #include "analysis/tank_list.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/message_dialog.h"
+#include "geometry/polyline.h"
 
 // ---- sounding pipe ---------------------------------------------------------------
 
@@ -15,6 +16,34 @@ void TVeskSoundingPipe::Clear() {
   SoundingStep = 0;
   PipeOption = true;
   Curve.Clear();
+}
+
+void TVeskSoundingPipe::AutoBuild() {
+  if (Manual || !Tank) return;
+  Curve.Clear();
+  Curve.FSetCapacity(2);
+  float top = -1e10f;
+  bool found = false;
+  T3DCoordinate bottom{};
+  for (int32_t i = 0; i < Tank->GetCount(); ++i) {
+    const TVeskTankCompartment* compartment = Tank->GetCompartment(i);
+    if (!compartment->Built || compartment->Error) continue;
+    for (const TVeskPolyMeshPoint* point : compartment->Mesh->Points()) {
+      const T3DCoordinate& p = point->FGetCoordinate();
+      top = std::max(top, p.Z);
+      if (compartment->Negative) continue;
+      bool better = !found;
+      if (found && std::fabs(p.Z - bottom.Z) >= 1e-4f) better = p.Z < bottom.Z;
+      else if (found) better = std::fabs(p.Y) < std::fabs(bottom.Y) || p.X < bottom.X;
+      if (better) {
+        bottom = p;
+        found = true;
+      }
+    }
+  }
+  if (!found) return;
+  Curve.Add(bottom);
+  Curve.Add(T3DCoordinate{bottom.X, bottom.Y, top});
 }
 
 void TVeskSoundingPipe::Scale(const T3DCoordinate& Factors) {
@@ -200,6 +229,32 @@ void TVeskTank::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {
 void TVeskTank::Scale(const T3DCoordinate& Factors) {
   for (TVeskTankCompartment* c : Compartments) c->Scale(Factors);
   SoundingPipe.Scale(Factors);
+}
+
+void TVeskTank::CalculateSubmerged(const TVeskPlane& Plane, TVeskVolumeData& Data, float Factor) {
+  Data = TVeskVolumeData{};
+  long double volume = 0, x = 0, y = 0, z = 0;
+  for (TVeskTankCompartment* c : Compartments) {
+    if (!c->Built && !c->Error) c->Rebuild();
+    if (c->Error || !c->Built) continue;
+    TVeskMeshProperties part;
+    c->Mesh->CalculateVolumeBelowPlane(Plane, true, part);
+    const long double v = (c->Negative ? -1.0L : 1.0L) * part.Volume * Factor;
+    volume += v;
+    x += v * part.VolumeCenter.X;
+    y += v * part.VolumeCenter.Y;
+    z += v * part.VolumeCenter.Z;
+  }
+  Data.Volume = float(volume);
+  if (volume != 0) Data.Centroid = T3DCoordinate{float(x / volume), float(y / volume), float(z / volume)};
+}
+
+bool TVeskTank::IntersectWithPlane(const TVeskPlane& Plane, TVeskPolyLineList& Positive, TVeskPolyLineList& Negative) {
+  for (TVeskTankCompartment* c : Compartments) {
+    if (c->Error) continue;
+    c->Mesh->IntersectPlane(Plane, c->Negative ? Negative : Positive);
+  }
+  return !Positive.empty() || !Negative.empty();
 }
 
 bool TVeskTank::GetSelected() const {

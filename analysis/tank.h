@@ -23,6 +23,10 @@ public:
 
   // Manual, no step, the option on, no points.
   void Clear();
+  // An automatic pipe runs up from the lowest point of the positive compartments
+  // (nearest the centre plane, then farthest aft) to the height of the highest
+  // point of any compartment; a manual pipe keeps its points.
+  void AutoBuild();
   void Scale(const T3DCoordinate& Factors);
   // Throws EAnalysisReadError for an impossible point count or placement kind.
   void LoadBinary(TVeskFileBuffer& Buffer);
@@ -62,6 +66,13 @@ public:
   float GetCapacity();
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) override;
   void Scale(const T3DCoordinate& Factors) override;
+  // The part of the tank behind Plane (below a waterplane): its volume times
+  // Factor, holes subtracted, and the centre of that volume. Compartments in
+  // error, or without geometry, count nothing.
+  void CalculateSubmerged(const TVeskPlane& Plane, TVeskVolumeData& Data, float Factor);
+  // The section lines of the compartments with Plane: those of holes go to
+  // Negative, the others to Positive. True when either received one.
+  bool IntersectWithPlane(const TVeskPlane& Plane, TVeskPolyLineList& Positive, TVeskPolyLineList& Negative);
 
   bool GetSelected() const;
   void SetSelected(bool Value);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/polyline.h"
+
 namespace {
 
 std::vector<uint8_t> EmptyMeshRecord() {
@@ -471,4 +473,82 @@ TEST(BoxCompartments, TwistedTypeOneBoxIsInErrorAndBadEntriesDoNotThrow) {
   model.Tanks.BeginUpdate();
   EXPECT_FLOAT_EQ(tank->GetVolume(), 0);
   EXPECT_FALSE(box->Error);
+}
+
+namespace {
+
+// A closed box mesh from Min to Max, as a compartment build would leave it.
+TVeskTankBoxCompartment* AddBuiltBox(TVeskTank& Tank, TVeskAnalysisHost* Model, T3DCoordinate Min, T3DCoordinate Max,
+                                     bool Negative = false) {
+  auto owned = std::make_unique<TVeskTankBoxCompartment>(Model);
+  TVeskTankBoxCompartment* box = owned.get();
+  const float x[2] = {Min.X, Max.X}, y[2] = {Min.Y, Max.Y}, z[2] = {Min.Z, Max.Z};
+  auto c = [&](int i, int j, int k) { return T3DCoordinate{x[i], y[j], z[k]}; };
+  const TVeskCoordinateArray faces[6] = {
+      {c(0, 0, 0), c(0, 1, 0), c(1, 1, 0), c(1, 0, 0)}, {c(0, 0, 1), c(1, 0, 1), c(1, 1, 1), c(0, 1, 1)},
+      {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)}, {c(0, 1, 0), c(0, 1, 1), c(1, 1, 1), c(1, 1, 0)},
+      {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)}, {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)}};
+  for (const TVeskCoordinateArray& face : faces) box->Mesh->AddFace(face, 4);
+  box->Mesh->Rebuild();
+  box->Built = true;
+  box->Negative = Negative ? 1 : 0;
+  box->Volume = (Max.X - Min.X) * (Max.Y - Min.Y) * (Max.Z - Min.Z);
+  box->Centroid = PointMidpoint(Min, Max);
+  Tank.AddCompartment(std::move(owned));
+  return box;
+}
+
+}  // namespace
+
+TEST(Tanks, SubmergedPartOfBoxesWithAHole) {
+  TFakeModel model;
+  TVeskTank tank(&model);
+  AddBuiltBox(tank, &model, {0, 0, 0}, {2, 1, 1});
+  AddBuiltBox(tank, &model, {0, 0, 0}, {1, 1, 1}, true);  // takes out the aft half
+  TVeskVolumeData data;
+  tank.CalculateSubmerged(TVeskPlane{0, 0, 1, -0.5f}, data, 0.5f);
+  EXPECT_NEAR(data.Volume, 0.5f * (1.0f - 0.5f), 1e-5);
+  EXPECT_NEAR(data.Centroid.X, 1.5f, 1e-4);
+  EXPECT_NEAR(data.Centroid.Z, 0.25f, 1e-4);
+  EXPECT_FLOAT_EQ(data.Area, 0);
+  tank.GetCompartment(0)->Error = true;
+  tank.CalculateSubmerged(TVeskPlane{0, 0, 1, -0.5f}, data, 1);
+  EXPECT_NEAR(data.Volume, -0.5f, 1e-5);
+  TVeskTank empty(&model);
+  empty.CalculateSubmerged(TVeskPlane{0, 0, 1, -0.5f}, data, 1);
+  EXPECT_FLOAT_EQ(data.Volume, 0);
+  EXPECT_EQ(data.Centroid, (T3DCoordinate{0, 0, 0}));
+}
+
+TEST(Tanks, SectionsGoToTheirSide) {
+  TFakeModel model;
+  TVeskTank tank(&model);
+  AddBuiltBox(tank, &model, {0, 0, 0}, {2, 1, 1});
+  AddBuiltBox(tank, &model, {0.5f, 0.2f, 0.2f}, {1.5f, 0.8f, 0.8f}, true);
+  TVeskPolyLineList positive, negative;
+  EXPECT_TRUE(tank.IntersectWithPlane(TVeskPlane{1, 0, 0, -1}, positive, negative));
+  EXPECT_EQ(positive.size(), 1u);
+  EXPECT_EQ(negative.size(), 1u);
+  TVeskPolyLineList p2, n2;
+  EXPECT_FALSE(tank.IntersectWithPlane(TVeskPlane{1, 0, 0, -5}, p2, n2));
+}
+
+TEST(Tanks, AutomaticSoundingPipeRunsUpFromTheLowestPoint) {
+  TFakeModel model;
+  TVeskTank tank(&model);
+  AddBuiltBox(tank, &model, {1, 0.5f, 0.2f}, {3, 1.5f, 2});
+  AddBuiltBox(tank, &model, {0, -1, 0}, {1, 1, 3}, true);  // a hole counts only for the top
+  tank.SoundingPipe.Manual = false;
+  tank.SoundingPipe.AutoBuild();
+  ASSERT_EQ(tank.SoundingPipe.Curve.FGetNumberOfPoints(), 2);
+  EXPECT_EQ(tank.SoundingPipe.Curve.FGetPoint(0), (T3DCoordinate{1, 0.5f, 0.2f}));
+  EXPECT_EQ(tank.SoundingPipe.Curve.FGetPoint(1), (T3DCoordinate{1, 0.5f, 3}));
+  tank.SoundingPipe.Manual = true;
+  tank.SoundingPipe.Curve.Clear();
+  tank.SoundingPipe.AutoBuild();
+  EXPECT_EQ(tank.SoundingPipe.Curve.FGetNumberOfPoints(), 0);
+  TVeskTank empty(&model);
+  empty.SoundingPipe.Manual = false;
+  empty.SoundingPipe.AutoBuild();
+  EXPECT_EQ(empty.SoundingPipe.Curve.FGetNumberOfPoints(), 0);
 }
