@@ -297,12 +297,17 @@ void TVeskCraft::Redraw() {
     if (Viewport->GetZoom() == 1.0f && Pan.X == 0 && Pan.Y == 0) Viewport->ZoomExtents();
     Viewport->Refresh();
   }
+  if (LinesplanViewport) LinesplanViewport->Refresh();
 }
 
 void TVeskCraft::ZoomExtents() {
   for (TVeskViewport* Viewport : FViewports) {
     Viewport->ZoomExtents();
     Viewport->Refresh();
+  }
+  if (LinesplanViewport) {
+    LinesplanViewport->ZoomExtents();
+    LinesplanViewport->Refresh();
   }
 }
 

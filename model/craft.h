@@ -39,6 +39,14 @@ class TVeskSubdivisionControlPoint;
 class TVeskSubdivisionSurface;
 class TVeskViewport;
 
+// The progress bar of the main window's status bar, as far as the model uses it.
+class TVeskProgressIndicator {
+public:
+  virtual ~TVeskProgressIndicator() = default;
+  // Shows a status text while no progress is shown; an empty text clears it.
+  virtual void ShowText(const std::string& Text) = 0;
+};
+
 // Sender: the model, or for the recent-file list and the cursor increment the
 // object that changed them (preferences, display options).
 using TCraftNotifyEvent = std::function<void(void* Sender)>;
@@ -131,9 +139,18 @@ public:
   // Fits views the user has not zoomed or panned, repaints the others.
   void Redraw();
   void ZoomExtents();
+  // The viewport of the open lines-plan window (not owned, nullptr when none is
+  // open); redrawn and fitted with the model's own viewports.
+  TVeskViewport* LinesplanViewport = nullptr;
   // Not owned; nullptr while no viewport has a background layer.
   void SetBackgroundImageLink(TVeskBackgroundImageLink* Link) { FBackgroundImageLink = Link; }
   TVeskBackgroundImageLink* GetBackgroundImageLink() const { return FBackgroundImageLink; }
+
+  // Not owned; nullptr while none is attached.
+  TVeskProgressIndicator* ProgressBar = nullptr;
+  void SetProgressText(const std::string& Text) const {
+    if (ProgressBar) ProgressBar->ShowText(Text);
+  }
 
   // --- hydrostatic calculations (registered, not owned) -----------------------------
   void RegisterHydrostaticCalc(TVeskHydrostaticCalcBase* Calc);

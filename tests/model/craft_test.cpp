@@ -200,6 +200,35 @@ TEST_F(CraftTest, RedrawFitsUntouchedViewsAndKeepsZoomedOnes) {
   Model->UnregisterViewport(&Zoomed);
 }
 
+TEST_F(CraftTest, LinesplanViewIsFittedWithTheModel) {
+  AddSquareFace(Model->GetSurface(), 0, 2);
+  TVeskViewport Linesplan;
+  Linesplan.SetFrameSize(200, 100);
+  Linesplan.SetViewType(fvProfile);
+  Linesplan.OnRequestExtents = [](TVeskViewport*, T3DCoordinate& Min, T3DCoordinate& Max) {
+    Min = SetCoordinate(0, 0, 0);
+    Max = SetCoordinate(7, 1, 1);
+  };
+  Model->LinesplanViewport = &Linesplan;
+  Model->ZoomExtents();
+  EXPECT_FLOAT_EQ(Linesplan.GetMax().X, 7.0f);
+  EXPECT_EQ(Model->GetViewportCount(), 0);
+  Model->LinesplanViewport = nullptr;
+}
+
+TEST_F(CraftTest, ProgressTextGoesToTheAttachedBar) {
+  struct TBar : TVeskProgressIndicator {
+    void ShowText(const std::string& Text) override { Texts.push_back(Text); }
+    std::vector<std::string> Texts;
+  } Bar;
+  Model->SetProgressText("ignored without a bar");
+  Model->ProgressBar = &Bar;
+  Model->SetProgressText("Calculating");
+  Model->SetProgressText("");
+  EXPECT_EQ(Bar.Texts, (std::vector<std::string>{"Calculating", ""}));
+  Model->ProgressBar = nullptr;
+}
+
 TEST_F(CraftTest, SubmergedExtentsBelowAPlane) {
   // A vertical square from z = 0 to z = 2 in the plane y = 1.
   TVeskCoordinateArray Points{SetCoordinate(0, 1, 0), SetCoordinate(4, 1, 0), SetCoordinate(4, 1, 2),
