@@ -62,6 +62,14 @@ TFasterList<TVeskWeightGroup>* TVeskWeightGroup::GetOwnerList() const {
   return Ship ? &Ship->GetWeightGroups() : nullptr;
 }
 
+void TVeskWeightGroup::Delete() {
+  if (TFasterList<TVeskWeightGroup>* list = GetOwnerList()) {
+    const int32_t index = list->IndexOf(this);
+    if (index >= 0) list->Delete(index);
+  }
+  delete this;
+}
+
 int32_t TVeskWeightGroup::GetIndex() const {
   const TFasterList<TVeskWeightGroup>* list = GetOwnerList();
   return list ? list->IndexOf(this) : -1;

@@ -58,6 +58,9 @@ public:
   // Position in the model's list; -1 without a model or when not in it.
   int32_t GetIndex() const;
   TFasterList<TVeskWeightGroup>* GetOwnerList() const;
+  // Takes the group out of the model's list and destroys it; its members are
+  // left without a group.
+  void Delete();
 
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;

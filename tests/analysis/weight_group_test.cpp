@@ -111,8 +111,8 @@ TEST(WeightGroups, DestroyingAGroupLetsGoOfEveryMember) {
   tank->SetWeightGroup(group);
   EXPECT_EQ(group->GetCount(), 3);
 
-  model.Groups.Delete(model.Groups.IndexOf(group));
-  delete group;
+  group->Delete();
+  EXPECT_EQ(model.Groups.Count(), 2);
   EXPECT_EQ(item->GetWeightGroup(), nullptr);
   EXPECT_EQ(entry->GetWeightGroup(), nullptr);
   EXPECT_EQ(tank->GetWeightGroup(), nullptr);
