@@ -4,7 +4,10 @@
 // slot of each holds the refined point that currently stands for it); RefinedPoints
 // the points along the curve at the current level; Spline is what is drawn.
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/faster_list.h"
 #include "geometry/subdivision_base.h"
@@ -14,6 +17,7 @@ class TVeskSpline;
 class TVesksubdivisionPoint;
 class TVeskSubdivisionControlPoint;
 class TVeskSubdivisionEdge;
+class TVeskViewport;
 
 class TVeskSubdivisionControlCurve : public TVeskSubdivisionBase {
 public:
@@ -47,6 +51,12 @@ public:
   // curve itself is destroyed. Nothing happens when the edge is not on the curve.
   void DeleteEdge(TVeskSubdivisionEdge* Edge);
 
+  // The spline in the curve's colour, with the curvature comb when selected; in the
+  // body plan cut at the split section with the aft part mirrored.
+  void Draw(TVeskViewport& Viewport);
+  int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
+  void ExportDXF(std::vector<std::string>& Strings);
+
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;
 
@@ -58,5 +68,8 @@ public:
 private:
   friend class TVeskSubdivisionSurface;
   void DetachFromEdges();
+  // Negates y of every point of the spline; twice restores it.
+  void MirrorSpline();
+  void DrawBodyPlanSplit(TVeskViewport& Viewport);
   bool FSelected = false;  // mirrors membership of SelectedControlCurves
 };

@@ -250,8 +250,11 @@ void TVeskSubdivisionSurface::Draw(TVeskViewport& Viewport) {
   if (Viewport.GetViewportMode() != vmWireFrame) return;
   TVeskEntity::Draw(Viewport);
   for (const TVeskSubdivisionLayer* layer : FLayers) layer->Draw(Viewport);
-  if (!ShowControlNet) return;
-  for (const TVeskSubdivisionControlEdge* edge : FControlEdges) edge->Draw(false, Viewport);
-  for (const TVeskSubdivisionControlPoint* point : FControlPoints)
-    if (point->FGetVisible()) point->Draw(Viewport);
+  if (ShowControlNet) {
+    for (const TVeskSubdivisionControlEdge* edge : FControlEdges) edge->Draw(false, Viewport);
+    for (const TVeskSubdivisionControlPoint* point : FControlPoints)
+      if (point->FGetVisible()) point->Draw(Viewport);
+  }
+  for (TVeskSubdivisionControlCurve* curve : FControlCurves)
+    if (curve->FGetVisible()) curve->Draw(Viewport);
 }

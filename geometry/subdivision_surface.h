@@ -50,7 +50,7 @@ public:
   void LoadBinary(TVeskFileBuffer& Buffer) override;
   void SaveBinary(TVeskFileBuffer& Buffer) override;
   void Rebuild() override;
-  // Wireframe views: the layers, then the control net when it is shown.
+  // Wireframe views: the layers, the control net when it is shown, the control curves.
   void Draw(TVeskViewport& Viewport) override;
 
   // --- refinement -------------------------------------------------------------

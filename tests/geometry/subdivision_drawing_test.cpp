@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/geometry_utils.h"
 #include "platform/recording_canvas.h"
@@ -95,6 +97,60 @@ TEST_F(SubdivisionDrawing, FacesAreNotPickedWithoutInteriorEdges) {
   TVeskSubdivisionControlFace* f = AddUnitSquare(S);
   T3DCoordinate foot;
   EXPECT_EQ(f->DistanceToCursor(100, 100, Viewport, foot), 1000000);
+}
+
+class SubdivisionCurveDrawing : public SubdivisionDrawing {
+protected:
+  // A curve along the middle row of a flat 3 x 5 grid from x = -2 to x = 2 at y = 1.
+  TVeskSubdivisionControlCurve* AddCurve() {
+    TVeskCoordinateGrid grid(3);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 5; ++j) grid[i].push_back(C(static_cast<float>(j - 2), 1, static_cast<float>(i) - 1));
+    S.ImportGrid(grid, 5, false, nullptr, 3);
+    auto* curve = new TVeskSubdivisionControlCurve(&S);
+    for (int j = 0; j < 5; ++j) curve->AddPoint(PointAt(S, C(static_cast<float>(j - 2), 1, 0)));
+    S.AddControlCurve(curve);
+    curve->AttachToEdges();
+    S.Rebuild();
+    return curve;
+  }
+  int Polylines() const { return Recorder.Count("Polyline("); }
+};
+
+TEST_F(SubdivisionCurveDrawing, CurveIsDrawnAsOneLineOutsideTheBodyPlan) {
+  Show(fvProfile);
+  TVeskSubdivisionControlCurve* curve = AddCurve();
+  Recorder.ClearCalls();
+  curve->Draw(Viewport);
+  EXPECT_EQ(Polylines(), 1);
+  const TPoint on = Viewport.ProjectToScreen(C(0.5f, 1, 0));
+  EXPECT_LE(curve->DistanceToCursor(on.X, on.Y, Viewport), 1);
+}
+
+TEST_F(SubdivisionCurveDrawing, BodyPlanDrawsTheAftHalfMirroredWithoutAJoin) {
+  Show(fvBodyplan);
+  TVeskSubdivisionControlCurve* curve = AddCurve();
+  S.SplitSectionLocation = 0;
+  Recorder.ClearCalls();
+  curve->Draw(Viewport);
+  EXPECT_EQ(Polylines(), 2);
+  const TPoint aft = Viewport.ProjectToScreen(C(-1, -1, 0));
+  const TPoint fore = Viewport.ProjectToScreen(C(1, 1, 0));
+  EXPECT_LE(curve->DistanceToCursor(aft.X, aft.Y, Viewport), 1);
+  EXPECT_LE(curve->DistanceToCursor(fore.X, fore.Y, Viewport), 1);
+}
+
+TEST_F(SubdivisionCurveDrawing, SelectedCurveShowsItsCombAndTheSurfaceDrawsIt) {
+  Show(fvProfile);
+  TVeskSubdivisionControlCurve* curve = AddCurve();
+  curve->FSetSelected(true);
+  Recorder.ClearCalls();
+  S.Draw(Viewport);
+  EXPECT_GE(Recorder.Count("SetPenColor(0xFFFFFF)"), 1);  // the curvature comb
+  EXPECT_GE(Polylines(), 1);
+  std::vector<std::string> dxf;
+  curve->ExportDXF(dxf);
+  EXPECT_NE(std::find(dxf.begin(), dxf.end(), "8\r\nControl_curves"), dxf.end());
 }
 
 }  // namespace
