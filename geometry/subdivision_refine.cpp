@@ -114,6 +114,7 @@ bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, 
   std::vector<int> levelEdge(S.Edges.size(), -1), levelUses;
   L = TRefinementLevel();
   L.NumPoints = static_cast<int>(S.Points.size());
+  L.NumOwners = Surface.FGetNumberOfControlFaces();
   for (size_t i = 0; i < S.Edges.size(); ++i) {
     if (uses[i] == 0) continue;
     const TVeskSubdivisionEdge* edge = S.Edges[i];
@@ -132,6 +133,7 @@ bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, 
   L.FaceStart = std::move(faceStart);
   L.FaceVerts = std::move(faceVerts);
   L.FaceOwner = std::move(faceOwner);
+  BuildOwnerRanges(L);
   L.FaceEdges.resize(faceSourceEdges.size());
   for (size_t k = 0; k < faceSourceEdges.size(); ++k) L.FaceEdges[k] = levelEdge[faceSourceEdges[k]];
 
@@ -187,9 +189,81 @@ void RefineCurvePoints(const TRefinementLevel& L, std::vector<std::vector<int>>&
   }
 }
 
-void EvaluateLevels(TRefinementCache& Cache, bool LimitPoints) {
-  for (size_t k = 0; k + 1 < Cache.Levels.size(); ++k) RefinePositions(Cache.Levels[k], Cache.Levels[k + 1]);
-  if (LimitPoints && Cache.Levels.size() > 1) ApplyLimitPositions(Cache.Levels.back());
+void EvaluateLevels(TRefinementCache& Cache, bool LimitPoints, const TRefineRegion* Region = nullptr) {
+  for (size_t k = 0; k + 1 < Cache.Levels.size(); ++k) RefinePositions(Cache.Levels[k], Cache.Levels[k + 1], Region);
+  if (LimitPoints && Cache.Levels.size() > 1) ApplyLimitPositions(Cache.Levels.back(), Region);
+  Cache.LimitPoints = LimitPoints;
+}
+
+// The positions of the last level as the point objects carry them.
+const std::vector<float>& FinalPositions(const TRefinementCache& Cache) {
+  const TRefinementLevel& L = Cache.Levels.back();
+  return Cache.LimitPoints ? L.Limit : L.Positions;
+}
+
+// The control faces that a move of the marked control points can reach: those
+// sharing a point with the faces around the moved points (Keep), and one ring of
+// faces further out, whose refined faces the evaluation needs (Compute). False
+// when that is most of the net, where evaluating everything is cheaper.
+bool MovedRegion(const TRefinementCache& Cache, const std::vector<uint8_t>& Moved, TRefineRegion& Region) {
+  const TRefinementLevel& L = Cache.Levels.front();
+  std::vector<uint8_t> ring(L.NumOwners, 0);
+  auto grow = [&](const std::vector<uint8_t>& Points, uint8_t Mark) {
+    for (int p = 0; p < L.NumPoints; ++p) {
+      if (!Points[p]) continue;
+      for (int k = Cache.NetPointFaceStart[p]; k < Cache.NetPointFaceStart[p + 1]; ++k)
+        if (!ring[Cache.NetPointFaceList[k]]) ring[Cache.NetPointFaceList[k]] = Mark;
+    }
+  };
+  auto pointsOf = [&](uint8_t UpTo) {
+    std::vector<uint8_t> points(L.NumPoints, 0);
+    for (int f = 0; f < L.NumFaces(); ++f)
+      if (ring[L.FaceOwner[f]] && ring[L.FaceOwner[f]] <= UpTo)
+        for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) points[L.FaceVerts[k]] = 1;
+    return points;
+  };
+  grow(Moved, 1);        // the faces around the moved points
+  grow(pointsOf(1), 2);  // and those sharing a point with them: the faces that change
+  grow(pointsOf(2), 3);  // one ring more to evaluate them
+  Region.Compute.clear();
+  Region.Keep.clear();
+  for (int o = 0; o < L.NumOwners; ++o) {
+    if (ring[o]) Region.Compute.push_back(o);
+    if (ring[o] && ring[o] <= 2) Region.Keep.push_back(o);
+  }
+  return 2 * Region.Compute.size() < static_cast<size_t>(L.NumOwners);
+}
+
+// The box of each listed control face (all without a list) from its first point and
+// its refined points.
+void SetFaceExtents(TVeskSubdivisionSurface& S, const TRefinementCache& Cache, const std::vector<int>* Owners) {
+  const std::vector<float>& pos = FinalPositions(Cache);
+  auto extents = [&](int O) {
+    TVeskSubdivisionControlFace* face = S.FGetControlFace(O);
+    if (Cache.FacePointStart[O] == Cache.FacePointStart[O + 1]) {
+      face->CalcExtents();
+      return;
+    }
+    float lo[3], hi[3];
+    const T3DCoordinate first = face->FGetPoint(0)->FGetCoordinate();
+    lo[0] = hi[0] = first.X;
+    lo[1] = hi[1] = first.Y;
+    lo[2] = hi[2] = first.Z;
+    for (int k = Cache.FacePointStart[O]; k < Cache.FacePointStart[O + 1]; ++k) {
+      const float* p = &pos[3 * static_cast<size_t>(Cache.FacePointList[k])];
+      for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = std::min(lo[axis], p[axis]);
+        hi[axis] = std::max(hi[axis], p[axis]);
+      }
+    }
+    face->Min = SetCoordinate(lo[0], lo[1], lo[2]);
+    face->Max = SetCoordinate(hi[0], hi[1], hi[2]);
+  };
+  if (Owners) {
+    for (int o : *Owners) extents(o);
+  } else {
+    for (int o = 0; o < S.FGetNumberOfControlFaces(); ++o) extents(o);
+  }
 }
 
 // Everything about the net that decides the refined topology; coordinates are left out.
@@ -227,10 +301,11 @@ std::vector<uint64_t> NetSignature(const TVeskSubdivisionSurface& S) {
 // The objects of the last level; they are linked into the surface's lists separately.
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
+  const std::vector<float>& pos = FinalPositions(Cache);
   Cache.PointObjects.resize(L.NumPoints);
   for (int i = 0; i < L.NumPoints; ++i) {
     auto* p = new TVesksubdivisionPoint(S);
-    p->FSetCoordinate(SetCoordinate(L.Positions[3 * i], L.Positions[3 * i + 1], L.Positions[3 * i + 2]));
+    p->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
     p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
     Cache.PointObjects[i] = p;
   }
@@ -259,6 +334,18 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   }
 }
 
+// For every point of level 0 the control faces around it.
+void NetAdjacency(TRefinementCache& Cache) {
+  const TRefinementLevel& L = Cache.Levels.front();
+  Cache.NetPointFaceStart.assign(L.NumPoints + 1, 0);
+  for (int v : L.FaceVerts) ++Cache.NetPointFaceStart[v + 1];
+  for (int p = 0; p < L.NumPoints; ++p) Cache.NetPointFaceStart[p + 1] += Cache.NetPointFaceStart[p];
+  Cache.NetPointFaceList.assign(L.FaceVerts.size(), 0);
+  std::vector<int> fill(Cache.NetPointFaceStart.begin(), Cache.NetPointFaceStart.end() - 1);
+  for (int f = 0; f < L.NumFaces(); ++f)
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) Cache.NetPointFaceList[fill[L.FaceVerts[k]]++] = L.FaceOwner[f];
+}
+
 void CollectFacePoints(const TRefinementLevel& L, int ControlFaces, TRefinementCache& Cache) {
   std::vector<std::vector<int>> points(ControlFaces);
   for (int f = 0; f < L.NumFaces(); ++f)
@@ -280,10 +367,18 @@ void DestroyObjects(std::vector<T*>& Objects) {
   Objects.clear();
 }
 
-void WritePositions(TRefinementCache& Cache) {
-  const std::vector<float>& pos = Cache.Levels.back().Positions;
-  for (size_t i = 0; i < Cache.PointObjects.size(); ++i)
-    Cache.PointObjects[i]->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
+// Into the point objects: all, or the refined points of the listed control faces.
+void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
+  const std::vector<float>& pos = FinalPositions(Cache);
+  auto write = [&](size_t I) {
+    Cache.PointObjects[I]->FSetCoordinate(SetCoordinate(pos[3 * I], pos[3 * I + 1], pos[3 * I + 2]));
+  };
+  if (!Owners) {
+    for (size_t i = 0; i < Cache.PointObjects.size(); ++i) write(i);
+    return;
+  }
+  for (int o : *Owners)
+    for (int k = Cache.FacePointStart[o]; k < Cache.FacePointStart[o + 1]; ++k) write(Cache.FacePointList[k]);
 }
 
 // The lists the objects of the cache go into: the surface's points and edges on
@@ -392,10 +487,11 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
   }
   cache.CurvePoints = std::move(curves);
   CollectFacePoints(cache.Levels.back(), S.FGetNumberOfControlFaces(), cache);
-  cache.LimitPoints = LimitPoints;
   EvaluateLevels(cache, LimitPoints);
+  NetAdjacency(cache);
   MakeObjects(&S, cache);
   BuildLists(S, cache);
+  SetFaceExtents(S, cache, nullptr);
   ShowRefinedMesh(S, cache, FinalLevel);
   return true;
 }
@@ -461,29 +557,46 @@ bool TVeskSubdivisionSurface::ParkRefinedMesh() {
 
 bool TVeskSubdivisionSurface::BuildRefinedMesh() {
   const int levels = FDesiredSubdivisionLevel;
-  if (levels == 0 || FControlFaces.Count() == 0) return true;
+  if (levels == 0 || FControlFaces.Count() == 0) {
+    for (TVeskSubdivisionControlFace* face : FControlFaces) face->CalcExtents();
+    return true;
+  }
   if (!FRefinement) FRefinement.reset(new TRefinementCache);
   TRefinementCache& cache = *FRefinement;
   if (cache.State == TRefinementCache::rsVisible) return true;  // built already
   std::vector<uint64_t> signature = NetSignature(*this);
   if (cache.State == TRefinementCache::rsParked && cache.Signature == signature) {
-    // Only coordinates changed: the same topology, new positions.
+    // Only coordinates changed: the same topology, new positions, and only where
+    // the moved points reach.
     TRefinementLevel& base = cache.Levels.front();
+    std::vector<uint8_t> moved(base.NumPoints, 0);
+    int count = 0;
     for (int i = 0; i < FControlPoints.Count(); ++i) {
       const T3DCoordinate& c = FControlPoints[i]->FGetCoordinate();
-      base.Positions[3 * i] = c.X;
-      base.Positions[3 * i + 1] = c.Y;
-      base.Positions[3 * i + 2] = c.Z;
+      float* p = &base.Positions[3 * static_cast<size_t>(i)];
+      if (p[0] == c.X && p[1] == c.Y && p[2] == c.Z) continue;
+      p[0] = c.X;
+      p[1] = c.Y;
+      p[2] = c.Z;
+      moved[i] = 1;
+      ++count;
     }
-    EvaluateLevels(cache, UseLimitPoints);
-    cache.LimitPoints = UseLimitPoints;
-    WritePositions(cache);
+    TRefineRegion region;
+    const bool local = cache.LimitPoints == UseLimitPoints && MovedRegion(cache, moved, region);
+    if (count > 0 || cache.LimitPoints != UseLimitPoints) {
+      EvaluateLevels(cache, UseLimitPoints, local ? &region : nullptr);
+      WritePositions(cache, local ? &region.Keep : nullptr);
+      SetFaceExtents(*this, cache, local ? &region.Keep : nullptr);
+    }
     ShowRefinedMesh(*this, cache, levels);
     return true;
   }
   ClearMesh();
   const TMeshSource source = ControlNetSource(*this);
-  if (!RefineFrom(*this, cache, source, levels, UseLimitPoints, levels)) return false;
+  if (!RefineFrom(*this, cache, source, levels, UseLimitPoints, levels)) {
+    for (TVeskSubdivisionControlFace* face : FControlFaces) face->CalcExtents();
+    return false;
+  }
   cache.Signature = std::move(signature);
   cache.FailedSignature.clear();
   return true;

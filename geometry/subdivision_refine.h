@@ -38,6 +38,7 @@ enum TRefineEdgeFlag : uint8_t { reCrease = 1, reOnControlEdge = 2 };
 // face points of the faces that have one.
 struct TRefinementLevel {
   int NumPoints = 0;
+  int NumOwners = 0;  // control faces
   std::vector<int> FaceStart;   // NumFaces + 1 offsets into FaceVerts / FaceEdges
   std::vector<int> FaceVerts;
   std::vector<int> FaceEdges;   // the edge of side (k, k + 1), cyclic
@@ -55,6 +56,9 @@ struct TRefinementLevel {
   std::vector<int> FaceCount;         // faces around each point
   std::vector<int> CreaseNeighbours;  // two per point: the ends of its crease edges, -1 when none
   std::vector<float> Positions;  // three per point
+  std::vector<float> Limit;      // three per point, the limit positions of the last level
+  // The faces made from control face o are OwnerFaceStart[o] .. OwnerFaceStart[o + 1] - 1.
+  std::vector<int> OwnerFaceStart;
   // Work space of the position passes, kept to spare an allocation per drag step.
   std::vector<float> Linear;
   std::vector<TRefineReal> Sums;
@@ -82,6 +86,9 @@ struct TRefinementCache {
   std::vector<std::vector<int>> CurvePoints;
   // Per control curve: its control points as indices into the last level.
   std::vector<std::vector<int>> CurveControls;
+  // For every control point the control faces around it.
+  std::vector<int> NetPointFaceStart;
+  std::vector<int> NetPointFaceList;
   // Per control face: the distinct points of its refined faces, ascending.
   std::vector<int> FacePointStart;
   std::vector<int> FacePointList;
@@ -121,12 +128,24 @@ TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundar
 
 // --- The passes over the arrays.
 
+// OwnerFaceStart from FaceOwner, which runs in ascending order.
+void BuildOwnerRanges(TRefinementLevel& Level);
 // Fills Next with the topology of the level after Level (all faces split; faces of
 // three points into four triangles unless ControlNetMode, any other into quads).
 void RefineTopology(TRefinementLevel& Level, TRefinementLevel& Next, bool ControlNetMode);
 // The point modes and averaging constants of a level from its topology.
 void PreparePointRules(TRefinementLevel& Level);
-// Next.Positions from Level.Positions: the linear split, then the averaging.
-void RefinePositions(const TRefinementLevel& Level, TRefinementLevel& Next);
-// Moves every point of Level to its limit position.
-void ApplyLimitPositions(TRefinementLevel& Level);
+// The part of the mesh to evaluate after some control points moved: the refined
+// faces of the Compute control faces are evaluated, and the points of the faces of
+// Keep (which must lie inside Compute by one ring of control faces) take the new
+// values; everything else is known to be unchanged.
+struct TRefineRegion {
+  std::vector<int> Compute;
+  std::vector<int> Keep;
+};
+
+// Next.Positions from Level.Positions: the linear split, then the averaging (only
+// in Region when one is given and the level has been evaluated before).
+void RefinePositions(const TRefinementLevel& Level, TRefinementLevel& Next, const TRefineRegion* Region = nullptr);
+// Level.Limit: the limit position of every point of Level (of Region's points).
+void ApplyLimitPositions(TRefinementLevel& Level, const TRefineRegion* Region = nullptr);

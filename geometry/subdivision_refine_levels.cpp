@@ -114,6 +114,12 @@ TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundar
   return rmSmooth;
 }
 
+void BuildOwnerRanges(TRefinementLevel& L) {
+  L.OwnerFaceStart.assign(L.NumOwners + 1, 0);
+  for (int owner : L.FaceOwner) ++L.OwnerFaceStart[owner + 1];
+  for (int o = 0; o < L.NumOwners; ++o) L.OwnerFaceStart[o + 1] += L.OwnerFaceStart[o];
+}
+
 long double AveragingFactor(int Triangles, int Quads) {
   const int n = Triangles + Quads;
   if (n == 0) return 1;
@@ -174,6 +180,8 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
       SplitIntoTriangles(L, f, innerBase, N);
     }
   }
+  N.NumOwners = L.NumOwners;
+  BuildOwnerRanges(N);
   // Vertex points copy their point's rule; edge points follow a crease; face points are smooth.
   N.PointMode.assign(points, rmSmooth);
   N.PointType.assign(points, vtRegular);
@@ -221,116 +229,181 @@ void PreparePointRules(TRefinementLevel& L) {
   }
 }
 
-void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N) {
-  const int nv = L.NumPoints;
-  const int np = N.NumPoints;
-  std::vector<float>& lin = N.Linear;
-  lin.resize(3 * static_cast<size_t>(np));
-  std::copy(L.Positions.begin(), L.Positions.begin() + 3 * nv, lin.begin());
-  const float* pos = L.Positions.data();
-  for (int e = 0; e < L.NumEdges(); ++e) {
-    const float* a = pos + 3 * L.EdgeVerts[2 * e];
-    const float* b = pos + 3 * L.EdgeVerts[2 * e + 1];
-    float* m = &lin[3 * (static_cast<size_t>(nv) + e)];
-    for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
-  }
-  for (int f = 0; f < L.NumFaces(); ++f) {
-    if (L.FacePoint[f] < 0) continue;
-    TVec sum;
-    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
-      const TVec p = Load(L.Positions, L.FaceVerts[k]);
-      sum = {sum.X + p.X, sum.Y + p.Y, sum.Z + p.Z};
-    }
-    const R inv = R(1) / (L.FaceStart[f + 1] - L.FaceStart[f]);
-    Store(lin, L.FacePoint[f], {sum.X * inv, sum.Y * inv, sum.Z * inv});
-  }
+namespace {
 
-  // Face centres weighted round every point.
-  std::vector<R>& sums = N.Sums;
-  sums.assign(3 * static_cast<size_t>(np), 0);
+// The faces of Level made from the listed control faces (all faces without a region).
+template <class Visit>
+void ForFacesOf(const TRefinementLevel& Level, const std::vector<int>* Owners, Visit&& Visitor) {
+  if (!Owners) {
+    for (int f = 0; f < Level.NumFaces(); ++f) Visitor(f);
+    return;
+  }
+  for (int o : *Owners)
+    for (int f = Level.OwnerFaceStart[o]; f < Level.OwnerFaceStart[o + 1]; ++f) Visitor(f);
+}
+
+inline void EdgePoint(const TRefinementLevel& L, int E, std::vector<float>& Lin) {
+  const float* a = &L.Positions[3 * L.EdgeVerts[2 * E]];
+  const float* b = &L.Positions[3 * L.EdgeVerts[2 * E + 1]];
+  float* m = &Lin[3 * (static_cast<size_t>(L.NumPoints) + E)];
+  for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
+}
+
+inline void FacePoint(const TRefinementLevel& L, int F, std::vector<float>& Lin) {
+  if (L.FacePoint[F] < 0) return;
+  TVec sum;
+  for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) {
+    const TVec p = Load(L.Positions, L.FaceVerts[k]);
+    sum = {sum.X + p.X, sum.Y + p.Y, sum.Z + p.Z};
+  }
+  const R inv = R(1) / (L.FaceStart[F + 1] - L.FaceStart[F]);
+  Store(Lin, L.FacePoint[F], {sum.X * inv, sum.Y * inv, sum.Z * inv});
+}
+
+// Adds the weighted centre of face F of N to the sums of its corners.
+inline void AddFaceCentre(const TRefinementLevel& N, int F, const std::vector<float>& Lin, std::vector<R>& Sums) {
   const R quadShare = R(QuadCentreWeight) * R(0.25);
   const R triAll = R(TriangleCentreWeight) * R(0.375), triOwn = -R(TriangleCentreWeight) * R(0.125);
-  for (int f = 0; f < N.NumFaces(); ++f) {
-    const int start = N.FaceStart[f];
-    const int* v = &N.FaceVerts[start];
-    if (N.FaceStart[f + 1] - start == 4) {
-      const TVec p0 = Load(lin, v[0]), p1 = Load(lin, v[1]), p2 = Load(lin, v[2]), p3 = Load(lin, v[3]);
-      const TVec c = {p0.X + p1.X + p2.X + p3.X, p0.Y + p1.Y + p2.Y + p3.Y, p0.Z + p1.Z + p2.Z + p3.Z};
-      for (int k = 0; k < 4; ++k) AddScaled(sums, v[k], c, quadShare);
-    } else {
-      const TVec p[3] = {Load(lin, v[0]), Load(lin, v[1]), Load(lin, v[2])};
-      const TVec s = {p[0].X + p[1].X + p[2].X, p[0].Y + p[1].Y + p[2].Y, p[0].Z + p[1].Z + p[2].Z};
-      // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
-      for (int k = 0; k < 3; ++k) {
-        AddScaled(sums, v[k], s, triAll);
-        AddScaled(sums, v[k], p[k], triOwn);
-      }
-    }
-  }
-
-  N.Positions.resize(3 * static_cast<size_t>(np));
-  for (int p = 0; p < np; ++p) {
-    const TVec P = Load(lin, p);
-    switch (N.PointMode[p]) {
-      case rmFixed:
-        Store(N.Positions, p, P);
-        break;
-      case rmCrease: {
-        const TVec a = Load(lin, N.CreaseNeighbours[2 * p]), b = Load(lin, N.CreaseNeighbours[2 * p + 1]);
-        Store(N.Positions, p, {R(0.5) * P.X + R(0.25) * (a.X + b.X), R(0.5) * P.Y + R(0.25) * (a.Y + b.Y),
-                               R(0.5) * P.Z + R(0.25) * (a.Z + b.Z)});
-        break;
-      }
-      default: {
-        const R w = N.InverseWeight[p];
-        const TVec a = SumAt(sums, p);
-        const TVec A = {a.X * w, a.Y * w, a.Z * w};
-        const R d = N.AverageFactor[p];
-        if (d == 1) Store(N.Positions, p, A);
-        else Store(N.Positions, p, {P.X + d * (A.X - P.X), P.Y + d * (A.Y - P.Y), P.Z + d * (A.Z - P.Z)});
-      }
+  const int start = N.FaceStart[F];
+  const int* v = &N.FaceVerts[start];
+  if (N.FaceStart[F + 1] - start == 4) {
+    const TVec p0 = Load(Lin, v[0]), p1 = Load(Lin, v[1]), p2 = Load(Lin, v[2]), p3 = Load(Lin, v[3]);
+    const TVec c = {p0.X + p1.X + p2.X + p3.X, p0.Y + p1.Y + p2.Y + p3.Y, p0.Z + p1.Z + p2.Z + p3.Z};
+    for (int k = 0; k < 4; ++k) AddScaled(Sums, v[k], c, quadShare);
+  } else {
+    const TVec p[3] = {Load(Lin, v[0]), Load(Lin, v[1]), Load(Lin, v[2])};
+    const TVec s = {p[0].X + p[1].X + p[2].X, p[0].Y + p[1].Y + p[2].Y, p[0].Z + p[1].Z + p[2].Z};
+    // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
+    for (int k = 0; k < 3; ++k) {
+      AddScaled(Sums, v[k], s, triAll);
+      AddScaled(Sums, v[k], p[k], triOwn);
     }
   }
 }
 
-void ApplyLimitPositions(TRefinementLevel& L) {
-  const int np = L.NumPoints;
+inline void AveragedPoint(TRefinementLevel& N, int P, const std::vector<float>& Lin, const std::vector<R>& Sums) {
+  const TVec p = Load(Lin, P);
+  switch (N.PointMode[P]) {
+    case rmFixed:
+      Store(N.Positions, P, p);
+      break;
+    case rmCrease: {
+      const TVec a = Load(Lin, N.CreaseNeighbours[2 * P]), b = Load(Lin, N.CreaseNeighbours[2 * P + 1]);
+      Store(N.Positions, P, {R(0.5) * p.X + R(0.25) * (a.X + b.X), R(0.5) * p.Y + R(0.25) * (a.Y + b.Y),
+                             R(0.5) * p.Z + R(0.25) * (a.Z + b.Z)});
+      break;
+    }
+    default: {
+      const R w = N.InverseWeight[P];
+      const TVec s = SumAt(Sums, P);
+      const TVec A = {s.X * w, s.Y * w, s.Z * w};
+      const R d = N.AverageFactor[P];
+      if (d == 1) Store(N.Positions, P, A);
+      else Store(N.Positions, P, {p.X + d * (A.X - p.X), p.Y + d * (A.Y - p.Y), p.Z + d * (A.Z - p.Z)});
+    }
+  }
+}
+
+// Adds 4 x the next and 1 x the one after for every corner of face F.
+inline void AddLimitRing(const TRefinementLevel& L, int F, std::vector<R>& Sums) {
   const std::vector<float>& pos = L.Positions;
-  std::vector<R>& sums = L.Sums;
-  sums.assign(3 * static_cast<size_t>(np), 0);
-  for (int f = 0; f < L.NumFaces(); ++f) {
-    const int start = L.FaceStart[f];
-    const int n = L.FaceStart[f + 1] - start;
-    const int* v = &L.FaceVerts[start];
-    if (n == 4) {
-      const TVec p[4] = {Load(pos, v[0]), Load(pos, v[1]), Load(pos, v[2]), Load(pos, v[3])};
-      for (int k = 0; k < 4; ++k) {
-        const TVec& q1 = p[(k + 1) & 3];
-        const TVec& q2 = p[(k + 2) & 3];
-        AddScaled(sums, v[k], {4 * q1.X + q2.X, 4 * q1.Y + q2.Y, 4 * q1.Z + q2.Z}, 1);
-      }
-    } else {
-      for (int k = 0; k < n; ++k) {
-        AddScaled(sums, v[k], Load(pos, v[(k + 1) % n]), 4);
-        AddScaled(sums, v[k], Load(pos, v[(k + 2) % n]), 1);
-      }
+  const int start = L.FaceStart[F];
+  const int n = L.FaceStart[F + 1] - start;
+  const int* v = &L.FaceVerts[start];
+  if (n == 4) {
+    const TVec p[4] = {Load(pos, v[0]), Load(pos, v[1]), Load(pos, v[2]), Load(pos, v[3])};
+    for (int k = 0; k < 4; ++k) {
+      const TVec& q1 = p[(k + 1) & 3];
+      const TVec& q2 = p[(k + 2) & 3];
+      AddScaled(Sums, v[k], {4 * q1.X + q2.X, 4 * q1.Y + q2.Y, 4 * q1.Z + q2.Z}, 1);
     }
+    return;
   }
-  std::vector<float>& limit = L.Linear;
-  limit.resize(pos.size());
-  for (int p = 0; p < np; ++p) {
-    const TVec P = Load(pos, p);
-    const int n = L.FaceCount[p];
-    if (L.PointMode[p] == rmFixed || n == 0) {
-      Store(limit, p, P);
-    } else if (L.PointMode[p] == rmCrease) {
-      const TVec a = Load(pos, L.CreaseNeighbours[2 * p]), b = Load(pos, L.CreaseNeighbours[2 * p + 1]);
-      Store(limit, p, {(a.X + 4 * P.X + b.X) / 6, (a.Y + 4 * P.Y + b.Y) / 6, (a.Z + 4 * P.Z + b.Z) / 6});
-    } else {
-      const TVec s = SumAt(sums, p);
-      const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
-      Store(limit, p, {(nn * P.X + s.X) * inv, (nn * P.Y + s.Y) * inv, (nn * P.Z + s.Z) * inv});
+  for (int k = 0; k < n; ++k) {
+    AddScaled(Sums, v[k], Load(pos, v[(k + 1) % n]), 4);
+    AddScaled(Sums, v[k], Load(pos, v[(k + 2) % n]), 1);
+  }
+}
+
+inline void LimitPoint(TRefinementLevel& L, int P) {
+  const TVec p = Load(L.Positions, P);
+  const int n = L.FaceCount[P];
+  if (L.PointMode[P] == rmFixed || n == 0) {
+    Store(L.Limit, P, p);
+  } else if (L.PointMode[P] == rmCrease) {
+    const TVec a = Load(L.Positions, L.CreaseNeighbours[2 * P]), b = Load(L.Positions, L.CreaseNeighbours[2 * P + 1]);
+    Store(L.Limit, P, {(a.X + 4 * p.X + b.X) / 6, (a.Y + 4 * p.Y + b.Y) / 6, (a.Z + 4 * p.Z + b.Z) / 6});
+  } else {
+    const TVec s = SumAt(L.Sums, P);
+    const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
+    Store(L.Limit, P, {(nn * p.X + s.X) * inv, (nn * p.Y + s.Y) * inv, (nn * p.Z + s.Z) * inv});
+  }
+}
+
+// Zeroes the sums of the corners of the visited faces (all sums without a region).
+void ClearSums(const TRefinementLevel& N, const std::vector<int>* Owners, std::vector<R>& Sums) {
+  if (!Owners || Sums.size() != 3 * static_cast<size_t>(N.NumPoints)) {
+    Sums.assign(3 * static_cast<size_t>(N.NumPoints), 0);
+    return;
+  }
+  ForFacesOf(N, Owners, [&](int f) {
+    for (int k = N.FaceStart[f]; k < N.FaceStart[f + 1]; ++k) {
+      R* s = &Sums[3 * static_cast<size_t>(N.FaceVerts[k])];
+      s[0] = s[1] = s[2] = 0;
     }
+  });
+}
+
+// Visits every corner of the faces made from Keep (every point without a region).
+template <class Visit>
+void ForPointsOf(const TRefinementLevel& N, const TRefineRegion* Region, Visit&& Visitor) {
+  if (!Region) {
+    for (int p = 0; p < N.NumPoints; ++p) Visitor(p);
+    return;
   }
-  L.Positions.swap(limit);
+  ForFacesOf(N, &Region->Keep, [&](int f) {
+    for (int k = N.FaceStart[f]; k < N.FaceStart[f + 1]; ++k) Visitor(N.FaceVerts[k]);
+  });
+}
+
+}  // namespace
+
+void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N, const TRefineRegion* Region) {
+  const int nv = L.NumPoints;
+  const int np = N.NumPoints;
+  std::vector<float>& lin = N.Linear;
+  const size_t size = 3 * static_cast<size_t>(np);
+  // A level that was never evaluated is evaluated whole.
+  if (lin.size() != size || N.Positions.size() != size) Region = nullptr;
+  const std::vector<int>* compute = Region ? &Region->Compute : nullptr;
+  if (!Region) {
+    lin.resize(size);
+    N.Positions.resize(size);
+    std::copy(L.Positions.begin(), L.Positions.begin() + 3 * nv, lin.begin());
+    for (int e = 0; e < L.NumEdges(); ++e) EdgePoint(L, e, lin);
+    for (int f = 0; f < L.NumFaces(); ++f) FacePoint(L, f, lin);
+  } else {
+    ForFacesOf(L, compute, [&](int f) {
+      for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
+        const int v = L.FaceVerts[k];
+        std::copy(&L.Positions[3 * v], &L.Positions[3 * v] + 3, &lin[3 * v]);
+        EdgePoint(L, L.FaceEdges[k], lin);
+      }
+      FacePoint(L, f, lin);
+    });
+  }
+  ClearSums(N, compute, N.Sums);
+  ForFacesOf(N, compute, [&](int f) { AddFaceCentre(N, f, lin, N.Sums); });
+  ForPointsOf(N, Region, [&](int p) { AveragedPoint(N, p, lin, N.Sums); });
+}
+
+void ApplyLimitPositions(TRefinementLevel& L, const TRefineRegion* Region) {
+  if (L.Limit.size() != L.Positions.size()) {
+    L.Limit.resize(L.Positions.size());
+    Region = nullptr;
+  }
+  const std::vector<int>* compute = Region ? &Region->Compute : nullptr;
+  ClearSums(L, compute, L.Sums);
+  ForFacesOf(L, compute, [&](int f) { AddLimitRing(L, f, L.Sums); });
+  ForPointsOf(L, Region, [&](int p) { LimitPoint(L, p); });
 }

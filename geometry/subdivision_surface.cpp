@@ -115,10 +115,9 @@ void TVeskSubdivisionSurface::Rebuild() {
     }
   }
   Build = true;
-  const bool refined = BuildRefinedMesh();
+  const bool refined = BuildRefinedMesh();  // also the extents of every control face
   for (int i = 0; i < FControlFaces.Count(); ++i) {
-    TVeskSubdivisionControlFace* face = FControlFaces[i];
-    face->CalcExtents();
+    const TVeskSubdivisionControlFace* face = FControlFaces[i];
     if (i == 0) {
       Min = face->Min;
       Max = face->Max;

@@ -245,3 +245,52 @@ TEST(RefineRebuild, SubdivideControlNetOnAnUnbuiltSurfaceAtLevelOneLosesNoFaces)
   EXPECT_EQ(s.FGetNumberOfControlFaces(), 16);
   EXPECT_CONSISTENT(s);
 }
+
+namespace {
+
+// 13 x 11 cells, one column of cells split into triangles, a crease along row 4.
+void AddMixedSheet(TVeskSubdivisionSurface& S) {
+  auto at = [](int I, int J) { return C(float(J), float(I), 0.05f * float(I * J % 7) - 0.02f * float(J)); };
+  for (int i = 0; i < 11; ++i)
+    for (int j = 0; j < 13; ++j) {
+      if (j == 5) {
+        AddFace(S, {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+        AddFace(S, {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+      } else {
+        AddFace(S, {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)});
+      }
+    }
+  for (int j = 1; j <= 13; ++j) EdgeBetween(S, at(4, j - 1), at(4, j))->FSetCrease(true);
+}
+
+}  // namespace
+
+TEST(RefineRebuild, LocalReevaluationAfterMovesEqualsAFullRefinement) {
+  const T3DCoordinate moves[][2] = {{C(6, 4, 0.05f * 3 - 0.12f), C(6.2f, 4.1f, 0.7f)},
+                                    {C(1, 9, 0.05f * 2 - 0.02f), C(1, 9.3f, -0.4f)},
+                                    {C(13, 0, -0.26f), C(13.5f, -0.2f, 0)}};
+  for (bool limit : {false, true}) {
+    TVeskSubdivisionSurface kept, fresh;
+    AddMixedSheet(kept);
+    AddMixedSheet(fresh);
+    kept.UseLimitPoints = fresh.UseLimitPoints = limit;
+    kept.FSetDesiredSubdivisionLevel(3);
+    fresh.FSetDesiredSubdivisionLevel(3);
+    kept.Rebuild();
+    const uint64_t serial = kept.Points[0]->Serial();
+    for (const auto& move : moves) {
+      TVeskSubdivisionControlPoint* p = PointAt(kept, move[0]);
+      ASSERT_NE(p, nullptr);
+      p->FSetCoordinate(move[1]);
+      kept.Rebuild();
+      PointAt(fresh, move[0])->FSetCoordinate(move[1]);
+    }
+    fresh.Rebuild();
+    EXPECT_EQ(kept.Points[0]->Serial(), serial);
+    ASSERT_EQ(Positions(kept), Positions(fresh)) << "limit " << limit;
+    for (int i = 0; i < kept.FGetNumberOfControlFaces(); ++i) {
+      EXPECT_EQ(kept.FGetControlFace(i)->Min, fresh.FGetControlFace(i)->Min);
+      EXPECT_EQ(kept.FGetControlFace(i)->Max, fresh.FGetControlFace(i)->Max);
+    }
+  }
+}
