@@ -1,5 +1,6 @@
 #include "analysis/load_case_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
