@@ -525,7 +525,7 @@ void TVeskPolyMesh::UndoFace(TVeskPolyMeshFace* Face, int FirstNewPoint) {
         e->StartPoint->DeleteEdge(e);
         e->EndPoint->DeleteEdge(e);
         RemoveEdge(e);
-        delete e;
+        Dispose(e);
       }
     }
     prev = p;
@@ -534,7 +534,7 @@ void TVeskPolyMesh::UndoFace(TVeskPolyMeshFace* Face, int FirstNewPoint) {
     TVeskPolyMeshPoint* p = FPoints[i];
     if (p->Edges.Count() == 0 && p->Faces.Count() == 0) {
       RemovePoint(p);
-      delete p;
+      Dispose(p);
     }
   }
   delete Face;
