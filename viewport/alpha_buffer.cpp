@@ -36,32 +36,28 @@ uint32_t BlendOver(uint32_t Pixel, uint32_t Fragment) {
 
 }  // namespace
 
+void TVeskAlphaBuffer::Empty() {
+  for (uint32_t P : FTouched) {
+    FCount[P] = 0;
+    FHead[P] = -1;
+  }
+  FTouched.clear();
+  FPoolUsed = 0;
+}
+
 void TVeskAlphaBuffer::PrepareFrame() {
   const int32_t W = Viewport.GetFrameWidth(), H = Viewport.GetFrameHeight();
   if (W == Width && H == Height) {
     // A frame that ended without blending (the owner's drawing threw) must not
     // leave its fragments to the next one.
-    if (FPoolUsed > 0) {
-      for (int32_t Y = std::max(FirstRow, 0); Y <= LastRow; ++Y) {
-        TAlphaBlendArray& Row = Rows[Y];
-        for (int32_t X = Row.FirstColumn; X <= Row.LastColumn; ++X) {
-          const size_t P = static_cast<size_t>(Y) * Width + X;
-          FCount[P] = 0;
-          FHead[P] = -1;
-        }
-        Row = TAlphaBlendArray{};
-      }
-      FirstRow = 0, LastRow = -1;
-      FPoolUsed = 0;
-    }
+    Empty();
     return;
   }
   Width = std::max(W, 0);
   Height = std::max(H, 0);
-  Rows.assign(Height, TAlphaBlendArray{});
   FHead.assign(static_cast<size_t>(Width) * Height, -1);
   FCount.assign(static_cast<size_t>(Width) * Height, 0);
-  FirstRow = 0, LastRow = -1;
+  FTouched.clear();
   FPoolUsed = 0;
 }
 
@@ -74,9 +70,9 @@ void TVeskAlphaBuffer::AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R,
   if (Count % ChunkSize == 0 && Count < MaxFragments) {
     if (FPoolUsed < static_cast<size_t>(MaxChunks)) {
       if (FPoolUsed == FPool.size()) FPool.emplace_back();
-      TChunk& Chunk = FPool[FPoolUsed];
-      Chunk.Next = FHead[P];
+      FPool[FPoolUsed].Next = FHead[P];
       FHead[P] = static_cast<int32_t>(FPoolUsed++);
+      if (Count == 0) FTouched.push_back(static_cast<uint32_t>(P));
     } else if (Count == 0) {
       return;  // the pool is exhausted and this pixel has no place at all
     } else {
@@ -89,19 +85,6 @@ void TVeskAlphaBuffer::AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R,
     FPool[FHead[P]].Fragments[Count % ChunkSize] = Fragment;
     FCount[P] = static_cast<uint8_t>(Count + 1);
   }
-  if (FirstRow > LastRow) {
-    FirstRow = LastRow = Y;
-  } else {
-    FirstRow = std::min(FirstRow, Y);
-    LastRow = std::max(LastRow, Y);
-  }
-  TAlphaBlendArray& Row = Rows[Y];
-  if (Row.FirstColumn > Row.LastColumn) {
-    Row.FirstColumn = Row.LastColumn = X;
-  } else {
-    Row.FirstColumn = std::min(Row.FirstColumn, X);
-    Row.LastColumn = std::max(Row.LastColumn, X);
-  }
 }
 
 int TVeskAlphaBuffer::Gather(size_t Pixel, TAlphaFragment* Out) const {
@@ -110,7 +93,9 @@ int TVeskAlphaBuffer::Gather(size_t Pixel, TAlphaFragment* Out) const {
   int Chunk = (Count - 1) / ChunkSize;
   int Entries = Count - Chunk * ChunkSize;
   for (int32_t Index = FHead[Pixel]; Index >= 0 && Chunk >= 0; Index = FPool[Index].Next, --Chunk) {
-    std::copy_n(FPool[Index].Fragments, Entries, Out + Chunk * ChunkSize);
+    const TAlphaFragment* From = FPool[Index].Fragments;
+    TAlphaFragment* To = Out + Chunk * ChunkSize;
+    for (int I = 0; I < Entries; ++I) To[I] = From[I];
     Entries = ChunkSize;
   }
   return Count;
@@ -127,20 +112,11 @@ void TVeskAlphaBuffer::BlendPixel(uint32_t& Target, float Z, size_t Pixel) {
 void TVeskAlphaBuffer::BlendFragments() {
   Bitmap& Frame = Viewport.GetFrameBitmap();
   const TVeskZBuffer& Depths = Viewport.GetZBuffer();
-  for (int32_t Y = std::max(FirstRow, 0); Y <= LastRow && Y < Height; ++Y) {
-    TAlphaBlendArray& Row = Rows[Y];
-    for (int32_t X = std::max(Row.FirstColumn, 0); X <= Row.LastColumn && X < Width; ++X) {
-      const size_t P = static_cast<size_t>(Y) * Width + X;
-      if (FCount[P] == 0) continue;
-      if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
-      FCount[P] = 0;
-      FHead[P] = -1;
-    }
-    // Reset so that the next frame's search starts from its own fragments.
-    Row = TAlphaBlendArray{};
+  for (uint32_t P : FTouched) {
+    const int32_t X = static_cast<int32_t>(P % Width), Y = static_cast<int32_t>(P / Width);
+    if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
   }
-  FirstRow = 0, LastRow = -1;
-  FPoolUsed = 0;
+  Empty();
 }
 
 int TVeskAlphaBuffer::FragmentCount(int32_t X, int32_t Y) const {

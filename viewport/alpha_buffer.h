@@ -3,9 +3,12 @@
 // do not write the depth buffer; their fragments are kept per pixel, sorted by
 // depth after the scene and blended far to near over the opaque frame.
 //
-// Fragments live in chunks of a pool that keeps its memory from frame to frame,
-// so a steady stream of frames allocates nothing. A pixel holds at most
-// MaxFragments; a further fragment replaces its last one.
+// Fragments live in small chunks of a pool that keeps its memory from frame to
+// frame, so a steady stream of frames allocates nothing. A pixel holds at most
+// MaxFragments; a further fragment replaces its last one. Pixels are blended in
+// the order they first received a fragment: that is the order their chunks were
+// taken from the pool and the order the faces were drawn, so the blending pass
+// reads pool, frame and depths close to where it read last.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,24 +16,20 @@
 
 class TVeskViewport;
 
+// Plain data without initialisers: the blending pass gathers fragments into a
+// scratch array on the stack that must cost nothing to set up.
 struct TAlphaFragment {
-  uint32_t Color = 0;  // red bits 0-7, green 8-15, blue 16-23, alpha 24-31
-  float Depth = 0;
-};
-
-// The columns of one pixel row that may hold fragments; empty is (0, -1).
-struct TAlphaBlendArray {
-  int32_t FirstColumn = 0;
-  int32_t LastColumn = -1;
+  uint32_t Color;  // red bits 0-7, green 8-15, blue 16-23, alpha 24-31
+  float Depth;
 };
 
 class TVeskAlphaBuffer {
 public:
   static constexpr int MaxFragments = 200;
-  static constexpr int ChunkSize = 20;
-  // Bound of the pool: about ten fragments for every pixel of a full-HD frame.
+  static constexpr int ChunkSize = 4;
+  // Bound of the pool: about eight fragments for every pixel of a full-HD frame.
   // Beyond it a pixel that needs a new chunk replaces its last fragment instead.
-  static constexpr int32_t MaxChunks = 1 << 20;
+  static constexpr int32_t MaxChunks = 1 << 22;
 
   explicit TVeskAlphaBuffer(TVeskViewport& Owner) : Viewport(Owner) {}
 
@@ -45,10 +44,11 @@ public:
   // A pixel's fragments in the order they were added (for tests and tools).
   std::vector<TAlphaFragment> Fragments(int32_t X, int32_t Y) const;
 
+  // Pixels holding fragments now.
+  size_t PixelCount() const { return FTouched.size(); }
+
   TVeskViewport& Viewport;
-  std::vector<TAlphaBlendArray> Rows;
   int32_t Width = 0, Height = 0;
-  int32_t FirstRow = 0, LastRow = -1;
 
 private:
   struct TChunk {
@@ -58,9 +58,11 @@ private:
   // Writes a pixel's fragments, oldest first, to Out; returns their number.
   int Gather(size_t Pixel, TAlphaFragment* Out) const;
   void BlendPixel(uint32_t& Target, float Z, size_t Pixel);
+  void Empty();
 
   std::vector<int32_t> FHead;  // newest chunk of each pixel
   std::vector<uint8_t> FCount;
+  std::vector<uint32_t> FTouched;  // pixel indices in order of their first fragment
   std::vector<TChunk> FPool;
   size_t FPoolUsed = 0;
 };

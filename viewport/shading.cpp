@@ -63,22 +63,22 @@ inline int RoundEven(double Value) {
   return static_cast<int>((Value + Magic) - Magic);
 }
 
-// The lit result of one light for one channel set: t is |N·L| capped at 1.
-void LightChannels(double T, const uint8_t* In, int* Out) {
+// The lit result of one light for Count channels: t is |N·L| capped at 1.
+void LightChannels(double T, const uint8_t* In, int Count, int* Out) {
   if (T < 0.8) {
     const double K = std::max(T - 0.2, 0.0) / 0.6;
     const int D = RoundEven((0.6 * K * K + 0.2) * 255);
-    for (int I = 0; I < 3; ++I) Out[I] = (In[I] * D) >> 8;
+    for (int I = 0; I < Count; ++I) Out[I] = (In[I] * D) >> 8;
     return;
   }
   const float A = static_cast<float>(5 - 5 * T);
   if (A <= 0) {
-    Out[0] = Out[1] = Out[2] = 255;
+    std::fill(Out, Out + Count, 255);
     return;
   }
   const int B = RoundEven(std::sqrt(static_cast<double>(A)) * 255);
   const int C = RoundEven(255.0 * T * B);
-  for (int I = 0; I < 3; ++I) Out[I] = std::min((255 - B) + ((In[I] * C) >> 16), 255);
+  for (int I = 0; I < Count; ++I) Out[I] = std::min((255 - B) + ((In[I] * C) >> 16), 255);
 }
 
 // |N·L| for the unit vector L from a light to P, capped at 1. A light on the
@@ -92,6 +92,23 @@ double LightTerm(const T3DCoordinate& P, const T3DCoordinate& Light, const T3DCo
   if (Length < 1e-6) Length = 1e-6f;
   const double T = std::fabs((N.X * X + N.Y * Y + N.Z * Z) / Length);
   return std::min(static_cast<double>(static_cast<float>(T)), 1.0);
+}
+
+// The intensity-weighted average of the enabled lights' results, black without
+// any. The light terms depend only on the point and the normal, so the corner
+// colours of one face are lit together (Count up to 9 channels).
+void ShadeChannels(const TVeskLightsArray& Lights, const T3DCoordinate& P, const T3DCoordinate& N, const uint8_t* In,
+                   int Count, uint8_t* Out) {
+  int64_t Sum = 0;
+  int64_t Acc[9] = {};
+  for (const TVeskLight& Light : Lights) {
+    if (!Light.Enabled) continue;
+    int Lit[9];
+    LightChannels(LightTerm(P, Light.WorldPosition, N), In, Count, Lit);
+    Sum += Light.Intensity;
+    for (int I = 0; I < Count; ++I) Acc[I] += static_cast<int64_t>(Lit[I]) * Light.Intensity;
+  }
+  for (int I = 0; I < Count; ++I) Out[I] = Sum < 1 ? 0 : static_cast<uint8_t>(((Acc[I] * 256) / Sum) >> 8);
 }
 
 // One edge of a triangle walked row by row: x in 1/256 pixel, depth, and for
@@ -114,9 +131,12 @@ struct TEdge {
     DX = (static_cast<int64_t>(B.X) - A.X) * 256 / Rows;
     DD = (B.Depth - A.Depth) / static_cast<float>(Rows);
     if (!Colours) return;
-    DC[0] = static_cast<int32_t>((static_cast<int64_t>(B.R) - A.R) / Rows);
-    DC[1] = static_cast<int32_t>((static_cast<int64_t>(B.G) - A.G) / Rows);
-    DC[2] = static_cast<int32_t>((static_cast<int64_t>(B.B) - A.B) / Rows);
+    // Channel differences stay within ±65280, so a step over more rows than an
+    // int holds is 0.
+    const int32_t R32 = Rows > INT32_MAX ? INT32_MAX : static_cast<int32_t>(Rows);
+    DC[0] = (B.R - A.R) / R32;
+    DC[1] = (B.G - A.G) / R32;
+    DC[2] = (B.B - A.B) / R32;
   }
   void Advance(int64_t Rows) {
     X += DX * Rows;
@@ -150,11 +170,13 @@ bool ClipSpan(const TEdge<Colours>& A, const TEdge<Colours>& B, int Width, TSpan
   const int64_t Columns = XR - XL;
   S.DD = Columns == 0 ? 0 : (R->D - L->D) / static_cast<float>(Columns);
   S.D = L->D;
-  if (Colours)
+  if (Colours) {
+    const int32_t C32 = Columns > INT32_MAX ? INT32_MAX : static_cast<int32_t>(Columns);
     for (int I = 0; I < 3; ++I) {
-      S.DC[I] = Columns == 0 ? 0 : static_cast<int32_t>((static_cast<int64_t>(R->C[I]) - L->C[I]) / Columns);
+      S.DC[I] = C32 == 0 ? 0 : (R->C[I] - L->C[I]) / C32;
       S.C[I] = L->C[I];
     }
+  }
   if (XL < 0) {
     S.D += S.DD * static_cast<float>(-XL);
     if (Colours)
@@ -345,22 +367,9 @@ bool TVeskZBuffer::IsPointVisible(const T3DCoordinate& P) const {
 void TVeskViewport::ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, uint8_t R, uint8_t G, uint8_t B,
                                uint8_t& ROut, uint8_t& GOut, uint8_t& BOut) const {
   const uint8_t In[3] = {R, G, B};
-  int64_t Sum = 0;
-  int64_t Acc[3] = {0, 0, 0};
-  for (const TVeskLight& Light : Lights) {
-    if (!Light.Enabled) continue;
-    int Out[3];
-    LightChannels(LightTerm(P, Light.WorldPosition, N), In, Out);
-    Sum += Light.Intensity;
-    for (int I = 0; I < 3; ++I) Acc[I] += static_cast<int64_t>(Out[I]) * Light.Intensity;
-  }
-  if (Sum < 1) {
-    ROut = GOut = BOut = 0;
-    return;
-  }
-  ROut = static_cast<uint8_t>(((Acc[0] * 256) / Sum) >> 8);
-  GOut = static_cast<uint8_t>(((Acc[1] * 256) / Sum) >> 8);
-  BOut = static_cast<uint8_t>(((Acc[2] * 256) / Sum) >> 8);
+  uint8_t Out[3];
+  ShadeChannels(Lights, P, N, In, 3, Out);
+  ROut = Out[0], GOut = Out[1], BOut = Out[2];
 }
 
 // ---------------------------------------------------------------------------
@@ -441,12 +450,10 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
   ProjectCorners(*this, P1, P2, P3, V);
   const T3DCoordinate N = FaceNormal(V[0].Point, V[1].Point, V[2].Point);
   const T3DCoordinate Center = Centroid(V);
-  const uint8_t In[3][3] = {{R1, G1, B1}, {R2, G2, B2}, {R3, G3, B3}};
-  for (int I = 0; I < 3; ++I) {
-    uint8_t LR, LG, LB;
-    ShadeColor(Center, N, In[I][0], In[I][1], In[I][2], LR, LG, LB);
-    V[I].R = LR * 256, V[I].G = LG * 256, V[I].B = LB * 256;
-  }
+  const uint8_t In[9] = {R1, G1, B1, R2, G2, B2, R3, G3, B3};
+  uint8_t Lit[9];
+  ShadeChannels(Lights, Center, N, In, 9, Lit);
+  for (int I = 0; I < 3; ++I) V[I].R = Lit[3 * I] * 256, V[I].G = Lit[3 * I + 1] * 256, V[I].B = Lit[3 * I + 2] * 256;
   if (IsPrinting()) {
     PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 768),
                   static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 768),
