@@ -23,6 +23,9 @@ struct TCrossing {
   bool Knuckle = false;
   const TVeskSubdivisionEdge* Edge = nullptr;
   bool Tangent = false;  // a corner on the plane with both its neighbours on one side
+  // The corner of the mesh the crossing lies on, when it lies on one: the faces
+  // around a corner name different edges for it, but the same corner.
+  const TVesksubdivisionPoint* Vertex = nullptr;
 };
 
 struct TSegment {
@@ -94,7 +97,14 @@ void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mir
   const int n = Face->FGetNumberOfPoints();
   if (n < 2) return;
   Entries.clear();
-  std::vector<float> distance(n);
+  // Refined faces have three or four corners; anything larger takes the slow road.
+  float small[8];
+  std::vector<float> large;
+  float* distance = small;
+  if (n > 8) {
+    large.resize(n);
+    distance = large.data();
+  }
   for (int i = 0; i < n; ++i) distance[i] = PlaneDistance(Mirrored(Face->FGetPoint(i)->FGetCoordinate(), Mirror), Plane);
   for (int i = 0; i < n; ++i) {
     const int before = (i + n - 1) % n;
@@ -106,17 +116,17 @@ void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mir
       const float t = -d1 / (d2 - d1);
       const TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(prev, cur);
       Entries.push_back({SetCoordinate(a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), a.Z + t * (b.Z - a.Z)),
-                         edge && edge->Crease, edge, false});
+                         edge && edge->Crease, edge, false, nullptr});
     } else if (std::fabs(d1) <= OnPlane && std::fabs(d2) <= OnPlane) {
       const TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(prev, cur);
       if (edge && Taken.count(edge) == 0 && EdgeGivesSection(edge, Plane, Mirror)) {
         Taken.insert(edge);
-        Segments.push_back({{{a, EndKnuckle(edge, prev), edge, false}, {b, EndKnuckle(edge, cur), edge, false}}});
+        Segments.push_back({{{a, EndKnuckle(edge, prev), edge, false, prev}, {b, EndKnuckle(edge, cur), edge, false, cur}}});
       }
     } else if (std::fabs(d2) < OnPlane) {
       const float d3 = distance[(i + 1) % n];
       const bool tangent = (d1 > OnPlane && d3 > OnPlane) || (d1 < -OnPlane && d3 < -OnPlane);
-      Entries.push_back({b, cur->VertexType != vtRegular, TVeskSubdivisionSurface::EdgeExists(prev, cur), tangent});
+      Entries.push_back({b, cur->VertexType != vtRegular, TVeskSubdivisionSurface::EdgeExists(prev, cur), tangent, cur});
     }
   }
   DropRepeats(Entries);
@@ -135,7 +145,9 @@ bool Attach(TChain& Chain, const TSegment& S, bool ByEdge) {
     TCrossing& end = atTail ? Chain.Tail : Chain.Head;
     for (int k = 0; k < 2; ++k) {
       const TCrossing& mine = S.End[k];
-      if (ByEdge && (!end.Edge || mine.Edge != end.Edge)) continue;
+      const bool sameEdge = end.Edge && mine.Edge == end.Edge;
+      const bool sameVertex = end.Vertex && mine.Vertex == end.Vertex;
+      if (ByEdge && !sameEdge && !sameVertex) continue;
       if (!Near(mine.Point, end.Point)) continue;
       const TCrossing& other = S.End[1 - k];
       auto& joint = atTail ? Chain.Points.back() : Chain.Points.front();
@@ -163,10 +175,12 @@ bool TouchesEnds(const TChain& Chain, const TSegment& S) {
 
 // Chains the segments into splines: edges decide which pieces meet, distances confirm.
 void ChainSegments(std::vector<TSegment>& Segments, std::vector<std::unique_ptr<TVeskSpline>>& Curves) {
-  std::unordered_map<const TVeskSubdivisionEdge*, std::vector<int>> byEdge;
+  std::unordered_map<const void*, std::vector<int>> byElement;  // edges and corners
   for (size_t i = 0; i < Segments.size(); ++i)
-    for (const TCrossing& end : Segments[i].End)
-      if (end.Edge) byEdge[end.Edge].push_back(static_cast<int>(i));
+    for (const TCrossing& end : Segments[i].End) {
+      if (end.Edge) byElement[end.Edge].push_back(static_cast<int>(i));
+      if (end.Vertex) byElement[end.Vertex].push_back(static_cast<int>(i));
+    }
   std::vector<uint8_t> used(Segments.size(), 0);
   int remaining = static_cast<int>(Segments.size());
   int last = remaining - 1;
@@ -184,10 +198,11 @@ void ChainSegments(std::vector<TSegment>& Segments, std::vector<std::unique_ptr<
     for (bool grown = true; grown && remaining > 0;) {
       grown = false;
       candidates.clear();
-      for (const TCrossing* end : {&chain.Tail, &chain.Head}) {
-        const auto it = end->Edge ? byEdge.find(end->Edge) : byEdge.end();
-        if (it != byEdge.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-      }
+      for (const TCrossing* end : {&chain.Tail, &chain.Head})
+        for (const void* element : {static_cast<const void*>(end->Edge), static_cast<const void*>(end->Vertex)}) {
+          const auto it = element ? byElement.find(element) : byElement.end();
+          if (it != byElement.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+        }
       std::sort(candidates.begin(), candidates.end());
       for (int i : candidates)
         if (!used[i] && Attach(chain, Segments[i], true)) {

@@ -302,11 +302,16 @@ std::vector<uint64_t> NetSignature(const TVeskSubdivisionSurface& S) {
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
   const std::vector<float>& pos = FinalPositions(Cache);
+  std::vector<int> edgeCount(L.NumPoints, 0);
+  for (int v : L.EdgeVerts) ++edgeCount[v];
   Cache.PointObjects.resize(L.NumPoints);
   for (int i = 0; i < L.NumPoints; ++i) {
     auto* p = new TVesksubdivisionPoint(S);
     p->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
     p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
+    // One allocation per list: the counts are known.
+    p->Faces.SetCapacity(L.FaceCount[i]);
+    p->Edges.SetCapacity(edgeCount[i]);
     Cache.PointObjects[i] = p;
   }
   Cache.EdgeObjects.resize(L.NumEdges());
