@@ -118,6 +118,22 @@ TEST(MeshCut, VerticalCutThroughNonConvexEndFaces) {
   EXPECT_NEAR(p.Area, 2 * 4 + 2 + 8, 1e-5);  // ends, caps, walls
 }
 
+TEST(MeshCut, RepeatedCutsBoundACompartment) {
+  // A compartment: the prism behind a transverse plane and below a waterline.
+  TVeskPolyMesh prism;
+  AddPrism(prism, {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 1);
+  std::unique_ptr<TVeskPolyMesh> aft = prism.CutByPlane(SetPlane(1, 0, 0, -1.5f));
+  ASSERT_TRUE(aft);
+  std::unique_ptr<TVeskPolyMesh> tank = aft->CutByPlane(HorizontalPlane(0.5f));
+  ASSERT_TRUE(tank);
+  EXPECT_EQ(aft->FGetLastCutFailures(), 0);
+  ExpectClosedAndOutlined(*tank);
+  const TVeskMeshProperties p = PropertiesOf(*tank);
+  EXPECT_NEAR(p.Volume, 1.25, 1e-5);
+  EXPECT_NEAR(p.VolumeCenter.Z, 0.25, 1e-5);
+  EXPECT_NEAR(AreaOf(*tank, FacesAtZ(*tank, 0.5f)), 2.5, 1e-5);
+}
+
 TEST(MeshCut, SphereCutAtItsCentre) {
   const float r = 1;
   TVeskPolyMesh sphere;
