@@ -8,6 +8,7 @@
 #include "foundation/geometry_utils.h"
 #include "foundation/message_dialog.h"
 #include "geometry/polyline.h"
+#include "viewport/viewport.h"
 
 // ---- sounding pipe ---------------------------------------------------------------
 
@@ -255,6 +256,13 @@ bool TVeskTank::IntersectWithPlane(const TVeskPlane& Plane, TVeskPolyLineList& P
     c->Mesh->IntersectPlane(Plane, c->Negative ? Negative : Positive);
   }
   return !Positive.empty() || !Negative.empty();
+}
+
+int32_t TVeskTank::DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport) {
+  int32_t result = 1000000;
+  if (Viewport.GetViewportMode() != vmWireFrame) return result;
+  for (TVeskTankCompartment* c : Compartments) result = std::min(result, c->DistanceToCursor(X, Y, Viewport));
+  return result;
 }
 
 bool TVeskTank::GetSelected() const {

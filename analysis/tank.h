@@ -73,6 +73,9 @@ public:
   // The section lines of the compartments with Plane: those of holes go to
   // Negative, the others to Positive. True when either received one.
   bool IntersectWithPlane(const TVeskPlane& Plane, TVeskPolyLineList& Positive, TVeskPolyLineList& Negative);
+  // The nearest compartment's distance in a wireframe view; 1000000 in shaded
+  // views and without compartments.
+  int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
 
   bool GetSelected() const;
   void SetSelected(bool Value);

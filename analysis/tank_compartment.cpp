@@ -8,6 +8,7 @@
 #include "analysis/tank_list.h"
 #include "foundation/geometry_utils.h"
 #include "geometry/subdivision_layer.h"
+#include "viewport/viewport.h"
 
 // ---- compartment ---------------------------------------------------------------
 
@@ -103,6 +104,14 @@ bool TVeskTankCompartment::GetVisible() const { return Tank && Tank->GetVisible(
 void TVeskTankCompartment::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {
   if (!Built) Rebuild();
   if (Mesh->FGetNumberOfPoints() > 0) Mesh->Extents(AMin, AMax);
+}
+
+int32_t TVeskTankCompartment::DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport) {
+  if (Viewport.GetViewportMode() != vmWireFrame) return 1000000;
+  if (!Built) Rebuild();
+  Mesh->Color = GetColor();
+  Mesh->CreaseEdgesOnly = !Error;
+  return Mesh->DistanceToCursor(X, Y, Viewport);
 }
 
 void TVeskTankCompartment::GetLayers(TFasterList<TVeskSubdivisionLayer>& List) {

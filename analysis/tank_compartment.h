@@ -14,6 +14,7 @@
 
 class TVeskTank;
 class TVeskSubdivisionLayer;
+class TVeskViewport;
 
 class TVeskTankCompartment : public TVeskTankBase {
 public:
@@ -34,6 +35,9 @@ public:
   // Throws the geometry away and resets its results; rebuilt from the hull later.
   void Rebuild() override;
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) override;
+  // Pixel distance to the outline as drawn in a wireframe view (every edge of a
+  // compartment in error); 1000000 in shaded views.
+  int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
 
   virtual bool UsesShell() const { return false; }
   // False also discards the geometry and its results.

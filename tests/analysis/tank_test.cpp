@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/polyline.h"
+#include "viewport/viewport_fixture.h"
 
 namespace {
 
@@ -489,6 +490,7 @@ TVeskTankBoxCompartment* AddBuiltBox(TVeskTank& Tank, TVeskAnalysisHost* Model, 
       {c(0, 0, 0), c(1, 0, 0), c(1, 0, 1), c(0, 0, 1)}, {c(0, 1, 0), c(0, 1, 1), c(1, 1, 1), c(1, 1, 0)},
       {c(0, 0, 0), c(0, 0, 1), c(0, 1, 1), c(0, 1, 0)}, {c(1, 0, 0), c(1, 1, 0), c(1, 1, 1), c(1, 0, 1)}};
   for (const TVeskCoordinateArray& face : faces) box->Mesh->AddFace(face, 4);
+  for (TVeskPolyMeshEdge* edge : box->Mesh->Edges()) edge->FSetCrease(true);
   box->Mesh->Rebuild();
   box->Built = true;
   box->Negative = Negative ? 1 : 0;
@@ -551,4 +553,19 @@ TEST(Tanks, AutomaticSoundingPipeRunsUpFromTheLowestPoint) {
   empty.SoundingPipe.Manual = false;
   empty.SoundingPipe.AutoBuild();
   EXPECT_EQ(empty.SoundingPipe.Curve.FGetNumberOfPoints(), 0);
+}
+
+TEST(Tanks, PickingInWireframeViewsOnly) {
+  TFakeModel model;
+  TVeskTank tank(&model);
+  TVeskViewport viewport;
+  FitBox(viewport, fvProfile, {-1, -1, -1}, {3, 2, 2});
+  EXPECT_EQ(tank.DistanceToCursor(0, 0, viewport), 1000000);
+  AddBuiltBox(tank, &model, {0, 0, 0}, {2, 1, 1});
+  const TPoint onEdge = viewport.ProjectToScreen(T3DCoordinate{1, 0, 0});
+  EXPECT_LE(tank.DistanceToCursor(onEdge.X, onEdge.Y + 1, viewport), 2);
+  const TPoint away = viewport.ProjectToScreen(T3DCoordinate{1, 0, 0.5f});
+  EXPECT_GT(tank.DistanceToCursor(away.X, away.Y, viewport), 5);
+  viewport.SetViewportMode(static_cast<TVeskViewportmode>(1));
+  EXPECT_EQ(tank.DistanceToCursor(onEdge.X, onEdge.Y, viewport), 1000000);
 }
