@@ -529,7 +529,8 @@ void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const 
   for (int64_t K = First; K <= Last; ++K) {
     // Minor steps after K major ones, rounding halves down: the pixels of
     // Bresenham's walk, computed directly so a clipped start needs no walk.
-    const int64_t MinorOffset = (2 * K * Minor + Major - 1) / (2 * Major);
+    const int64_t MinorOffset =
+        static_cast<int64_t>((static_cast<__int128>(2 * K) * Minor + Major - 1) / (2 * static_cast<__int128>(Major)));
     const int64_t P = MajorStart + MajorSign * K, Q = MinorStart + MinorSign * MinorOffset;
     const int64_t X = XMajor ? P : Q, Y = XMajor ? Q : P;
     if (X < 0 || Y < 0 || X >= Raster.Width || Y >= Raster.Height) continue;
