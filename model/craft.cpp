@@ -13,9 +13,13 @@
 #include "model/craft_base.h"
 #include "model/critical_point.h"
 #include "model/display.h"
+#include "model/flowline.h"
 #include "model/hydrostatic_calc_link.h"
+#include "model/intersection.h"
+#include "model/marker.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
+#include "model/wind_silhouette.h"
 #include "viewport/form_storage.h"
 #include "viewport/viewport.h"
 
@@ -40,7 +44,24 @@ void TVeskCraft::AddAttachment(std::unique_ptr<TVeskCraftAttachment> Attachment)
   if (Attachment) FAttachments.push_back(std::move(Attachment));
 }
 
+namespace {
+template <class T>
+void DestroyAll(TFasterList<T>& List) {
+  for (T* Item : List) delete Item;
+  List.Clear();
+}
+}  // namespace
+
 void TVeskCraft::DestroyItems() {
+  SelectedMarkers.Clear();
+  SelectedFlowlines.Clear();
+  DestroyAll(Markers);
+  DestroyAll(Stations);
+  DestroyAll(Buttocks);
+  DestroyAll(Waterlines);
+  DestroyAll(Diagonals);
+  DestroyAll(Flowlines);
+  DestroyAll(WindSilhouettes);
   for (TVeskBackgroundImageData* Image : BackgroundImages) delete Image;
   BackgroundImages.Clear();
   for (TVeskCraftBase* Point : CriticalPoints) delete Point;
@@ -179,6 +200,15 @@ void TVeskCraft::Extents(T3DCoordinate& Min, T3DCoordinate& Max) {
     Min = Max = FSurface->FGetControlPoint(0)->FGetCoordinate();
     for (const TVeskSubdivisionControlPoint* P : FSurface->ControlPoints()) UpdateMinMax(P->FGetCoordinate(), Min, Max);
   }
+  if (FDisplay->GetShowMarkers())
+    for (const TVeskCraftBase* Marker : Markers) Marker->Extents(Min, Max);
+  const std::pair<bool, TFasterList<TVeskIntersection>*> Shown[] = {{FDisplay->GetShowStations(), &Stations},
+                                                                   {FDisplay->GetShowButtocks(), &Buttocks},
+                                                                   {FDisplay->GetShowWaterlines(), &Waterlines},
+                                                                   {FDisplay->GetShowDiagonals(), &Diagonals}};
+  for (const auto& [Show, List] : Shown)
+    if (Show)
+      for (TVeskIntersection* Intersection : *List) Intersection->Extents(Min, Max);
 }
 
 void TVeskCraft::HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) {
@@ -251,7 +281,7 @@ private:
 };
 }  // namespace
 
-void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, [[maybe_unused]] bool AdjustMarkers) {
+void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers) {
   for (TVeskSubdivisionControlPoint* Point : FSurface->ControlPoints()) {
     if (Point->FGetLocked() && !IncludeLocked) continue;
     TUnlockedPoint Unlocked(Point);
@@ -260,6 +290,9 @@ void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocke
   }
   FProjectSettings->Scale(Factors);
   for (TVeskCraftBase* Item : CriticalPoints) Item->Scale(Factors);
+  if (AdjustMarkers)
+    for (TVeskCraftBase* Item : Markers) Item->Scale(Factors);
+  for (TVeskCraftBase* Item : WindSilhouettes) Item->Scale(Factors);
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Scale(Factors);
   for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) {
     Calc->SetDraft(std::fabs(Calc->GetDraft() * Factors.Z));
@@ -328,8 +361,19 @@ void TVeskCraft::InvalidateHydrostatics() {
 
 // ---- seams of later subsystems ----------------------------------------------------------
 
-void TVeskCraft::InvalidateIntersections() {}
-void TVeskCraft::InvalidateFlowlines() {}
+void TVeskCraft::InvalidateIntersections() {
+  for (TFasterList<TVeskIntersection>* List : {&Stations, &Buttocks, &Waterlines, &Diagonals})
+    for (TVeskIntersection* Intersection : *List) Intersection->SetBuild(false);
+}
+
+void TVeskCraft::InvalidateFlowlines() {
+  for (TVeskCraftBase* Item : Flowlines) static_cast<TVeskFlowline*>(Item)->SetBuild(false);
+}
+
+void TVeskCraft::WindSilhouetteChanged(TVeskWindSilhouette* Silhouette, bool Removed) {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments)
+    Attachment->WindSilhouetteChanged(Silhouette, Removed);
+}
 
 void TVeskCraft::InvalidateTanks() {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateTanks();
@@ -347,6 +391,50 @@ void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New)
 
 TVeskCriticalPoint* TVeskCraft::GetCriticalPoint(int Index) const {
   return static_cast<TVeskCriticalPoint*>(CriticalPoints.GetItem(Index));
+}
+
+namespace {
+template <class T, class L>
+T* CheckedItem(const TFasterList<L>& List, int Index, const char* Text) {
+  if (Index < 0 || Index >= List.Count()) throw std::out_of_range(Text);
+  return static_cast<T*>(List[Index]);
+}
+}  // namespace
+
+TVeskIntersection* TVeskCraft::GetStation(int Index) const {
+  return CheckedItem<TVeskIntersection>(Stations, Index, "Invalid station-index");
+}
+TVeskIntersection* TVeskCraft::GetButtock(int Index) const {
+  return CheckedItem<TVeskIntersection>(Buttocks, Index, "Invalid Buttock-index");
+}
+TVeskIntersection* TVeskCraft::GetWaterline(int Index) const {
+  return CheckedItem<TVeskIntersection>(Waterlines, Index, "Invalid Waterline-index");
+}
+TVeskIntersection* TVeskCraft::GetDiagonal(int Index) const {
+  return CheckedItem<TVeskIntersection>(Diagonals, Index, "Invalid Diagonal-index");
+}
+TVeskMarker* TVeskCraft::GetMarker(int Index) const {
+  return CheckedItem<TVeskMarker>(Markers, Index, "Invalid marker-index");
+}
+TVeskWindSilhouette* TVeskCraft::GetWindSilhouette(int Index) const {
+  return CheckedItem<TVeskWindSilhouette>(WindSilhouettes, Index, "Invalid WindSilhouette index!");
+}
+TVeskFlowline* TVeskCraft::GetFlowline(int Index) const { return static_cast<TVeskFlowline*>(Flowlines.GetItem(Index)); }
+TVeskFlowline* TVeskCraft::GetSelectedFlowline(int Index) const {
+  return static_cast<TVeskFlowline*>(SelectedFlowlines.GetItem(Index));
+}
+TVeskMarker* TVeskCraft::GetSelectedMarker(int Index) const {
+  return static_cast<TVeskMarker*>(SelectedMarkers.GetItem(Index));
+}
+
+TFasterList<TVeskIntersection>* TVeskCraft::IntersectionList(uint8_t Kind) {
+  switch (Kind) {
+    case fiStation: return &Stations;
+    case fiButtock: return &Buttocks;
+    case fiWaterline: return &Waterlines;
+    case fiDiagonal: return &Diagonals;
+    default: return nullptr;
+  }
 }
 
 // ---- surface forwarding ----------------------------------------------------------------------
@@ -378,7 +466,7 @@ TVeskSubdivisionControlCurve* TVeskCraft::GetSelectedControlCurve(int Index) con
 
 int TVeskCraft::GetSelectedItemCount() const {
   return GetSelectedControlPointCount() + GetSelectedControlEdgeCount() + GetSelectedControlFaceCount() +
-         GetSelectedControlCurveCount();
+         GetSelectedControlCurveCount() + GetSelectedFlowlineCount() + GetSelectedMarkerCount();
 }
 
 // ---- window layouts -----------------------------------------------------------------------------

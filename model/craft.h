@@ -28,7 +28,12 @@ class TVeskBackgroundImageLink;
 class TVeskCraftBase;
 class TVeskCriticalPoint;
 class TVeskDisplay;
+class TVeskFlowline;
 class TVeskFormStorage;
+class TVeskIntersection;
+class TVeskMarker;
+class TVeskSpline;
+class TVeskWindSilhouette;
 class TVeskHydrostaticCalcBase;
 class TVeskPreferences;
 class TVeskProjectSettings;
@@ -183,6 +188,45 @@ public:
   TVeskCriticalPoint* GetCriticalPoint(int Index) const;
   int GetBackgroundImageCount() const { return BackgroundImages.Count(); }
   TVeskBackgroundImageData* GetBackgroundImage(int Index) const { return BackgroundImages.GetItem(Index); }
+
+  // Owned, in user order; the commands keep the intersections sorted by distance.
+  TFasterList<TVeskIntersection> Stations, Buttocks, Waterlines, Diagonals;
+  TFasterList<TVeskCraftBase> Markers, Flowlines, WindSilhouettes;
+  // Not owning, in creation order.
+  TFasterList<TVeskCraftBase> SelectedMarkers, SelectedFlowlines;
+  int GetStationCount() const { return Stations.Count(); }
+  int GetButtockCount() const { return Buttocks.Count(); }
+  int GetWaterlineCount() const { return Waterlines.Count(); }
+  int GetDiagonalCount() const { return Diagonals.Count(); }
+  int GetMarkerCount() const { return Markers.Count(); }
+  int GetFlowlineCount() const { return Flowlines.Count(); }
+  int GetWindSilhouetteCount() const { return WindSilhouettes.Count(); }
+  int GetSelectedMarkerCount() const { return SelectedMarkers.Count(); }
+  int GetSelectedFlowlineCount() const { return SelectedFlowlines.Count(); }
+  // These throw std::out_of_range outside the list ("Invalid station-index", ...).
+  TVeskIntersection* GetStation(int Index) const;
+  TVeskIntersection* GetButtock(int Index) const;
+  TVeskIntersection* GetWaterline(int Index) const;
+  TVeskIntersection* GetDiagonal(int Index) const;
+  TVeskMarker* GetMarker(int Index) const;
+  TVeskWindSilhouette* GetWindSilhouette(int Index) const;
+  // nullptr outside the list.
+  TVeskFlowline* GetFlowline(int Index) const;
+  TVeskFlowline* GetSelectedFlowline(int Index) const;
+  TVeskMarker* GetSelectedMarker(int Index) const;
+  // The list of one intersection kind (1 station .. 4 diagonal); nullptr for others.
+  TFasterList<TVeskIntersection>* IntersectionList(uint8_t Kind);
+  // A silhouette's bilge keel area changed (Removed false) or it is about to be
+  // deleted: the load cases that use it hear of it through the attachments.
+  void WindSilhouetteChanged(TVeskWindSilhouette* Silhouette, bool Removed);
+
+  // --- hull from curves ---------------------------------------------------------------
+  // Lofts a new hull through Curves (all in one direction, ordered across the hull)
+  // with N points per curve into a cleared model: one developable strake per gap, a
+  // "Close hull" layer down to the centre plane, a marker and a control curve per
+  // curve. Destroys the curves (the list object stays the caller's), also when it
+  // fails; fewer than two usable curves or N below 3 are told to the user.
+  void LoftStations(int32_t N, TFasterList<TVeskSpline>& Curves);
 
   // --- the surface's elements ---------------------------------------------------------
   int GetLayerCount() const;

@@ -7,6 +7,8 @@
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
 
+class TVeskCraftBase;
+
 class TVeskCraftAttachment {
 public:
   virtual ~TVeskCraftAttachment() = default;
@@ -21,4 +23,7 @@ public:
   // The whole model was scaled or moved.
   virtual void Scale(const T3DCoordinate& Factors) = 0;
   virtual void Move(const T3DCoordinate& Offset) = 0;
+  // A wind silhouette changed (Removed false) or is about to be deleted: the load
+  // cases that use it become unsolved, and lose it when it goes.
+  virtual void WindSilhouetteChanged(const TVeskCraftBase* /*Silhouette*/, bool /*Removed*/) {}
 };
