@@ -1,5 +1,5 @@
-// Refinement of a hull net: ours from scratch, ours after one point moved, 20
-// station cuts, and OpenSubdiv refining the same net (uniform Catmull-Clark, the
+// Refinement of a hull net: ours from scratch, ours after one point moved or one
+// crease changed, 20 station cuts, and OpenSubdiv refining the same net (uniform Catmull-Clark, the
 // creases at sharpness 10) in the same run for comparison.
 
 #include <benchmark/benchmark.h>
@@ -96,6 +96,21 @@ void BM_RefineAfterPointMove(benchmark::State& State) {
     p->FSetCoordinate(out ? SetCoordinate(home.X, home.Y + 0.1f, home.Z) : home);
     s.Rebuild();
   }
+  Report(State, s);
+}
+
+void BM_RefineAfterCreaseChange(benchmark::State& State) {
+  TVeskSubdivisionSurface& s = Hull();
+  s.FSetDesiredSubdivisionLevel(static_cast<int>(State.range(0)));
+  s.Rebuild();
+  TVeskSubdivisionControlEdge* edge = nullptr;
+  for (TVeskSubdivisionControlEdge* e : s.ControlEdges())
+    if (!e->Crease && e->FGetNumberOfFaces() == 2) edge = e;
+  for (auto _ : State) {
+    edge->FSetCrease(!edge->Crease);
+    s.Rebuild();
+  }
+  if (edge->Crease) edge->FSetCrease(false);
   Report(State, s);
 }
 
@@ -221,6 +236,7 @@ BENCHMARK(BM_RefineFromScratch)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_OpenSubdivFromScratch)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefineAfterPointMove)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivPositionsOnly)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefineAfterCreaseChange)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwentyStations)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

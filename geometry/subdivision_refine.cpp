@@ -266,34 +266,47 @@ void SetFaceExtents(TVeskSubdivisionSurface& S, const TRefinementCache& Cache, c
   }
 }
 
-// Everything about the net that decides the refined topology; coordinates are left out.
-std::vector<uint64_t> NetSignature(const TVeskSubdivisionSurface& S) {
-  std::vector<uint64_t> sig;
-  sig.reserve(4 + 2 * S.FGetNumberOfControlPoints() + 6 * S.FGetNumberOfControlEdges() +
-              6 * S.FGetNumberOfControlFaces());
+// What the refined mesh of the net is made of: its structure (which points, edges
+// and faces, joined how, refined how often and how) and its rules (vertex types,
+// creases, curves). Coordinates are left out.
+struct TNetSignature {
+  std::vector<uint64_t> Structure, Rules;
+  std::vector<uint64_t> Whole() const {
+    std::vector<uint64_t> all(Structure);
+    all.insert(all.end(), Rules.begin(), Rules.end());
+    return all;
+  }
+};
+
+TNetSignature NetSignature(const TVeskSubdivisionSurface& S) {
+  TNetSignature sig;
+  std::vector<uint64_t>& a = sig.Structure;
+  std::vector<uint64_t>& r = sig.Rules;
+  a.reserve(2 + S.FGetNumberOfControlPoints() + 3 * S.FGetNumberOfControlEdges() + 6 * S.FGetNumberOfControlFaces());
+  r.reserve(S.FGetNumberOfControlPoints() + 2 * S.FGetNumberOfControlEdges());
   auto serial = [](const TSerialObject* O) { return O ? O->Serial() : 0; };
-  sig.push_back(S.FGetDesiredSubdivisionLevel());
-  sig.push_back(S.ControlNetMode);
+  a.push_back(S.FGetDesiredSubdivisionLevel());
+  a.push_back(S.ControlNetMode);
   for (const TVeskSubdivisionControlPoint* p : S.ControlPoints()) {
-    sig.push_back(p->Serial());
-    sig.push_back(p->VertexType);
+    a.push_back(p->Serial());
+    r.push_back(p->VertexType);
   }
   for (const TVeskSubdivisionControlEdge* e : S.ControlEdges()) {
-    sig.push_back(e->Serial());
-    sig.push_back(serial(e->StartPoint));
-    sig.push_back(serial(e->EndPoint));
-    sig.push_back((e->Crease ? 1u : 0u) | (e->ControlEdge ? 2u : 0u));
-    sig.push_back(serial(e->Curve));
+    a.push_back(e->Serial());
+    a.push_back(serial(e->StartPoint));
+    a.push_back(serial(e->EndPoint));
+    r.push_back((e->Crease ? 1u : 0u) | (e->ControlEdge ? 2u : 0u));
+    r.push_back(serial(e->Curve));
   }
   for (const TVeskSubdivisionControlFace* f : S.ControlFaces()) {
-    sig.push_back(f->Serial());
-    sig.push_back(f->FGetNumberOfPoints());
-    for (const TVesksubdivisionPoint* p : f->Points) sig.push_back(serial(p));
+    a.push_back(f->Serial());
+    a.push_back(f->FGetNumberOfPoints());
+    for (const TVesksubdivisionPoint* p : f->Points) a.push_back(serial(p));
   }
   for (const TVeskSubdivisionControlCurve* c : S.ControlCurves()) {
-    sig.push_back(c->Serial());
-    sig.push_back(c->Points.Count());
-    for (const TVesksubdivisionPoint* p : c->Points) sig.push_back(serial(p));
+    r.push_back(c->Serial());
+    r.push_back(c->Points.Count());
+    for (const TVesksubdivisionPoint* p : c->Points) r.push_back(serial(p));
   }
   return sig;
 }
@@ -476,7 +489,7 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
   std::vector<std::vector<int>> curves;
   TRefinementLevel base;
   if (!CompileLevel(source, S, base, curves)) {
-    const std::vector<uint64_t> signature = NetSignature(S);
+    const std::vector<uint64_t> signature = NetSignature(S).Whole();
     if (signature != cache.FailedSignature) {
       cache.FailedSignature = signature;
       ShowStandardMessage(SplitError, mtError);
@@ -526,6 +539,7 @@ void TRefinementCache::Discard() {
   FacePointStart.clear();
   FacePointList.clear();
   Signature.clear();
+  RulesSignature.clear();
   State = rsNone;
 }
 
@@ -557,6 +571,38 @@ bool TVeskSubdivisionSurface::ParkRefinedMesh() {
   return true;
 }
 
+// New creases, vertex types or curves on a kept structure: the flags and rules of
+// every level again, the point objects' types and the edge objects' flags, and all
+// positions. False when the net cannot be compiled.
+bool ReapplyRules(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
+  TRefinementLevel fresh;
+  std::vector<std::vector<int>> curves;
+  if (!CompileLevel(ControlNetSource(S), S, fresh, curves)) return false;
+  TRefinementLevel& base = Cache.Levels.front();
+  base.EdgeFlags = std::move(fresh.EdgeFlags);
+  base.EdgeCurve = std::move(fresh.EdgeCurve);
+  base.PointMode = std::move(fresh.PointMode);
+  base.PointType = std::move(fresh.PointType);
+  base.Positions = std::move(fresh.Positions);
+  Cache.CurveControls = curves;
+  for (size_t k = 0; k + 1 < Cache.Levels.size(); ++k) {
+    InheritRules(Cache.Levels[k], Cache.Levels[k + 1]);
+    RefineCurvePoints(Cache.Levels[k], curves);
+  }
+  Cache.CurvePoints = std::move(curves);
+  EvaluateLevels(Cache, S.UseLimitPoints);
+  const TRefinementLevel& last = Cache.Levels.back();
+  for (int e = 0; e < last.NumEdges(); ++e) {
+    TVeskSubdivisionEdge* edge = Cache.EdgeObjects[e];
+    edge->Crease = (last.EdgeFlags[e] & reCrease) != 0;
+    edge->Curve = edge->ControlEdge ? S.FGetControlCurve(last.EdgeCurve[e]) : nullptr;
+  }
+  for (int p = 0; p < last.NumPoints; ++p) Cache.PointObjects[p]->VertexType = static_cast<TVeskVertexType>(last.PointType[p]);
+  WritePositions(Cache, nullptr);
+  SetFaceExtents(S, Cache, nullptr);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // The surface's operations
 
@@ -569,8 +615,15 @@ bool TVeskSubdivisionSurface::BuildRefinedMesh() {
   if (!FRefinement) FRefinement.reset(new TRefinementCache);
   TRefinementCache& cache = *FRefinement;
   if (cache.State == TRefinementCache::rsVisible) return true;  // built already
-  std::vector<uint64_t> signature = NetSignature(*this);
-  if (cache.State == TRefinementCache::rsParked && cache.Signature == signature) {
+  TNetSignature signature = NetSignature(*this);
+  const bool kept = cache.State == TRefinementCache::rsParked && cache.Signature == signature.Structure;
+  if (kept && cache.RulesSignature != signature.Rules && ReapplyRules(*this, cache)) {
+    // Creases, vertex types or curves changed on the same structure.
+    cache.RulesSignature = std::move(signature.Rules);
+    ShowRefinedMesh(*this, cache, levels);
+    return true;
+  }
+  if (kept && cache.RulesSignature == signature.Rules) {
     // Only coordinates changed: the same topology, new positions, and only where
     // the moved points reach.
     TRefinementLevel& base = cache.Levels.front();
@@ -602,7 +655,8 @@ bool TVeskSubdivisionSurface::BuildRefinedMesh() {
     for (TVeskSubdivisionControlFace* face : FControlFaces) face->CalcExtents();
     return false;
   }
-  cache.Signature = std::move(signature);
+  cache.Signature = std::move(signature.Structure);
+  cache.RulesSignature = std::move(signature.Rules);
   cache.FailedSignature.clear();
   return true;
 }

@@ -77,8 +77,9 @@ struct TRefinementCache {
   void Discard();
 
   TState State = rsNone;
-  // What the topology was compiled from; an unchanged net allows the position-only path.
+  // The structure the topology was compiled from; an unchanged one allows reusing it.
   std::vector<uint64_t> Signature;
+  std::vector<uint64_t> RulesSignature;  // creases, vertex types and curves on that structure
   bool LimitPoints = false;
   std::vector<TRefinementLevel> Levels;
   // Per control curve: its refined points as indices into the last level (empty when
@@ -133,6 +134,9 @@ void BuildOwnerRanges(TRefinementLevel& Level);
 // Fills Next with the topology of the level after Level (all faces split; faces of
 // three points into four triangles unless ControlNetMode, any other into quads).
 void RefineTopology(TRefinementLevel& Level, TRefinementLevel& Next, bool ControlNetMode);
+// The crease and curve flags of Next's edges and the rules of its points from Level
+// (Next's topology made from Level's by RefineTopology).
+void InheritRules(const TRefinementLevel& Level, TRefinementLevel& Next);
 // The point modes and averaging constants of a level from its topology.
 void PreparePointRules(TRefinementLevel& Level);
 // The part of the mesh to evaluate after some control points moved: the refined

@@ -182,9 +182,21 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
   }
   N.NumOwners = L.NumOwners;
   BuildOwnerRanges(N);
+  InheritRules(L, N);
+}
+
+void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
+  const int nv = L.NumPoints;
+  const int ne = L.NumEdges();
+  // The halves of an edge keep its crease, its place on a control edge and its curve.
+  for (int e = 0; e < ne; ++e)
+    for (int half = 2 * e; half <= 2 * e + 1; ++half) {
+      N.EdgeFlags[half] = L.EdgeFlags[e];
+      N.EdgeCurve[half] = L.EdgeCurve[e];
+    }
   // Vertex points copy their point's rule; edge points follow a crease; face points are smooth.
-  N.PointMode.assign(points, rmSmooth);
-  N.PointType.assign(points, vtRegular);
+  N.PointMode.assign(N.NumPoints, rmSmooth);
+  N.PointType.assign(N.NumPoints, vtRegular);
   std::copy(L.PointMode.begin(), L.PointMode.end(), N.PointMode.begin());
   std::copy(L.PointType.begin(), L.PointType.end(), N.PointType.begin());
   for (int e = 0; e < ne; ++e)

@@ -66,3 +66,20 @@ TEST(ControlCurveRefine, KnucklesWhereTheCurveCrossesACreaseOrPassesACorner) {
   for (int i = 1; i < 4; ++i) EXPECT_FALSE(along->Spline->FGetKnuckle(i)) << i;
   EXPECT_TRUE(corner->Spline->FGetKnuckle(2));
 }
+
+TEST(ControlCurveRefine, CurveAddedToABuiltSurfaceIsRefinedOnTheKeptMesh) {
+  TVeskSubdivisionSurface s;
+  AddGrid(s, 3, 3);
+  s.FSetDesiredSubdivisionLevel(2);
+  s.Rebuild();
+  const uint64_t serial = s.Points[0]->Serial();
+  TVeskSubdivisionControlCurve* curve = AddCurve(s, {C(0, 1, 0), C(1, 1, 0), C(2, 1, 0)});
+  s.Rebuild();
+  EXPECT_EQ(s.Points[0]->Serial(), serial);
+  ASSERT_EQ(curve->RefinedPoints.Count(), 9);
+  for (int i = 1; i < 9; ++i)
+    EXPECT_EQ(TVeskSubdivisionSurface::EdgeExists(curve->RefinedPoints[i - 1], curve->RefinedPoints[i])->Curve, curve);
+  curve->Delete();
+  s.Rebuild();
+  for (const TVeskSubdivisionEdge* e : s.Edges) EXPECT_EQ(e->Curve, nullptr);
+}

@@ -57,8 +57,18 @@ TEST(RefineRebuild, MovedPointIsFollowedByTheKeptMeshExactlyAsByAFreshRefinement
       for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "level " << level << " point " << i;
       EXPECT_CONSISTENT(moved);
 
-      // A change of the topology makes new objects.
-      EdgeBetween(moved, C(1, 1, 0.05f), C(2, 1, -0.1f))->FSetCrease(true);
+      // A new crease keeps the objects and gives what a fresh refinement gives.
+      for (TVeskSubdivisionSurface* s : {&moved, &fresh}) EdgeBetween(*s, C(1, 1, 0.05f), C(2, 1, -0.1f))->FSetCrease(true);
+      moved.Rebuild();
+      fresh.ClearMesh();
+      fresh.FSetBuild(false);
+      fresh.Rebuild();
+      EXPECT_EQ(moved.Points[0]->Serial(), firstSerial);
+      ASSERT_EQ(Positions(moved), Positions(fresh));
+      for (int i = 0; i < moved.Points.Count(); ++i) ASSERT_EQ(moved.Points[i]->VertexType, fresh.Points[i]->VertexType);
+      for (int i = 0; i < moved.Edges.Count(); ++i) ASSERT_EQ(moved.Edges[i]->Crease, fresh.Edges[i]->Crease);
+      // A change of the structure makes new objects.
+      moved.FGetControlFace(0)->Delete();
       moved.Rebuild();
       EXPECT_NE(moved.Points[0]->Serial(), firstSerial);
       EXPECT_CONSISTENT(moved);
