@@ -1,0 +1,1 @@
+korva_fuzzer(analysis_sections analysis_sections_fuzz.cpp LIBS korva_analysis)
