@@ -23,9 +23,10 @@ class TVeskSubdivisionLayer;
 
 // Raised by the readers of the analysis sections for a record that cannot be
 // trusted (an unknown kind, an index that names nothing, a count larger than the
-// bytes that are left). The object being read is left as it was before the read.
-// It is a kind of the model's read error, so the model reader fails the whole
-// file on it like on its own records.
+// bytes that are left, a value that is not a number). A section reader leaves
+// its section, and the model's weight groups, as they were before the read. It is
+// a kind of the model's read error, so the model reader fails the whole file on
+// it like on its own records.
 class EAnalysisReadError : public ECraftReadError {
 public:
   using ECraftReadError::ECraftReadError;

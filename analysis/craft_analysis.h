@@ -39,6 +39,12 @@ public:
   // after the last section the default groups are made when one kind is missing.
   void BeginRead();
   void EndRead();
+  // The analysis sections of the model file.
+  bool StoresSection(TCraftFileSection Section) const override;
+  void BeginFileRead() override { BeginRead(); }
+  void ReadSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) override;
+  void WriteSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) override;
+  void EndFileRead() override { EndRead(); }
 
   // --- host -------------------------------------------------------------------
   void SetFileChanged(bool Value) override;
