@@ -9,6 +9,7 @@
 // (set empty) before the model is destroyed. The model fires none while it is
 // being destroyed.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "foundation/vector_math.h"
 #include "geometry/subdivision_base.h"
 #include "model/precision_type.h"
+#include "platform/bitmap.h"
 
 class TVeskBackgroundImageData;
 class TVeskCraftAttachment;
@@ -43,6 +45,12 @@ class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
 class TVeskSubdivisionSurface;
 class TVeskViewport;
+class TVeskUndoObject;
+class TVeskFileBuffer;
+class TJpegImage;
+
+// One hull window's stored placement and viewport settings.
+using THullWindowRecord = std::array<uint8_t, 68>;
 
 // The progress bar of the main window's status bar, as far as the model uses it.
 class TVeskProgressIndicator {
@@ -168,6 +176,11 @@ public:
   // Takes ownership; the attachment hears of clearing, invalidation, unit switches
   // and scaling until the model is destroyed (it goes before the surface does).
   void AddAttachment(std::unique_ptr<TVeskCraftAttachment> Attachment);
+  int GetAttachmentCount() const { return static_cast<int>(FAttachments.size()); }
+  // nullptr outside the list.
+  TVeskCraftAttachment* GetAttachment(int Index) const {
+    return Index >= 0 && Index < GetAttachmentCount() ? FAttachments[Index].get() : nullptr;
+  }
   // The stations, buttocks, waterlines and diagonals and the flow lines come with
   // their own classes; until then the model holds none and these have nothing to
   // act on.
@@ -262,7 +275,41 @@ public:
   // Appends the note on what the hydrostatic coefficients are based on.
   void WriteHydrostaticsNotes(std::vector<std::string>& Lines) const;
 
+  // --- the model file -----------------------------------------------------------------
+  // Replaces the design by the model record in Buffer (compressed or not). True when
+  // the record was read whole; a refused or damaged record has been told to the
+  // user, and the design, its name and its version are then as they were.
+  bool LoadBinary(TVeskFileBuffer& Buffer);
+  // Appends the model record at FileVersion and clears FileChanged. Throws when the
+  // design cannot be stored at that version (the buffer then holds a partial record).
+  void SaveBinary(TVeskFileBuffer& Buffer);
+  // The placement of the hull windows that followed the model in the last file
+  // opened, kept as stored until hull windows exist to take them; written after
+  // the model by the file writer from version 3.11.
+  std::vector<THullWindowRecord> HullWindowRecords;
+
+  // --- preview picture ------------------------------------------------------------------
+  // The picture of the program's own main window; none installed, or an empty
+  // picture, means no preview. The window processes its pending paints first.
+  std::function<Bitmap()> CapturePreview;
+  // The preview stored with the model file (the caller owns it; empty without a
+  // capture).
+  std::unique_ptr<TJpegImage> CreatePreviewImage();
+
+  // --- undo -----------------------------------------------------------------------------
+  // Owned snapshots, oldest first.
+  TFasterList<TVeskUndoObject> UndoList;
+  int32_t UndoPosition = 0;
+  int32_t PreviousUndoPosition = -1;
+  void ClearUndo();
+  int GetUndoCount() const { return UndoList.Count(); }
+  // nullptr outside the list.
+  TVeskUndoObject* GetUndoObject(int Index) const { return UndoList.GetItem(Index); }
+  // Bytes held by all snapshots.
+  int64_t GetUndoMemory() const;
+
 private:
+  friend class TVeskModelFile;
   void Fire(const TCraftNotifyEvent& Event, void* Sender) const {
     if (Event && !FDestroying) Event(Sender);
   }
