@@ -50,9 +50,10 @@ inline int Channel(int32_t Fixed) { return std::clamp(Fixed >> 8, 0, 255); }
 
 // The sum of three floats is exact enough in double for a lighting position.
 T3DCoordinate Centroid(const TVeskProjectedVertex* V) {
-  return T3DCoordinate{static_cast<float>((static_cast<double>(V[0].Point.X) + V[1].Point.X + V[2].Point.X) / 3),
-                       static_cast<float>((static_cast<double>(V[0].Point.Y) + V[1].Point.Y + V[2].Point.Y) / 3),
-                       static_cast<float>((static_cast<double>(V[0].Point.Z) + V[1].Point.Z + V[2].Point.Z) / 3)};
+  constexpr double Third = 1.0 / 3;
+  return T3DCoordinate{static_cast<float>((static_cast<double>(V[0].Point.X) + V[1].Point.X + V[2].Point.X) * Third),
+                       static_cast<float>((static_cast<double>(V[0].Point.Y) + V[1].Point.Y + V[2].Point.Y) * Third),
+                       static_cast<float>((static_cast<double>(V[0].Point.Z) + V[1].Point.Z + V[2].Point.Z) * Third)};
 }
 
 // Ties-to-even rounding of a double of moderate size, without a library call:
@@ -85,13 +86,14 @@ void LightChannels(double T, const uint8_t* In, int Count, int* Out) {
 // point itself keeps the zero vector, as the normalisation with its length floor
 // does.
 double LightTerm(const T3DCoordinate& P, const T3DCoordinate& Light, const T3DCoordinate& N) {
-  const double X = static_cast<double>(P.X) - Light.X, Y = static_cast<double>(P.Y) - Light.Y,
-               Z = static_cast<double>(P.Z) - Light.Z;
-  double Length = static_cast<float>(std::sqrt(X * X + Y * Y + Z * Z));
+  const float X = P.X - Light.X, Y = P.Y - Light.Y, Z = P.Z - Light.Z;
+  float Length = std::sqrt(static_cast<float>(static_cast<double>(X) * X + static_cast<double>(Y) * Y +
+                                              static_cast<double>(Z) * Z));
   if (std::isnan(Length)) return 0;
-  if (Length < 1e-6) Length = 1e-6f;
-  const double T = std::fabs((N.X * X + N.Y * Y + N.Z * Z) / Length);
-  return std::min(static_cast<double>(static_cast<float>(T)), 1.0);
+  if (Length < 1e-6f) Length = 1e-6f;
+  const float Dot = static_cast<float>(static_cast<double>(N.X) * X + static_cast<double>(N.Y) * Y +
+                                       static_cast<double>(N.Z) * Z);
+  return std::min(std::fabs(Dot) / Length, 1.0f);
 }
 
 // The intensity-weighted average of the enabled lights' results, black without
@@ -257,7 +259,8 @@ T3DCoordinate FaceNormal(const T3DCoordinate& A, const T3DCoordinate& B, const T
   float Length = static_cast<float>(std::sqrt(static_cast<double>(NX) * NX + static_cast<double>(NY) * NY +
                                               static_cast<double>(NZ) * NZ));
   if (Length < 1e-6f) Length = 1e-6f;
-  return T3DCoordinate{NX / Length, NY / Length, NZ / Length};
+  const float Inverse = 1 / Length;
+  return T3DCoordinate{NX * Inverse, NY * Inverse, NZ * Inverse};
 }
 
 double Dot(const T3DCoordinate& A, double X, double Y, double Z) { return A.X * X + A.Y * Y + A.Z * Z; }
