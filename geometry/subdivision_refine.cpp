@@ -311,6 +311,13 @@ TNetSignature NetSignature(const TVeskSubdivisionSurface& S) {
   return sig;
 }
 
+// Adjacency lists are unordered: appending without keeping the sorted flag spares
+// a look at the previous item, which is cold in memory by now.
+template <class T>
+inline void AppendUnordered(TFasterList<T>& List, T* Item) {
+  List.Insert(List.Count(), Item);
+}
+
 // The objects of the last level; they are linked into the surface's lists separately.
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
@@ -336,8 +343,8 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
     e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
     if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
     e->Faces.SetCapacity(2);
-    e->StartPoint->Edges.Add(e);
-    if (e->EndPoint != e->StartPoint) e->EndPoint->Edges.Add(e);
+    AppendUnordered(e->StartPoint->Edges, e);
+    if (e->EndPoint != e->StartPoint) AppendUnordered(e->EndPoint->Edges, e);
     Cache.EdgeObjects[i] = e;
   }
   Cache.FaceObjects.resize(L.NumFaces());
@@ -345,8 +352,11 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
     auto* face = new TVeskSubdivisionFace(S);
     face->Points.SetCapacity(L.FaceStart[f + 1] - L.FaceStart[f]);
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
-      face->AddPoint(Cache.PointObjects[L.FaceVerts[k]]);
-      Cache.EdgeObjects[L.FaceEdges[k]]->AddFace(face);
+      TVesksubdivisionPoint* p = Cache.PointObjects[L.FaceVerts[k]];
+      AppendUnordered(face->Points, p);
+      if (p->Faces.IndexOf(face) < 0) AppendUnordered(p->Faces, face);
+      TVeskSubdivisionEdge* side = Cache.EdgeObjects[L.FaceEdges[k]];
+      if (side->Faces.IndexOf(face) < 0) AppendUnordered(side->Faces, face);
     }
     Cache.FaceObjects[f] = face;
   }

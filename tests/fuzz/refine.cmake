@@ -1,0 +1,1 @@
+korva_fuzzer(refine refine_fuzz.cpp LIBS korva_geometry)
