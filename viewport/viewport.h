@@ -78,6 +78,10 @@ using TOnRequestExtentsEvent = std::function<void(TVeskViewport* Sender, T3DCoor
 using TOnRequestAllowPanOrZoom = std::function<void(bool& AllowPanOrZoom)>;
 using TVeskMouseEvent = std::function<void(TVeskViewport* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TVeskMouseMoveEvent = std::function<void(TVeskViewport* Sender, TShiftState Shift, int X, int Y)>;
+// Key is a virtual key code (37 to 40 the arrows, 65 to 90 the letters); a handler
+// may set it to 0 to swallow the key.
+using TVeskKeyEvent = std::function<void(TVeskViewport* Sender, uint16_t& Key, TShiftState Shift)>;
+using TVeskKeyPressEvent = std::function<void(TVeskViewport* Sender, char& Key)>;
 
 // The screen cursor numbers the viewport uses; 0 is the normal crosshair.
 enum TVeskViewportCursor {
@@ -312,8 +316,10 @@ public:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   // A wheel turn at a client point; true when the view zoomed.
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos);
-  // Ctrl+A fits the view, Ctrl+I zooms in, Ctrl+O zooms out.
+  // Ctrl+A fits the view, Ctrl+I zooms in, Ctrl+O zooms out (after OnKeyPress).
   void KeyPress(char& Key);
+  void KeyDown(uint16_t& Key, TShiftState Shift);
+  void KeyUp(uint16_t& Key, TShiftState Shift);
   TPoint GetLastMousePosition() const { return FLastMousePosition; }
   // 0 none, 1 drag the picture's origin, 2 set its scale, 3 pick its transparent colour.
   void SetBackgroundEditMode(uint8_t Mode);
@@ -384,6 +390,9 @@ public:
   TVeskMouseMoveEvent OnMouseMove;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
+  TVeskKeyEvent OnKeyDown;
+  TVeskKeyEvent OnKeyUp;
+  TVeskKeyPressEvent OnKeyPress;
 
 private:
   void RefreshRotation();

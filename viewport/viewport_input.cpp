@@ -241,7 +241,16 @@ bool TVeskViewport::DoMouseWheel(TShiftState, int WheelDelta, const TPoint& Mous
   return true;
 }
 
+void TVeskViewport::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TVeskViewport::KeyUp(uint16_t& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
 void TVeskViewport::KeyPress(char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
   switch (Key) {
     case 1: ZoomExtents(); break;
     case 9: ZoomIn(); break;

@@ -165,9 +165,27 @@ void TVeskViewportWidget::wheelEvent(QWheelEvent* Event) {
     Event->ignore();
 }
 
+uint16_t VirtualKeyOf(int QtKey, Qt::KeyboardModifiers Modifiers) {
+  const bool Keypad = Modifiers & Qt::KeypadModifier;
+  switch (QtKey) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Plus: return Keypad ? 107 : 187;
+    case Qt::Key_Minus: return Keypad ? 109 : 189;
+    default: break;
+  }
+  if ((QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z) || (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9))
+    return static_cast<uint16_t>(QtKey);  // Qt's codes of these are their ASCII capitals and digits
+  return 0;
+}
+
 // Control letters arrive as their control characters (Ctrl+A is 1), whether the
 // platform puts them in the event's text or only reports the key.
 void TVeskViewportWidget::keyPressEvent(QKeyEvent* Event) {
+  uint16_t Code = VirtualKeyOf(Event->key(), Event->modifiers());
+  if (Code != 0) FViewport->KeyDown(Code, ShiftStateOf(Event->modifiers(), Qt::NoButton));
   char Key = 0;
   const QString Text = Event->text();
   if (!Text.isEmpty() && Text.at(0).unicode() < 128) Key = static_cast<char>(Text.at(0).unicode());
@@ -178,4 +196,15 @@ void TVeskViewportWidget::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   FViewport->KeyPress(Key);
+}
+
+// A held key repeats its presses but is released once, as the owner's nudge of a
+// point by the arrow keys expects.
+void TVeskViewportWidget::keyReleaseEvent(QKeyEvent* Event) {
+  uint16_t Code = VirtualKeyOf(Event->key(), Event->modifiers());
+  if (Code == 0 || Event->isAutoRepeat()) {
+    QWidget::keyReleaseEvent(Event);
+    return;
+  }
+  FViewport->KeyUp(Code, ShiftStateOf(Event->modifiers(), Qt::NoButton));
 }

@@ -63,6 +63,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
   // Declared before the viewport so that they outlive it: the viewport unbinds
@@ -73,6 +74,11 @@ private:
   int FFrameCount = 0;
   TVeskViewportCursor FCursor = crViewportCrosshair;
 };
+
+// The virtual key code of a Qt key (0 for keys without one): arrows 37 to 40,
+// letters 65 to 90, digits 48 to 57, plus and minus 187 and 189, on the keypad
+// 107 and 109.
+uint16_t VirtualKeyOf(int QtKey, Qt::KeyboardModifiers Modifiers);
 
 // The shift state of a Qt input event: keyboard modifiers and mouse buttons.
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "viewport/viewport_widget.h"
 
@@ -187,4 +189,24 @@ TEST_F(ViewportInput, AFastDragRendersOneFramePerPass) {
   QApplication::processEvents();
   EXPECT_EQ(W->FrameCount(), Frames + 1);
   EXPECT_EQ(V().GetPan(), (TPoint{29, 0}));
+}
+
+TEST_F(ViewportInput, KeysReachTheOwnerAsVirtualKeyCodes) {
+  std::vector<int> Downs, Ups;
+  std::string Typed;
+  V().OnKeyDown = [&Downs](TVeskViewport*, uint16_t& Key, TShiftState) { Downs.push_back(Key); };
+  V().OnKeyUp = [&Ups](TVeskViewport*, uint16_t& Key, TShiftState) { Ups.push_back(Key); };
+  V().OnKeyPress = [&Typed](TVeskViewport*, char& Key) {
+    Typed += Key;
+    if (Key == 9) Key = 0;  // the owner swallows Ctrl+I
+  };
+  QTest::keyClick(W, Qt::Key_Left);
+  QTest::keyClick(W, Qt::Key_Down);
+  QTest::keyClick(W, Qt::Key_Plus, Qt::KeypadModifier);
+  QTest::keyClick(W, Qt::Key_Minus);
+  QTest::keyClick(W, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(Downs, (std::vector<int>{37, 40, 107, 189, 73}));
+  EXPECT_EQ(Ups, (std::vector<int>{37, 40, 107, 189, 73}));
+  EXPECT_EQ(Typed, std::string("+-\t"));
+  EXPECT_EQ(V().GetZoom(), 1.0f);
 }
