@@ -37,6 +37,7 @@ TVeskCraft::TVeskCraft() {
 TVeskCraft::~TVeskCraft() {
   FDestroying = true;
   Clear();
+  ClearUndo();
   FAttachments.clear();
 }
 
@@ -83,6 +84,7 @@ void TVeskCraft::Clear() {
   UpgradeDeclined = false;
   DestroyItems();
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Clear();
+  HullWindowRecords.clear();
   // Nothing of a new design differs from its (absent) file, whatever the steps
   // above touched on the way.
   FFileChanged = false;

@@ -4,8 +4,15 @@
 // hands such an attachment to the model at start-up; the model owns it from then
 // on and forwards to it what happens to the design as a whole.
 
+#include <cstdint>
+
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
+
+class TVeskFileBuffer;
+
+// The sections of the model file that attachments store, in file order.
+enum class TCraftFileSection : uint8_t { WeightGroups, TankList, LoadCases, Resistance };
 
 class TVeskCraftBase;
 
@@ -26,4 +33,17 @@ public:
   // A wind silhouette changed (Removed false) or is about to be deleted: the load
   // cases that use it become unsolved, and lose it when it goes.
   virtual void WindSilhouetteChanged(const TVeskCraftBase* /*Silhouette*/, bool /*Removed*/) {}
+
+  // --- the model file -------------------------------------------------------------
+  // True when this attachment reads and writes Section of the model file.
+  virtual bool StoresSection(TCraftFileSection /*Section*/) const { return false; }
+  // A model record of version 2.99 or later begins: the attachment drops what the
+  // model's Clear made (the default weight groups).
+  virtual void BeginFileRead() {}
+  // Each throws for a section that cannot be read (the attachment's data are then
+  // as before the section) and reads or writes at the buffer's version.
+  virtual void ReadSection(TCraftFileSection /*Section*/, TVeskFileBuffer& /*Buffer*/) {}
+  virtual void WriteSection(TCraftFileSection /*Section*/, TVeskFileBuffer& /*Buffer*/) {}
+  // The last section has been read.
+  virtual void EndFileRead() {}
 };
