@@ -1,0 +1,68 @@
+#pragma once
+// Undo by whole-model snapshots: before a command changes the design, the model
+// record is written into a buffer (compressed once the snapshot is accepted); undo
+// and redo read a snapshot back. The list keeps to the preference MaxUndoMemory
+// but never drops below two snapshots.
+//
+// A snapshot is written at the current file version without a preview picture; it
+// remembers the model's own file version, name, changed flag and edit mode and
+// puts them back on restore, so undo returns the whole state.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "foundation/file_buffer.h"
+#include "foundation/file_version.h"
+
+class TVeskCraft;
+
+class TVeskUndoObject {
+public:
+  explicit TVeskUndoObject(TVeskCraft* AModel);
+  TVeskUndoObject(const TVeskUndoObject&) = delete;
+  TVeskUndoObject& operator=(const TVeskUndoObject&) = delete;
+
+  const std::string& GetUndoText() const { return Description; }
+  // The time of day it was taken, "hh:mm:ss".
+  std::string GetTimeText() const;
+  // Bytes: the two texts, the buffer and 8.
+  int64_t GetMemoryUsed() const;
+  // Into the model's list: a last-state snapshot at the end and every redo entry
+  // go, the buffer is compressed and the oldest snapshots are dropped while the
+  // list is over the memory limit (two always stay). Fires OnUpdateUndoData.
+  void Accept();
+  // Out of the model's list (when in it), then destroyed. Fires OnUpdateUndoData.
+  void Delete();
+  // Puts the model back to this snapshot and redraws it. False when the snapshot
+  // could not be read (told to the user; the model is then as it was).
+  bool Restore();
+
+  TVeskCraft* const Model;
+  std::string Description;
+  TVeskFileBuffer Buffer;
+  bool FileChanged = false;
+  bool FilenameSet = false;
+  std::string Filename;  // as the model stores it
+  uint8_t EditMode = 0;
+  TVeskFileVersion FileVersion = CurrentVersion;
+  std::chrono::system_clock::time_point Time;
+  bool IsLastState = false;
+};
+
+// The editing commands' side of undo.
+// A snapshot of the model before a command, accepted when Accept is set (else the
+// command accepts it later, or restores the model from it and deletes it).
+TVeskUndoObject* CreateUndoObject(TVeskCraft& Model, const std::string& Description, bool Accept);
+// The snapshot of the current state ("Last state"), always accepted.
+TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
+// Each does nothing and answers false when there is no entry to go to.
+bool Undo(TVeskCraft& Model);
+bool Redo(TVeskCraft& Model);
+
+// The history dialog: before it shows the list, the current state becomes the
+// last entry when it is not in the list yet (true when that was done). Afterwards
+// Chosen (nullptr when cancelled) is restored, so that a following Undo and Redo
+// step to its neighbours; a cancelled history drops the entry it made.
+bool BeginUndoHistory(TVeskCraft& Model);
+void EndUndoHistory(TVeskCraft& Model, TVeskUndoObject* Chosen, bool MadeLastState);
