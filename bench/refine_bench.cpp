@@ -111,6 +111,7 @@ void BM_RefineAfterCreaseChange(benchmark::State& State) {
     s.Rebuild();
   }
   if (edge->Crease) edge->FSetCrease(false);
+  s.Rebuild();
   Report(State, s);
 }
 

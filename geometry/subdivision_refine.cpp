@@ -427,6 +427,7 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
   cache.EdgeList.Clear();
   cache.EdgeList.SetCapacity(onControlEdges);
   cache.FaceLists.clear();
+  cache.FaceLists.reserve(faces);
   for (int i = 0; i < faces; ++i) {
     if (children[i] == 0) continue;
     slot[i] = static_cast<int>(cache.FaceLists.size());
