@@ -176,6 +176,10 @@ void TrimTail(TVeskSpline& Line, float Draft) {
     if (Q.Z < Draft) {
       const float T = (Draft - Q.Z) / (P.Z - Q.Z);
       Line.FSetPoint(Last, SetCoordinate(Q.X + T * (P.X - Q.X), Q.Y + T * (P.Y - Q.Y), Draft));
+    } else {
+      // The line already reached the draft at the point before: it ends there
+      // rather than keeping a last point above the water.
+      Line.DeletePoint(Last);
     }
     return;
   }
