@@ -7,11 +7,6 @@
 
 namespace {
 
-uint32_t FragmentWord(uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
-  return static_cast<uint32_t>(R) | (static_cast<uint32_t>(G) << 8) | (static_cast<uint32_t>(B) << 16) |
-         (static_cast<uint32_t>(Alpha) << 24);
-}
-
 // Farthest first; fragments at equal depth keep the order they were drawn in.
 void SortByDepth(TAlphaFragment* F, int Count) {
   for (int I = 1; I < Count; ++I) {
@@ -61,30 +56,20 @@ void TVeskAlphaBuffer::PrepareFrame() {
   FPoolUsed = 0;
 }
 
-void TVeskAlphaBuffer::AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R, uint8_t G, uint8_t B,
-                                   uint8_t Alpha) {
-  if (X < 0 || Y < 0 || X >= Width || Y >= Height) return;
-  const size_t P = static_cast<size_t>(Y) * Width + X;
-  const TAlphaFragment Fragment{FragmentWord(R, G, B, Alpha), Depth};
-  int Count = FCount[P];
-  if (Count % ChunkSize == 0 && Count < MaxFragments) {
-    if (FPoolUsed < static_cast<size_t>(MaxChunks)) {
-      if (FPoolUsed == FPool.size()) FPool.emplace_back();
-      FPool[FPoolUsed].Next = FHead[P];
-      FHead[P] = static_cast<int32_t>(FPoolUsed++);
-      if (Count == 0) FTouched.push_back(static_cast<uint32_t>(P));
-    } else if (Count == 0) {
-      return;  // the pool is exhausted and this pixel has no place at all
-    } else {
-      Count = -1;  // the pool is exhausted: replace the pixel's last fragment
-    }
-  }
-  if (Count < 0 || Count >= MaxFragments) {
-    FPool[FHead[P]].Fragments[ChunkSize - 1] = Fragment;
-  } else {
-    FPool[FHead[P]].Fragments[Count % ChunkSize] = Fragment;
+void TVeskAlphaBuffer::AddToNewChunk(size_t P, const TAlphaFragment& Fragment) {
+  const int Count = FCount[P];
+  if (Count < MaxFragments && FPoolUsed < static_cast<size_t>(MaxChunks)) {
+    if (FPoolUsed == FPool.size()) FPool.emplace_back();
+    FPool[FPoolUsed].Next = FHead[P];
+    FPool[FPoolUsed].Fragments[0] = Fragment;
+    FHead[P] = static_cast<int32_t>(FPoolUsed++);
     FCount[P] = static_cast<uint8_t>(Count + 1);
+    if (Count == 0) FTouched.push_back(static_cast<uint32_t>(P));
+    return;
   }
+  // A full pixel, or the pool is exhausted: the pixel's last fragment gives way
+  // (a pixel with none has no place at all).
+  if (Count > 0) FPool[FHead[P]].Fragments[ChunkSize - 1] = Fragment;
 }
 
 int TVeskAlphaBuffer::Gather(size_t Pixel, TAlphaFragment* Out) const {
@@ -112,9 +97,15 @@ void TVeskAlphaBuffer::BlendPixel(uint32_t& Target, float Z, size_t Pixel) {
 void TVeskAlphaBuffer::BlendFragments() {
   Bitmap& Frame = Viewport.GetFrameBitmap();
   const TVeskZBuffer& Depths = Viewport.GetZBuffer();
-  for (uint32_t P : FTouched) {
-    const int32_t X = static_cast<int32_t>(P % Width), Y = static_cast<int32_t>(P / Width);
-    if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
+  if (Frame.Width() == Width && Frame.Height() == Height && Depths.Width == Width && Depths.Height == Height) {
+    // The usual frame: all three grids are alike, so the pixel index serves all.
+    uint32_t* Pixels = Frame.ScanLine(0);
+    for (uint32_t P : FTouched) BlendPixel(Pixels[P], Depths.Depths[P], P);
+  } else {
+    for (uint32_t P : FTouched) {
+      const int32_t X = static_cast<int32_t>(P % Width), Y = static_cast<int32_t>(P / Width);
+      if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
+    }
   }
   Empty();
 }

@@ -35,7 +35,22 @@ public:
 
   // Reallocates the per-pixel records when the frame size changed.
   void PrepareFrame();
-  void AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha);
+  // Inline for the common case, a pixel whose newest chunk has room: the shader
+  // calls it for every transparent pixel.
+  void AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
+    if (X < 0 || Y < 0 || X >= Width || Y >= Height) return;
+    const size_t P = static_cast<size_t>(Y) * Width + X;
+    const TAlphaFragment Fragment{static_cast<uint32_t>(R) | (static_cast<uint32_t>(G) << 8) |
+                                      (static_cast<uint32_t>(B) << 16) | (static_cast<uint32_t>(Alpha) << 24),
+                                  Depth};
+    const int Count = FCount[P];
+    if (Count % ChunkSize == 0) {
+      AddToNewChunk(P, Fragment);
+      return;
+    }
+    FPool[FHead[P]].Fragments[Count % ChunkSize] = Fragment;
+    FCount[P] = static_cast<uint8_t>(Count + 1);
+  }
   // Blends every pixel's fragments that are not behind the opaque surface into
   // the frame bitmap and leaves the buffer empty.
   void BlendFragments();
@@ -59,6 +74,8 @@ private:
   int Gather(size_t Pixel, TAlphaFragment* Out) const;
   void BlendPixel(uint32_t& Target, float Z, size_t Pixel);
   void Empty();
+  // A pixel without fragments or with a full newest chunk.
+  void AddToNewChunk(size_t Pixel, const TAlphaFragment& Fragment);
 
   std::vector<int32_t> FHead;  // newest chunk of each pixel
   std::vector<uint8_t> FCount;
