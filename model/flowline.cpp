@@ -1,9 +1,11 @@
 #include "model/flowline.h"
 
 #include <cmath>
+#include <string>
 
 #include "foundation/file_buffer.h"
 #include "foundation/geometry_utils.h"
+#include "foundation/user_strings.h"
 #include "geometry/subdivision_surface.h"
 #include "model/craft.h"
 #include "model/display.h"
@@ -256,9 +258,25 @@ void BuildMesh(TVeskSubdivisionSurface& Surface, float Draft, TFlowlineMesh& Mes
 
 }  // namespace
 
+namespace {
+// Shows what is being traced while it runs, and clears it however the trace ends.
+class TProgressNote {
+public:
+  TProgressNote(const TVeskCraft& Model, const std::string& Text) : FModel(Model) { FModel.SetProgressText(Text); }
+  ~TProgressNote() { FModel.SetProgressText(""); }
+  TProgressNote(const TProgressNote&) = delete;
+  TProgressNote& operator=(const TProgressNote&) = delete;
+
+private:
+  const TVeskCraft& FModel;
+};
+}  // namespace
+
 void TVeskFlowline::Rebuild() {
   SetBuild(false);
   TVeskCraft& Model = *GetOwner();
+  const TProgressNote Note(Model, Userstring(383) + " " + Userstring(384) + " " +
+                                      std::to_string(GetOwnerList()->IndexOf(this)));
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   if (!Surface.FGetBuild()) Surface.Rebuild();
   const float Draft = Model.GetProjectSettings().GetDraft();
