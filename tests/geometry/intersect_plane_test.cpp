@@ -194,3 +194,21 @@ TEST(ExtractCreaseLines, ChainsTheRefinedCreaseEdges) {
   for (const TVeskSubdivisionEdge* e : s.Edges) creases += e->Crease ? 1 : 0;
   EXPECT_EQ(onLines, creases);  // every crease edge on exactly one line
 }
+
+TEST(IntersectPlane, TinyClosedSectionsAreDropped) {
+  struct TCase {
+    float Side;
+    bool Kept;  // the section's box diagonal squared is about 2 x side^2 (less after refining)
+  };
+  for (const TCase& c : {TCase{0.02f, false}, TCase{0.1f, true}}) {
+    TVeskSubdivisionSurface s;
+    const float a = c.Side;
+    const TVeskCoordinateArray v = {C(0, 0, 0), C(a, 0, 0), C(a, a, 0), C(0, a, 0), C(0, 0, a), C(a, 0, a), C(a, a, a), C(0, a, a)};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& q : quads) AddFace(s, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+    s.FSetDesiredSubdivisionLevel(2);
+    TCurves curves;
+    EXPECT_EQ(s.IntersectLayers({0, 0, 1, -a / 2}, false, false, curves), c.Kept) << a;
+    EXPECT_EQ(curves.size(), c.Kept ? 1u : 0u) << a;
+  }
+}
