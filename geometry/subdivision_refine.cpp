@@ -220,6 +220,9 @@ bool MovedRegion(const TRefinementCache& Cache, const std::vector<uint8_t>& Move
         for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) points[L.FaceVerts[k]] = 1;
     return points;
   };
+  // A point of no face is carried through the levels by itself; the whole pass does that.
+  for (int p = 0; p < L.NumPoints; ++p)
+    if (Moved[p] && Cache.NetPointFaceStart[p] == Cache.NetPointFaceStart[p + 1]) return false;
   grow(Moved, 1);        // the faces around the moved points
   grow(pointsOf(1), 2);  // and those sharing a point with them: the faces that change
   grow(pointsOf(2), 3);  // one ring more to evaluate them

@@ -304,3 +304,16 @@ TEST(RefineRebuild, LocalReevaluationAfterMovesEqualsAFullRefinement) {
     }
   }
 }
+
+TEST(RefineRebuild, MovedLoosePointIsFollowedByItsRefinedCopy) {
+  TVeskSubdivisionSurface s;
+  AddMixedSheet(s);
+  TVeskSubdivisionControlPoint* loose = s.AddControlPoint(C(5, 5, 5));
+  s.FSetDesiredSubdivisionLevel(2);
+  s.Rebuild();
+  loose->FSetCoordinate(C(6, 6, 6));
+  s.Rebuild();
+  bool found = false;
+  for (const TVesksubdivisionPoint* p : s.Points) found = found || p->FGetCoordinate() == C(6, 6, 6);
+  EXPECT_TRUE(found);
+}
