@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/recording_canvas.h"
 #include "viewport/alpha_buffer.h"
 #include "viewport/shading.h"
 #include "viewport_fixture.h"
@@ -366,4 +367,31 @@ TEST_F(ShadedFrame, DrawingOutsideAPreparedFrameStaysInsideTheBuffers) {
   V.FillTriangle(Corner(0, 0), Corner(399, 0), Corner(0, 299), 255, 0, 0, 90);
   V.DrawDepthLine(5, T3DCoordinate{0, 0, 0}, T3DCoordinate{40, 0, 30}, 0, 0, 0);
   EXPECT_FALSE(V.GetZBuffer().IsPointVisible(T3DCoordinate{1e9f, 0, 1e9f}));
+}
+
+// A page has no frame bitmap or depth buffer of its size: faces and lines go to
+// the printer's canvas, the screen frame's buffers stay untouched.
+TEST_F(ShadedFrame, OnAPrinterPageFacesAndLinesAreDrawnOnTheCanvas) {
+  const Bitmap Screen = Frame([](TVeskViewport&) {});
+  RecordingCanvas Page(4000, 3000, true);
+  V.SetPrinting(true);
+  V.SetFrameSize(4000, 3000);
+  V.SetDrawingCanvas(&Page);
+  V.InitializeViewport(V.GetMin(), V.GetMax());
+  bool Visible = false;
+  V.OnRedraw = [&Visible](TVeskViewport* S) {
+    S->DrawShadedTriangle(T3DCoordinate{2, 0, 2}, T3DCoordinate{38, 0, 2}, T3DCoordinate{2, 0, 28}, 200, 100, 50, 255);
+    S->DrawGouraudTriangle(T3DCoordinate{2, 0, 2}, T3DCoordinate{38, 0, 2}, T3DCoordinate{2, 0, 28}, 9, 9, 9, 9, 9, 9,
+                           9, 9, 9);
+    S->DrawDepthLine(2, T3DCoordinate{0, 0, 0}, T3DCoordinate{40, 0, 30}, 255, 0, 0);
+    Visible = S->GetZBuffer().IsPointVisible(T3DCoordinate{39, 0, 29});
+  };
+  V.Redraw();
+  int Polygons = 0, Lines = 0;
+  for (const std::string& Call : Page.Calls) Polygons += Call.rfind("Polygon", 0) == 0, Lines += Call.rfind("LineTo", 0) == 0;
+  EXPECT_EQ(Polygons, 2);
+  EXPECT_EQ(Lines, 1);
+  EXPECT_TRUE(Visible);
+  EXPECT_EQ(V.GetFrameBitmap(), Screen) << "the screen frame is not drawn on";
+  EXPECT_EQ(V.GetZBuffer().Width, W);
 }
