@@ -320,21 +320,42 @@ void TVeskIntersection::DrawInAllViewports() {
 
 // ---- areas --------------------------------------------------------------------------
 
-void TVeskIntersection::PrepareAreaCurves() {
+namespace {
+
+std::vector<std::unique_ptr<TVeskSpline>> TakeCurves(TFasterList<TVeskSpline>& Items) {
   std::vector<std::unique_ptr<TVeskSpline>> Curves;
   for (TVeskSpline* Curve : Items) Curves.emplace_back(Curve);
   Items.Clear();
-  if (IntersectionType != fiButtock && !BothSides) {
-    const size_t Half = Curves.size();
-    Curves.reserve(2 * Half);
-    for (size_t i = Half; i-- > 0;) {
-      auto Mirror = std::make_unique<TVeskSpline>();
-      Mirror->Assign(*Curves[i]);
-      NegateY(*Mirror);
-      Curves.push_back(std::move(Mirror));
-    }
-    JoinCurves(false, Curves, 0.05f);
+  return Curves;
+}
+
+void PutCurves(std::vector<std::unique_ptr<TVeskSpline>>& Curves, TFasterList<TVeskSpline>& Items) {
+  Items.SetCapacity(static_cast<int>(Curves.size()));
+  for (std::unique_ptr<TVeskSpline>& Curve : Curves) Items.Add(Curve.release());
+  Curves.clear();
+}
+
+}  // namespace
+
+bool TVeskIntersection::CloseHalfSections() {
+  if (IntersectionType == fiButtock || BothSides) return false;
+  std::vector<std::unique_ptr<TVeskSpline>> Curves = TakeCurves(Items);
+  const size_t Half = Curves.size();
+  Curves.reserve(2 * Half);
+  for (size_t i = Half; i-- > 0;) {
+    auto Mirror = std::make_unique<TVeskSpline>();
+    Mirror->Assign(*Curves[i]);
+    NegateY(*Mirror);
+    Curves.push_back(std::move(Mirror));
   }
+  JoinCurves(false, Curves, 0.05f);
+  PutCurves(Curves, Items);
+  return true;
+}
+
+void TVeskIntersection::PrepareAreaCurves() {
+  CloseHalfSections();
+  std::vector<std::unique_ptr<TVeskSpline>> Curves = TakeCurves(Items);
   for (size_t i = Curves.size(); i-- > 0;) {
     TVeskSpline& Curve = *Curves[i];
     long double Area = 0;
@@ -351,8 +372,7 @@ void TVeskIntersection::PrepareAreaCurves() {
     if (std::fabs(static_cast<float>(Area)) < EmptyArea) Curves.erase(Curves.begin() + static_cast<long>(i));
     else if (Area < 0) Curve.Invert();
   }
-  Items.SetCapacity(static_cast<int>(Curves.size()));
-  for (std::unique_ptr<TVeskSpline>& Curve : Curves) Items.Add(Curve.release());
+  PutCurves(Curves, Items);
 }
 
 TVeskSectionIntegral IntegrateSectionCurve(TVeskCurve& Curve, uint8_t IntersectionType, const TVeskPlane& Plane,
@@ -457,9 +477,18 @@ void TVeskIntersection::CalculateNetArea(const TVeskPlane& WaterPlane, float& Ar
                                          T3DCoordinate& Centroid) {
   if (Calc) {
     if (!Build) Rebuild();
+    // A half section and its mirror image are joined while they are still
+    // symmetric; mirroring the heeled half instead would give a section the
+    // floating hull does not have.
+    const bool Closed = CloseHalfSections();
     for (TVeskSpline* Curve : Items) TransformPoints(*Curve, *Calc);
+    const bool WholeSections = BothSides;
+    BothSides = BothSides || Closed;
+    CalculateArea(WaterPlane, Area, Moments, Centroid);
+    BothSides = WholeSections;
+  } else {
+    CalculateArea(WaterPlane, Area, Moments, Centroid);
   }
-  CalculateArea(WaterPlane, Area, Moments, Centroid);
   if (!Tanks) return;
   const bool Waterline = IntersectionType == fiWaterline;
   if (Waterline) {

@@ -84,7 +84,8 @@ public:
   // x (Moments[0]) and to y (Moments[1]). Changes Items (see PrepareAreaCurves).
   virtual void CalculateArea(const TVeskPlane& WaterPlane, float& Area, float Moments[2], T3DCoordinate& Centroid);
   // The same in the floating frame of Calc (when given), with the sections of the
-  // given tanks taken out.
+  // given tanks taken out. Half sections are closed with their mirror images
+  // before they are heeled.
   void CalculateNetArea(const TVeskPlane& WaterPlane, float& Area, const TVeskShipToEarth* Calc,
                         const std::vector<TVeskTankSections*>* Tanks, float Moments[2], T3DCoordinate& Centroid);
   // Closes half sections with their mirror images (unless BothSides), removes
@@ -106,6 +107,9 @@ public:
 
 private:
   void DestroyCurves();
+  // Joins every half section with its mirror image (not for buttocks, nor when the
+  // curves hold both sides already); true when it did.
+  bool CloseHalfSections();
   void DrawShaded(TVeskViewport& Viewport);
   void DrawWireframe(TVeskViewport& Viewport);
   bool SeenEdgeOn(const TVeskViewport& Viewport) const;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "foundation/file_buffer.h"
+#include "geometry/polyline.h"
 #include "geometry/spline.h"
 #include "item_fixture.h"
 #include "model/display.h"
@@ -190,6 +192,80 @@ TEST_F(IntersectionTest, ConvertToMarkersSkipsCurvesOfOnePoint) {
   ASSERT_EQ(Model->GetMarkerCount(), 1);
   EXPECT_EQ(Model->GetMarker(0)->GetCurve().FGetNumberOfPoints(), 2);
   EXPECT_TRUE(Model->GetFileChanged());
+}
+
+// A frame heeled by turning about the x axis.
+class THeel : public TVeskShipToEarth {
+public:
+  explicit THeel(float Degrees) : FSin(std::sin(Degrees * float(M_PI) / 180)), FCos(std::cos(Degrees * float(M_PI) / 180)) {}
+  void ShipToEarth(const T3DCoordinate& P, T3DCoordinate& Q) const override {
+    Q = SetCoordinate(P.X, FCos * P.Y + FSin * P.Z, -FSin * P.Y + FCos * P.Z);
+  }
+
+private:
+  float FSin, FCos;
+};
+
+// A flooded compartment whose waterplane section is a square, with a hole in it.
+class TSquareTank : public TVeskTankSections {
+public:
+  void IntersectWithPlane(const TVeskPlane& Plane, std::vector<std::unique_ptr<TVeskPolyLine>>& Positive,
+                          std::vector<std::unique_ptr<TVeskPolyLine>>& Negative) override {
+    const float Z = -Plane.d;
+    Positive.push_back(Square(2, 0, 2, Z));
+    Negative.push_back(Square(2.5f, 0.5f, 1, Z));
+  }
+
+private:
+  static std::unique_ptr<TVeskPolyLine> Square(float X, float Y, float Size, float Z) {
+    auto Line = std::make_unique<TVeskPolyLine>();
+    for (const T3DCoordinate& P : {SetCoordinate(X, Y, Z), SetCoordinate(X + Size, Y, Z),
+                                   SetCoordinate(X + Size, Y + Size, Z), SetCoordinate(X, Y + Size, Z)})
+      Line->Add(P);
+    return Line;
+  }
+};
+
+TEST_F(IntersectionTest, NetWaterplaneTakesFloodedCompartmentsOut) {
+  AddBoxHull(Model->GetSurface(), 10, 4, 3);
+  std::unique_ptr<TVeskIntersection> I = Make(fiWaterline, {0, 0, 1, -1.5f});
+  TSquareTank Tank;
+  const std::vector<TVeskTankSections*> Tanks{&Tank};
+  float Area = 0, Moments[2];
+  T3DCoordinate Centroid;
+  I->CalculateNetArea({0, 0, 1, -1.5f}, Area, nullptr, &Tanks, Moments, Centroid);
+  // 40 of the box less the 4 of the square plus its hole of 1.
+  EXPECT_NEAR(Area, 37, 1e-2f);
+  EXPECT_NEAR(Centroid.X, (40 * 5 - 4 * 3 + 1 * 3) / 37.0f, 1e-3f);
+  EXPECT_NEAR(Centroid.Y, (-4 * 1 + 1 * 1) / 37.0f, 1e-3f);
+  const double Ixx = 10 * 64 / 12.0 - (2 * 8 / 12.0 + 4 * 1) + (1 / 12.0 + 1);  // about y = 0
+  EXPECT_NEAR(Moments[0], Ixx - Centroid.Y * Centroid.Y * 37, 0.05);
+}
+
+TEST_F(IntersectionTest, NetStationInAHeeledFrame) {
+  AddBoxHull(Model->GetSurface(), 10, 4, 3);
+  std::unique_ptr<TVeskIntersection> I = Make(fiStation, {1, 0, 0, -5});
+  const THeel Heel(10);
+  float Area = 0, Moments[2];
+  T3DCoordinate Centroid;
+  I->CalculateNetArea({0, 0, 1, -1.5f}, Area, &Heel, nullptr, Moments, Centroid);
+  // Both halves turned together by 10 degrees and cut at z = 1.5: in the ship's
+  // frame the trapezoid under z = (1.5 + y sin a) / cos a over -2 <= y <= 2.
+  const double S = std::sin(10 * M_PI / 180), Co = std::cos(10 * M_PI / 180);
+  EXPECT_NEAR(Area, 6 / Co, 2e-3);
+  const double Yc = S * 16 / 18, Zc = (9 + S * S * 16 / 3) / (12 * Co);
+  EXPECT_NEAR(Centroid.Y, Co * Yc + S * Zc, 2e-3);
+  EXPECT_NEAR(Centroid.Z, -S * Yc + Co * Zc, 2e-3);
+}
+
+TEST_F(IntersectionTest, DxfLayersFollowTheKind) {
+  AddBoxHull(Model->GetSurface(), 10, 4, 3);
+  std::unique_ptr<TVeskIntersection> I = Make(fiButtock, {0, 1, 0, -1});
+  std::vector<std::string> Lines;
+  I->SaveToDXF(Lines);
+  EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(),
+                          [](const std::string& Line) { return Line.find("Buttocks") != std::string::npos; }));
+  EXPECT_TRUE(I->GetBuild());
 }
 
 // ---- drawing ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/file_buffer.h"
+#include "model/craft_attachment.h"
 #include "model/read_error.h"
 #include "model/wind_silhouette.h"
 #include "model_fixture.h"
@@ -103,6 +104,35 @@ TEST_F(WindSilhouetteTest, AssignMoveScaleAndDelete) {
   EXPECT_EQ(Model->GetWindSilhouetteCount(), 1);
   EXPECT_EQ(Copy->GetIndex(), 0);
   EXPECT_THROW(Model->GetWindSilhouette(1), std::out_of_range);
+}
+
+// Hears what the load cases would hear.
+class TSilhouetteListener : public TVeskCraftAttachment {
+public:
+  explicit TSilhouetteListener(std::vector<std::pair<const TVeskCraftBase*, bool>>& Calls) : FCalls(Calls) {}
+  void Clear() override {}
+  void InvalidateTanks() override {}
+  void InvalidateLoadCases() override {}
+  void ConvertUnits(TVeskUnitSystem, TVeskUnitSystem) override {}
+  void Scale(const T3DCoordinate&) override {}
+  void Move(const T3DCoordinate&) override {}
+  void WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) override {
+    FCalls.emplace_back(Silhouette, Removed);
+  }
+
+private:
+  std::vector<std::pair<const TVeskCraftBase*, bool>>& FCalls;
+};
+
+TEST_F(WindSilhouetteTest, LoadCasesHearOfKeelAreaChangesAndDeletion) {
+  std::vector<std::pair<const TVeskCraftBase*, bool>> Calls;
+  Model->AddAttachment(std::make_unique<TSilhouetteListener>(Calls));
+  TVeskWindSilhouette* S = AddSilhouette();
+  S->SetBilgeKeelArea(0);
+  S->SetBilgeKeelArea(3);
+  S->Delete();
+  using TCall = std::pair<const TVeskCraftBase*, bool>;
+  EXPECT_EQ(Calls, (std::vector<TCall>{{S, false}, {S, true}}));
 }
 
 class WindSilhouetteRecordTest : public WindSilhouetteTest {
