@@ -1,11 +1,11 @@
 #include "analysis/craft_analysis.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
+#include "model/wind_silhouette.h"
 
 TVeskCraftAnalysis::TVeskCraftAnalysis(TVeskCraft& ACraft)
     : Craft(ACraft), TankList(this), LoadCases(this), ResistanceComponent(this), DamageStability(this) {
@@ -59,13 +59,52 @@ void TVeskCraftAnalysis::Scale(const T3DCoordinate& Factors) {
 
 void TVeskCraftAnalysis::Move(const T3DCoordinate& Offset) { LoadCases.Move(Offset); }
 
-void TVeskCraftAnalysis::BeginRead() {
+void TVeskCraftAnalysis::WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) {
+  for (int32_t i = 0; i < LoadCases.GetCount(); ++i) {
+    TVeskLoadCase* loadCase = LoadCases.GetLoadCase(i);
+    const TVeskCraftBase* used = loadCase->GetWindSilhouette();
+    if (!Silhouette || used != Silhouette) continue;
+    loadCase->SetSolved(false);
+    if (Removed) loadCase->SetWindSilhouette(nullptr);
+  }
+}
+
+void TVeskCraftAnalysis::BeginFileRead() {
   LoadCases.Clear();
   TankList.Clear();
   DestroyWeightGroups(WeightGroups);
 }
 
-void TVeskCraftAnalysis::EndRead() { CreateDefaultWeightGroups(*this); }
+bool TVeskCraftAnalysis::StoresSection(TCraftFileSection Section) const {
+  switch (Section) {
+    case TCraftFileSection::WeightGroups:
+    case TCraftFileSection::TankList:
+    case TCraftFileSection::LoadCases:
+    case TCraftFileSection::Resistance:
+      return true;
+  }
+  return false;
+}
+
+void TVeskCraftAnalysis::ReadSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) {
+  switch (Section) {
+    case TCraftFileSection::WeightGroups: LoadWeightGroupSection(*this, Buffer); break;
+    case TCraftFileSection::TankList: TankList.LoadBinary(Buffer); break;
+    case TCraftFileSection::LoadCases: LoadCases.LoadBinary(Buffer); break;
+    case TCraftFileSection::Resistance: ResistanceComponent.LoadBinary(Buffer); break;
+  }
+}
+
+void TVeskCraftAnalysis::WriteSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) {
+  switch (Section) {
+    case TCraftFileSection::WeightGroups: SaveWeightGroupSection(*this, Buffer); break;
+    case TCraftFileSection::TankList: TankList.SaveBinary(Buffer); break;
+    case TCraftFileSection::LoadCases: LoadCases.SaveBinary(Buffer); break;
+    case TCraftFileSection::Resistance: ResistanceComponent.SaveBinary(Buffer); break;
+  }
+}
+
+void TVeskCraftAnalysis::EndFileRead() { CreateDefaultWeightGroups(*this); }
 
 void TVeskCraftAnalysis::SetFileChanged(bool Value) { Craft.SetFileChanged(Value); }
 void TVeskCraftAnalysis::Redraw() { Craft.Redraw(); }
@@ -75,8 +114,10 @@ float TVeskCraftAnalysis::GetWaterDensity() const { return Craft.GetProjectSetti
 float TVeskCraftAnalysis::GetProjectDraft() const { return Craft.GetProjectSettings().GetDraft(); }
 uint32_t TVeskCraftAnalysis::GetSelectColor() const { return Craft.GetPreferences().SelectColor; }
 
-TVeskWindSilhouette* TVeskCraftAnalysis::GetWindSilhouette(int32_t) {
-  throw std::out_of_range("Invalid WindSilhouette index!");
+TVeskWindSilhouette* TVeskCraftAnalysis::GetWindSilhouette(int32_t Index) { return Craft.GetWindSilhouette(Index); }
+
+int32_t TVeskCraftAnalysis::IndexOfWindSilhouette(const TVeskWindSilhouette* Silhouette) const {
+  return Craft.WindSilhouettes.IndexOf(Silhouette);
 }
 
 void TVeskCraftAnalysis::HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) { Craft.HullExtents(Min, Max); }

@@ -35,16 +35,19 @@ public:
   void Scale(const T3DCoordinate& Factors) override;
   void Move(const T3DCoordinate& Offset) override;
 
-  // The model reader: before the weight-group section every group is destroyed,
-  // after the last section the default groups are made when one kind is missing.
-  void BeginRead();
-  void EndRead();
-  // The analysis sections of the model file.
+  // A silhouette changed or is about to go: the load cases that use it become
+  // unsolved, and lose it when it goes.
+  void WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) override;
+
+  // --- the model file -------------------------------------------------------------
+  // Every analysis section: weight groups, tank list, load cases, resistance.
   bool StoresSection(TCraftFileSection Section) const override;
-  void BeginFileRead() override { BeginRead(); }
+  // Before the sections every weight group is destroyed; after the last one the
+  // default groups are made when one kind is missing.
+  void BeginFileRead() override;
   void ReadSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) override;
   void WriteSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) override;
-  void EndFileRead() override { EndRead(); }
+  void EndFileRead() override;
 
   // --- host -------------------------------------------------------------------
   void SetFileChanged(bool Value) override;
@@ -58,9 +61,8 @@ public:
   TVeskTankList* GetTankList() override { return &TankList; }
   TVeskLoadCaseList* GetLoadCases() override { return &LoadCases; }
   TFasterList<TVeskTank>& GetSelectedTanks() override { return SelectedTanks; }
-  // The model has no wind silhouettes yet: every stored index names nothing.
   TVeskWindSilhouette* GetWindSilhouette(int32_t Index) override;
-  int32_t IndexOfWindSilhouette(const TVeskWindSilhouette*) const override { return -1; }
+  int32_t IndexOfWindSilhouette(const TVeskWindSilhouette* Silhouette) const override;
   void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) override;
   int32_t GetLayerCount() const override;
   TVeskSubdivisionLayer* GetLayer(int32_t Index) const override;

@@ -19,10 +19,9 @@
 #include "foundation/file_buffer.h"
 #include "geometry/subdivision_layer.h"
 #include "geometry/subdivision_surface.h"
+#include "model/wind_silhouette.h"
 #include "support/scripted_messages.h"
 
-// The model's class is not linked here; the tests only need distinct objects.
-class TVeskWindSilhouette {};
 
 class TFakeModel : public TVeskAnalysisHost {
 public:

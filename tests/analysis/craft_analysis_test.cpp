@@ -37,12 +37,12 @@ void WriteSections(TVeskCraftAnalysis& A, TVeskFileBuffer& B) {
 }
 
 void ReadSections(TVeskCraftAnalysis& A, TVeskFileBuffer& B) {
-  A.BeginRead();
+  A.BeginFileRead();
   LoadWeightGroupSection(A, B);
   A.TankList.LoadBinary(B);
   A.LoadCases.LoadBinary(B);
   A.ResistanceComponent.LoadBinary(B);
-  A.EndRead();
+  A.EndFileRead();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 // A model with something in every section.
 void Populate(TFakeModel& Model) {
-  Model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>());
+  Model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>(nullptr));
   Model.Surface.AddNewLayer();
   auto* tank = new TVeskTank(&Model);
   Model.Tanks.AddTank(tank);

@@ -87,8 +87,8 @@ TEST(LoadCaseList, FileWhoseItemsHaveGroupsAddsNoGroup) {
 
 TEST(LoadCaseList, RoundTripKeepsTanksSilhouettesOptionsAndSwitches) {
   TFakeModel model;
-  model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>());
-  model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>());
+  model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>(nullptr));
+  model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>(nullptr));
   auto* tank = new TVeskTank(&model);
   model.Tanks.AddTank(tank);
   tank->SetWeightGroup(model.Groups[1]);
@@ -243,7 +243,7 @@ TEST(LoadCases, DestroyingAWeightItemTakesItOutOfTheItems) {
 
 TEST(LoadCases, DeletedSilhouetteIsLetGo) {
   TFakeModel model;
-  model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>());
+  model.Silhouettes.push_back(std::make_unique<TVeskWindSilhouette>(nullptr));
   TVeskLoadCase* loadCase = model.LoadCases.AddLoadCase();
   loadCase->SetWindSilhouette(model.Silhouettes[0].get());
   loadCase->SetSolved(true);
