@@ -8,6 +8,7 @@
 #include "analysis/craft_analysis.h"
 #include "model/craft.h"
 #include "model/project_settings.h"
+#include "model/wind_silhouette.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
 
@@ -154,4 +155,30 @@ TEST_F(CraftAnalysis, HullChangeInvalidatesCompartmentsAndLoadCases) {
   EXPECT_FALSE(tank->GetCompartment(0)->Built);
   EXPECT_FALSE(loadCase->GetSolved());
   EXPECT_FALSE(item->FillingValid);
+}
+
+TEST_F(CraftAnalysis, LoadCasesFollowTheModelsWindSilhouettes) {
+  auto* first = new TVeskWindSilhouette(Craft.get());
+  auto* second = new TVeskWindSilhouette(Craft.get());
+  Craft->WindSilhouettes.Add(first);
+  Craft->WindSilhouettes.Add(second);
+  TVeskLoadCase* loadCase = Analysis->LoadCases.AddLoadCase();
+  loadCase->SetWindSilhouette(second);
+  TVeskFileBuffer out;
+  out.SetVersion(fv320);
+  Analysis->LoadCases.SaveBinary(out);
+  TVeskFileBuffer in = out;
+  in.ResetPosition();
+  Analysis->LoadCases.LoadBinary(in);
+  loadCase = Analysis->LoadCases.GetLoadCase(0);
+  EXPECT_EQ(loadCase->GetWindSilhouette(), second);
+
+  loadCase->SetSolved(true);
+  Craft->WindSilhouetteChanged(first, true);
+  EXPECT_TRUE(loadCase->GetSolved());
+  Craft->WindSilhouetteChanged(second, false);
+  EXPECT_FALSE(loadCase->GetSolved());
+  EXPECT_EQ(loadCase->GetWindSilhouette(), second);
+  Craft->WindSilhouetteChanged(second, true);
+  EXPECT_EQ(loadCase->GetWindSilhouette(), nullptr);
 }
