@@ -408,7 +408,7 @@ private:
   TPoint PicturePixelDistance(int X, int Y) const;
   void AskBackgroundScale(int X, int Y);
   void PickTransparentColor(int X, int Y);
-  bool DragBackgroundOrigin(int X, int Y);
+  void DragBackgroundOrigin(int X, int Y);
   void PanOrZoomStep(TShiftState Shift, int X, int Y);
   void RotateStep(int X, int Y);
   // Shaded drawing on a printer page (shading.cpp).

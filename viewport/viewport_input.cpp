@@ -147,18 +147,17 @@ void TVeskViewport::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 // Moves the picture with the mouse; moves of less than a picture pixel add up
 // because the last position stays until the picture really moved.
-bool TVeskViewport::DragBackgroundOrigin(int X, int Y) {
-  if (!FBackgroundLayer) return true;
+void TVeskViewport::DragBackgroundOrigin(int X, int Y) {
+  if (!FBackgroundLayer) return;
   const TPoint A = FBackgroundLayer->ScreenToPicture(*this, FLastMousePosition);
   const TPoint B = FBackgroundLayer->ScreenToPicture(*this, TPoint{X, Y});
   const int DX = -(B.X - A.X), DY = -(B.Y - A.Y);
-  if (DX == 0 && DY == 0) return true;
+  if (DX == 0 && DY == 0) return;
   const TPoint Origin = FBackgroundLayer->GetOrigin();
   FBackgroundLayer->SetOrigin(TPoint{Origin.X + DX, Origin.Y + DY});
   if (DX != 0) FLastMousePosition.X = X;
   if (DY != 0) FLastMousePosition.Y = Y;
   Refresh();
-  return true;
 }
 
 // One step per mouse event, whatever the distance: the left button zooms by
