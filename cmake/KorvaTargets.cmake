@@ -36,6 +36,7 @@ function(korva_tests label)
     endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES NO_PRETTY_TYPES
       PROPERTIES LABELS ${label} ${platform_env}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
