@@ -59,6 +59,8 @@ protected:
     EXPECT_EQ(A.GetStationCount(), B.GetStationCount());
     EXPECT_EQ(A.GetPrecision(), B.GetPrecision());
     EXPECT_EQ(A.GetFileVersion(), B.GetFileVersion());
+    // The first two versions store no project settings.
+    if (A.GetFileVersion() <= fv110) return;
     EXPECT_EQ(A.GetProjectSettings().GetLength(), B.GetProjectSettings().GetLength());
     EXPECT_EQ(A.GetProjectSettings().GetProjectName(), B.GetProjectSettings().GetProjectName());
   }
