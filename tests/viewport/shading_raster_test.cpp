@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "platform/recording_canvas.h"
@@ -394,4 +395,27 @@ TEST_F(ShadedFrame, OnAPrinterPageFacesAndLinesAreDrawnOnTheCanvas) {
   EXPECT_TRUE(Visible);
   EXPECT_EQ(V.GetFrameBitmap(), Screen) << "the screen frame is not drawn on";
   EXPECT_EQ(V.GetZBuffer().Width, W);
+}
+
+// Random corners from the frame out to the ends of the integer range, in every
+// kind of primitive: nothing may touch memory outside the buffers (the sanitizer
+// build checks each access) and the frame stays the frame's size.
+TEST_F(ShadedFrame, RandomWildPrimitivesStayInsideTheBuffers) {
+  std::mt19937 Random(11);
+  std::uniform_int_distribution<int> Near(-60, 100), Far(-2147483647, 2147483647), Pick(0, 3);
+  std::uniform_real_distribution<float> Depth(-2, 3), Model(-1e7f, 1e7f);
+  auto Coordinate = [&] { return Pick(Random) == 0 ? Far(Random) : Near(Random); };
+  const Bitmap B = Frame([&](TVeskViewport& S) {
+    for (int I = 0; I < 3000; ++I) {
+      TVeskProjectedVertex C[3];
+      for (TVeskProjectedVertex& V : C) V = Corner(Coordinate(), Coordinate(), Depth(Random));
+      S.FillTriangle(C[0], C[1], C[2], 10, 20, 30, I % 3 == 0 ? 120 : 255);
+      const T3DCoordinate P{Model(Random), Model(Random), Model(Random)}, Q{Model(Random), 0, Model(Random)};
+      S.DrawDepthLine(I % 5, P, Q, 1, 2, 3);
+      S.DrawGouraudTriangle(P, Q, T3DCoordinate{Near(Random) * 1.0f, 0, Near(Random) * 1.0f}, 1, 2, 3, 4, 5, 6, 7, 8, 9);
+      S.GetZBuffer().IsPointVisible(P);
+    }
+  });
+  EXPECT_EQ(B.Width(), W);
+  EXPECT_EQ(B.Height(), H);
 }
