@@ -140,6 +140,10 @@ void TVeskCraft::SetEditMode(uint8_t Value) {
 }
 
 void TVeskCraft::SetActiveControlPoint(TVeskSubdivisionControlPoint* Point) {
+  if (Point != FActiveControlPoint) {
+    DragArmed = false;
+    PointDragged = false;
+  }
   FActiveControlPoint = Point;
 }
 

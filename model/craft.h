@@ -23,6 +23,7 @@
 #include "geometry/subdivision_base.h"
 #include "model/precision_type.h"
 #include "platform/bitmap.h"
+#include "viewport/viewport.h"
 
 class TVeskBackgroundImageData;
 class TVeskCraftAttachment;
@@ -140,6 +141,24 @@ public:
   // Scales every control point (locked ones with IncludeLocked), the project
   // dimensions and the items, and carries the hydrostatic calculations along.
   void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+
+  // --- drawing and picking (craft_drawing.cpp, craft_picking.cpp) ------------------
+  // Paints the whole model into one viewport; every model view calls it from its
+  // OnRedraw.
+  void Draw(TVeskViewport& Viewport);
+  // The hull window's mouse and key events. Picked tells whether the press hit
+  // anything; a handled key is left as it was.
+  void MouseDown(TVeskViewport& Viewport, TMouseButton Button, bool& Picked, int X, int Y, TShiftState Shift);
+  void MouseMove(TVeskViewport& Viewport, TShiftState Shift, int X, int Y);
+  void MouseUp(TVeskViewport& Viewport, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void KeyUp(TVeskViewport& Viewport, uint16_t& Key, TShiftState Shift);
+  // The drag of the active control point: armed by a press on a point, dragged
+  // once it has moved (its one undo snapshot then exists), and the last mouse
+  // position. A change of the active point ends it.
+  bool DragArmed = false;
+  bool PointDragged = false;
+  intptr_t DragX = 0;
+  int32_t DragY = 0;
 
   // --- viewports ------------------------------------------------------------------
   // Adds a viewport once, gives it the preferences' colour and fits it.
