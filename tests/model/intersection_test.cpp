@@ -93,21 +93,23 @@ TEST_F(IntersectionTest, WigleyHullSectionsMatchTheirClosedForms) {
   const float L = 20, B = 2, T = 1;
   AddWigleyHull(Model->GetSurface(), L, B, T, 1.2f * T);
   Model->SetPrecision(fpHigh);
+  // The limit surface of a net sampled from the hull lies within a fraction of a
+  // percent of it; the bounds below leave room for that and no more.
   // Midship section up to the waterline: 2 ∫ y dz = (2/3) B T.
   const TResult Midship = Area(fiStation, {1, 0, 0, 0}, {0, 0, 1, -T});
-  EXPECT_NEAR(Midship.Area, 2.0f / 3 * B * T, 0.02f * B * T);
+  EXPECT_NEAR(Midship.Area, 2.0f / 3 * B * T, 0.005f * B * T);
   // Its centroid: ∫ z (1 - (z - T)^2 / T^2) dz / ∫ (...) dz over 0 .. T = 5T/8.
-  EXPECT_NEAR(Midship.Centroid.Z, 5.0f / 8 * T, 0.02f * T);
+  EXPECT_NEAR(Midship.Centroid.Z, 5.0f / 8 * T, 0.002f * T);
   // A station at x = L/4 has (1 - 1/4) of the midship area.
   const TResult Quarter = Area(fiStation, {1, 0, 0, -L / 4}, {0, 0, 1, -T});
-  EXPECT_NEAR(Quarter.Area / Midship.Area, 0.75f, 0.01f);
+  EXPECT_NEAR(Quarter.Area / Midship.Area, 0.75f, 0.002f);
   // Waterplane: (2/3) B L, its second moment about the centre line 4 B^3 L / 105.
   const TResult Plane = Area(fiWaterline, {0, 0, 1, -T}, {0, 0, 1, -T});
-  EXPECT_NEAR(Plane.Area, 2.0f / 3 * B * L, 0.01f * B * L);
+  EXPECT_NEAR(Plane.Area, 2.0f / 3 * B * L, 0.003f * B * L);
   EXPECT_NEAR(Plane.Centroid.X, 0, 0.01f);
-  EXPECT_NEAR(Plane.Moments[0], 4 * B * B * B * L / 105, 0.03f * 4 * B * B * B * L / 105);
+  EXPECT_NEAR(Plane.Moments[0], 4 * B * B * B * L / 105, 0.01f * 4 * B * B * B * L / 105);
   // ∫ x^2 · 2y dx = B ∫ x^2 (1 - (2x/L)^2) dx = B L^3 / 30 over -L/2 .. L/2.
-  EXPECT_NEAR(Plane.Moments[1], B * L * L * L / 30, 0.02f * B * L * L * L / 30);
+  EXPECT_NEAR(Plane.Moments[1], B * L * L * L / 30, 0.005f * B * L * L * L / 30);
 }
 
 TEST_F(IntersectionTest, AMissedPlaneGivesNoAreaWithTheCentroidInThePlane) {
