@@ -59,7 +59,6 @@ BENCHMARK(BM_LoadLargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_UndoSnapshot(benchmark::State& State) {
   auto Model = LargeModel();
-  Model->GetPreferences();
   for (auto _ : State) {
     CreateUndoObject(*Model, "move", true);
     if (Model->GetUndoCount() > 4) Model->ClearUndo();
@@ -68,3 +67,4 @@ void BM_UndoSnapshot(benchmark::State& State) {
 BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
