@@ -1,0 +1,85 @@
+#pragma once
+// The submerged body of the hydrostatic layers below a waterplane, integrated
+// straight from the refined faces: volume and its moment as tetrahedra against a
+// point of the waterplane (so the waterplane cap adds nothing and needs no
+// triangulation), the wetted surface, and the boxes of the submerged points and of
+// the points on the waterplane in the floating frame.
+//
+// It also tells whether the wetted surface really bounds a body together with its
+// waterplane cap: the vector area of a closed surface is zero, so the vector area of
+// the wetted faces must equal that of the cap, which follows from the waterline
+// edges alone; and the volume it encloses must not depend on how it is measured.
+// A hole below the water, a face turned the wrong way or a one-sided
+// hull not flagged symmetric break that balance. Faces whose neighbour runs their
+// shared edge the same way are caught on the control net as well.
+
+#include <cstddef>
+#include <vector>
+
+#include "foundation/vector_math.h"
+
+class TVeskShipToEarth;
+class TVeskSubdivisionControlFace;
+class TVeskSubdivisionFace;
+class TVeskSubdivisionLayer;
+
+struct TVeskSubmergedBody {
+  long double Volume = 0;
+  // Of the volume about the reference point of the waterplane.
+  long double Moment[3] = {0, 0, 0};
+  long double WettedSurface = 0;
+  // A face was taken whole, or a clipped face kept a polygon.
+  bool InWater = false;
+  bool SubmergedFound = false;
+  bool WaterlineFound = false;
+  // Floating frame.
+  T3DCoordinate SubmergedMin{}, SubmergedMax{};
+  T3DCoordinate WaterlineMin{}, WaterlineMax{};
+  // Vector area of the wetted faces and the waterplane cap together.
+  long double Closure[3] = {0, 0, 0};
+  // The volume again, from the same closed surface by the divergence theorem with
+  // the fields (x, 0, 0), (0, y, 0) and (0, 0, z): holes that balance each other
+  // in the vector area (the two sides of a symmetric layer) do not here.
+  long double FieldVolume[3] = {0, 0, 0};
+  // Largest distance of a submerged point from the reference point.
+  long double Reach = 0;
+  // Two control faces of the hydrostatic layers run a shared edge the same way.
+  bool OppositeNeighbours = false;
+
+  long double ClosureLength() const;
+  // The balance fails by more than rounding can explain.
+  bool Leaks() const;
+};
+
+class TVeskSubmergedIntegrator {
+public:
+  // R is a point of Plane; Frame takes points into the floating frame.
+  TVeskSubmergedIntegrator(const TVeskPlane& Plane, const T3DCoordinate& R, const TVeskShipToEarth& Frame);
+
+  // Its faces, and for a symmetric layer their mirror image as well.
+  void AddLayer(const TVeskSubdivisionLayer& Layer);
+  const TVeskSubmergedBody& Result() const { return Body; }
+
+private:
+  void AddSide(const TVeskSubdivisionLayer& Layer, bool Mirror);
+  void AddControlFace(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Whole);
+  void AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror);
+  void AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror);
+  void AddFan(const std::vector<T3DCoordinate>& Points, std::size_t Count, bool Mirror);
+  void AddTriangle(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C);
+  void AddCapEdge(const T3DCoordinate& A, const T3DCoordinate& B);
+  void RegisterPoint(const T3DCoordinate& P, float Distance);
+  void CheckNeighbours(const TVeskSubdivisionControlFace& Face);
+  float Distance(const T3DCoordinate& P) const;
+
+  TVeskPlane Plane;
+  T3DCoordinate R;
+  const TVeskShipToEarth& Frame;
+  TVeskSubmergedBody Body;
+  // Reused for every clipped face.
+  std::vector<T3DCoordinate> Polygon;
+  std::vector<float> PolygonDistances;
+};
+
+// Mirror image in the centre plane.
+inline T3DCoordinate MirrorY(const T3DCoordinate& P) { return T3DCoordinate{P.X, -P.Y, P.Z}; }
