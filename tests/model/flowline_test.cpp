@@ -130,7 +130,9 @@ TEST_F(FlowlineTest, PickedInTheProfileItRunsAftAlongTheSideAtItsHeight) {
     const T3DCoordinate P = Curve.FGetPoint(i);
     EXPECT_LT(P.X, Curve.FGetPoint(i - 1).X + 1e-4f);
     EXPECT_NEAR(P.Z, 0.6f, 1e-3f);
-    if (P.X > 1e-3f) EXPECT_NEAR(P.Y, 2, 1e-3f);
+    if (P.X > 1e-3f) {
+      EXPECT_NEAR(P.Y, 2, 1e-3f);
+    }
   }
   EXPECT_NEAR(Curve.FGetPoint(Curve.FGetNumberOfPoints() - 1).X, 0, 1e-3f);
 }
