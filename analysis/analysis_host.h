@@ -38,6 +38,8 @@ public:
 
   virtual void SetFileChanged(bool Value) = 0;
   virtual void Redraw() = 0;
+  // An item's selection was set (changed or not): the main window refreshes.
+  virtual void ItemSelected(void* Item) = 0;
   virtual void InvalidateHydrostatics() = 0;
 
   // Project settings.

@@ -108,6 +108,7 @@ void TVeskCraftAnalysis::EndFileRead() { CreateDefaultWeightGroups(*this); }
 
 void TVeskCraftAnalysis::SetFileChanged(bool Value) { Craft.SetFileChanged(Value); }
 void TVeskCraftAnalysis::Redraw() { Craft.Redraw(); }
+void TVeskCraftAnalysis::ItemSelected(void* Item) { Craft.FireSelectItem(Item); }
 void TVeskCraftAnalysis::InvalidateHydrostatics() { Craft.InvalidateHydrostatics(); }
 TVeskUnitSystem TVeskCraftAnalysis::GetUnits() const { return Craft.GetProjectSettings().GetUnits(); }
 float TVeskCraftAnalysis::GetWaterDensity() const { return Craft.GetProjectSettings().GetWaterDensity(); }

@@ -52,6 +52,7 @@ public:
   // --- host -------------------------------------------------------------------
   void SetFileChanged(bool Value) override;
   void Redraw() override;
+  void ItemSelected(void* Item) override;
   void InvalidateHydrostatics() override;
   TVeskUnitSystem GetUnits() const override;
   float GetWaterDensity() const override;

@@ -275,6 +275,7 @@ void TVeskTank::SetSelected(bool Value) {
   const int32_t index = selected.SortedIndexOf(this);
   if (Value && index < 0) selected.AddSorted(this);
   else if (!Value && index >= 0) selected.Delete(index);
+  Owner->ItemSelected(static_cast<TVeskTankBase*>(this));
 }
 
 // Calls Action for every tank item of every load case of the model.

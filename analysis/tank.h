@@ -78,6 +78,7 @@ public:
   int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
 
   bool GetSelected() const;
+  // Also tells the model, whether or not the state changed.
   void SetSelected(bool Value);
   void SetWeightGroup(TVeskWeightGroup* Group);
   void InvalidateLoadCases();

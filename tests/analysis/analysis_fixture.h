@@ -35,6 +35,7 @@ public:
 
   void SetFileChanged(bool Value) override { FileChanged = Value; }
   void Redraw() override { ++Redraws; }
+  void ItemSelected(void*) override { ++SelectionEvents; }
   void InvalidateHydrostatics() override { ++HydrostaticsInvalidated; }
   TVeskUnitSystem GetUnits() const override { return Units; }
   float GetWaterDensity() const override { return 1.025f; }
@@ -69,6 +70,7 @@ public:
   TScriptedMessages Messages;
   bool FileChanged = false;
   int Redraws = 0;
+  int SelectionEvents = 0;
   int HydrostaticsInvalidated = 0;
   TVeskUnitSystem Units = usMetric;
   float Draft = 1.5f;

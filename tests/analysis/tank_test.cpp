@@ -362,6 +362,9 @@ TEST(TankList, DisplaySwitches) {
   model.Tanks.AddTank(b);
   a->SetSelected(true);
   b->SetSelected(true);
+  b->SetSelected(true);
+  EXPECT_EQ(model.Selected.Count(), 2);
+  EXPECT_EQ(model.SelectionEvents, 3);
   model.Tanks.Display.SetShowTanks(true);
   EXPECT_FALSE(model.FileChanged);
   EXPECT_EQ(model.Redraws, 0);
