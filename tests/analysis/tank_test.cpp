@@ -572,3 +572,43 @@ TEST(Tanks, PickingInWireframeViewsOnly) {
   viewport.SetViewportMode(static_cast<TVeskViewportmode>(1));
   EXPECT_EQ(tank.DistanceToCursor(onEdge.X, onEdge.Y, viewport), 1000000);
 }
+
+TEST(TankList, TankRecordFieldsPerVersion) {
+  struct TCase {
+    TVeskFileVersion Version;
+    bool Spare, Flooded, Slack;
+  };
+  for (const TCase& c : {TCase{fv300, false, false, false}, TCase{fv310, true, false, false},
+                         TCase{fv311, true, true, false}, TCase{fv312, true, true, true}}) {
+    TFakeModel model;
+    TBytes b = SwitchesOn();
+    if (c.Version <= fv313) b.I32(0);
+    b.I32(1).Str("Water").Str("W").U32(0x00405060).F32(1.0f).F32(0.9f).I32(-1);
+    if (c.Version >= fv310) b.I32(1).P(2, 0, 0).B(false).I32(0).F32(0.25f).B(false);
+    else b.I32(1).P(2, 0, 0);
+    b.B(false);  // visible
+    if (c.Version >= fv310) b.B(true);
+    if (c.Version >= fv311) b.B(true);
+    if (c.Version >= fv312) b.B(true);
+    b.I32(0).B(true);  // no compartments, selected
+    TVeskFileBuffer in = b.Buffer(c.Version);
+    model.Tanks.LoadBinary(in);
+    EXPECT_EQ(in.BytesLeft(), 0) << int(c.Version);
+    ASSERT_EQ(model.Tanks.GetCount(), 1);
+    TVeskTank* tank = model.Tanks.GetTank(0);
+    EXPECT_FALSE(tank->Visible);
+    EXPECT_EQ(tank->SpareFlag, c.Spare) << int(c.Version);
+    EXPECT_EQ(tank->Flooded, c.Flooded) << int(c.Version);
+    EXPECT_EQ(tank->SurfaceMomentWhenSlack, c.Slack) << int(c.Version);
+    EXPECT_TRUE(tank->GetSelected());
+    EXPECT_EQ(tank->SoundingPipe.Manual, c.Version < fv310) << int(c.Version);
+    EXPECT_EQ(tank->SoundingPipe.Curve.FGetKnuckle(0), c.Version < fv310) << int(c.Version);
+    ASSERT_EQ(model.Groups.Count(), 3);
+    EXPECT_EQ(tank->GetWeightGroup(), model.Groups[2]);
+    EXPECT_EQ(model.Groups[2]->Name, "Miscellaneous tanks");
+    // Written back at its own version, the record is the same.
+    TVeskFileBuffer out = WriteBuffer(c.Version);
+    model.Tanks.SaveBinary(out);
+    EXPECT_EQ(Contents(out), b.Data) << int(c.Version);
+  }
+}
