@@ -1,0 +1,240 @@
+// The model drawing itself: the order of its elements, the reference grid of the
+// parallel views, the curvature legend, and pictures of a small hull in each view
+// compared with references made by this code and checked by eye. Set
+// KORVA_WRITE_REFERENCES=1 to write the references anew.
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "craft_drawing_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+std::string PenColor(TColor Color) {
+  char Buffer[32];
+  std::snprintf(Buffer, sizeof Buffer, "SetPenColor(0x%06X)", static_cast<unsigned>(Color));
+  return Buffer;
+}
+
+}  // namespace
+
+class CraftDrawingTest : public CraftViewTest {
+protected:
+  void SetUp() override {
+    CraftViewTest::SetUp();
+    AddSmallHull(Model->GetSurface());
+    Model->GetSurface().Rebuild();
+  }
+
+  TVeskMarker* AddMarker() {
+    auto* Marker = TVeskCraftBase::Make<TVeskMarker>(Model.get());
+    Marker->GetCurve().Add(SetCoordinate(2, 0.5f, 1));
+    Marker->GetCurve().Add(SetCoordinate(8, 0.5f, 1));
+    Model->Markers.Add(Marker);
+    return Marker;
+  }
+};
+
+TEST_F(CraftDrawingTest, WireframeOrderGridMarkersThenSurface) {
+  AddIntersection(*Model, fiStation, 5);
+  AddMarker();
+  Model->GetDisplay().SetShowGrid(true);
+  Model->GetDisplay().SetShowMarkers(true);
+  TModelView View(*Model, fvProfile);
+  const RecordingCanvas Calls = View.Record();
+  const int Grid = FirstCall(Calls, PenColor(0x101010));
+  const int Marker = FirstCall(Calls, PenColor(0x707070));
+  const int Point = FirstCall(Calls, "SetBrushColor(0x808081)");
+  ASSERT_GE(Grid, 0);
+  ASSERT_GE(Marker, 0);
+  ASSERT_GE(Point, 0);
+  EXPECT_LT(Grid, Marker);
+  EXPECT_LT(Marker, Point);
+  // The station is a grid line labelled with its place, in millimetres.
+  EXPECT_TRUE(HasText(Calls, "5000"));
+  EXPECT_TRUE(HasText(Calls, "Base 0"));
+  // The surface has taken the preferences over.
+  EXPECT_EQ(Model->GetSurface().ControlPointSize, Model->GetPreferences().PointSize);
+}
+
+TEST_F(CraftDrawingTest, MarkersOnlyInWireframe) {
+  AddMarker();
+  Model->GetDisplay().SetShowMarkers(true);
+  TModelView View(*Model, fvProfile);
+  EXPECT_GE(FirstCall(View.Record(), PenColor(0x707070)), 0);
+  for (TVeskViewportmode Mode : {vmShade, vmShadeGauss, vmShadeZebra}) {
+    View.Viewport.SetViewportMode(Mode);
+    EXPECT_LT(FirstCall(View.Record(), PenColor(0x707070)), 0) << Mode;
+  }
+}
+
+TEST_F(CraftDrawingTest, DesignWaterlineOnlyWithMainParticulars) {
+  Model->GetDisplay().SetShowGrid(true);
+  TModelView View(*Model, fvProfile);
+  RecordingCanvas Calls = View.Record();
+  EXPECT_TRUE(HasText(Calls, "Base 0"));
+  EXPECT_FALSE(HasText(Calls, "DWL 800"));
+  Model->GetProjectSettings().SetDraft(0.8f);
+  ASSERT_TRUE(Model->GetProjectSettings().GetMainParticularsSet());
+  Calls = View.Record();
+  EXPECT_TRUE(HasText(Calls, "DWL 800"));
+  const TPoint Waterline = View.Viewport.ProjectToScreen(SetCoordinate(0, 0, 0.8f));
+  EXPECT_GE(FirstCall(Calls, "LineTo("), 0);
+  bool Drawn = false;
+  for (const std::string& Call : Calls.Calls)
+    Drawn |= Call.rfind("MoveTo(", 0) == 0 && Call.find("," + std::to_string(Waterline.Y) + ")") != std::string::npos;
+  EXPECT_TRUE(Drawn);
+}
+
+TEST_F(CraftDrawingTest, BodyPlanGridShowsButtocksOnBothSidesAndNoStations) {
+  AddIntersection(*Model, fiStation, 5);
+  AddIntersection(*Model, fiButtock, 0.5f);
+  AddIntersection(*Model, fiWaterline, 0.75f);
+  Model->GetDisplay().SetShowGrid(true);
+  TModelView View(*Model, fvBodyplan);
+  const RecordingCanvas Calls = View.Record();
+  EXPECT_FALSE(HasText(Calls, "5000"));
+  EXPECT_TRUE(HasText(Calls, "500"));
+  EXPECT_TRUE(HasText(Calls, "-500"));
+  EXPECT_TRUE(HasText(Calls, "750"));
+  EXPECT_TRUE(HasText(Calls, "Centerline"));
+  // The buttock line and its mirror are vertical and lie symmetric about the centreline.
+  const TPoint Port = View.Viewport.ProjectToScreen(SetCoordinate(5, 0.5f, 0));
+  const TPoint Starboard = View.Viewport.ProjectToScreen(SetCoordinate(5, -0.5f, 0));
+  const TPoint Centre = View.Viewport.ProjectToScreen(SetCoordinate(5, 0, 0));
+  EXPECT_NEAR(Port.X - Centre.X, Centre.X - Starboard.X, 1);
+  EXPECT_GE(FirstCall(Calls, "MoveTo(" + std::to_string(Port.X) + ","), 0);
+  EXPECT_GE(FirstCall(Calls, "MoveTo(" + std::to_string(Starboard.X) + ","), 0);
+}
+
+TEST_F(CraftDrawingTest, BodyPlanDiagonalsAreCurvesOnBothSides) {
+  AddIntersection(*Model, fiDiagonal, 0.8f);
+  Model->GetDisplay().SetShowGrid(true);
+  TModelView View(*Model, fvBodyplan);
+  const RecordingCanvas Calls = View.Record();
+  ASSERT_GT(Model->GetDiagonal(0)->GetCount(), 0);
+  EXPECT_EQ(Calls.Count("Polyline("), 2 * Model->GetDiagonal(0)->GetCount());
+}
+
+TEST_F(CraftDrawingTest, IntersectionsOverTheShadedHullWithTheGrid) {
+  AddIntersection(*Model, fiStation, 5);
+  TModelView View(*Model, fvProfile);
+  View.Viewport.SetViewportMode(vmShade);
+  int Drawn = 0;
+  // Count the intersection's Rebuilds through its build flag: each Draw of an
+  // unbuilt intersection builds it, so unbuild it between draws.
+  const auto DrawsOfStation = [&]() {
+    Model->GetStation(0)->SetBuild(false);
+    View.Record();
+    return Model->GetStation(0)->GetBuild() ? 1 : 0;
+  };
+  Model->GetDisplay().SetShowGrid(false);
+  Drawn = DrawsOfStation();
+  EXPECT_EQ(Drawn, 1);  // seen edge-on in the profile: drawn before the surface only
+  Model->GetDisplay().SetShowGrid(true);
+  EXPECT_EQ(DrawsOfStation(), 1);  // after the surface, over the shading
+  Model->GetDisplay().SetShowStations(false);
+  EXPECT_EQ(DrawsOfStation(), 0);
+}
+
+struct TLegendCase {
+  int ClientHeight;
+  int LegendHeight;
+};
+
+class CurvatureLegend : public CraftDrawingTest, public ::testing::WithParamInterface<TLegendCase> {};
+
+TEST_P(CurvatureLegend, HeightInWholeSteps) {
+  const TLegendCase Case = GetParam();
+  TModelView View(*Model, fvPerspective, 400, Case.ClientHeight);
+  View.Viewport.SetViewportMode(vmShadeGauss);
+  Model->GetSurface().MinGaussCurvature = -0.5f;
+  Model->GetSurface().MaxGaussCurvature = 0.25f;
+  const RecordingCanvas Calls = View.Record();
+  EXPECT_GE(FirstCall(Calls, "Rectangle(5,5,25," + std::to_string(5 + Case.LegendHeight) + ")"), 0) << Calls.Text();
+  EXPECT_EQ(Calls.Count("FillRect("), 21);
+  EXPECT_EQ(Calls.Count("TextOut("), 11);
+  EXPECT_TRUE(HasText(Calls, "0.250"));   // top: the largest curvature
+  EXPECT_TRUE(HasText(Calls, "0.000"));   // middle
+  EXPECT_TRUE(HasText(Calls, "-0.500"));  // bottom: the smallest
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, CurvatureLegend,
+                         ::testing::Values(TLegendCase{300, 147}, TLegendCase{1000, 252}, TLegendCase{120, 105},
+                                           TLegendCase{150, 105}));
+
+TEST_F(CraftDrawingTest, NoLegendWithoutCurvatureRange) {
+  TModelView View(*Model, fvPerspective);
+  View.Viewport.SetViewportMode(vmShadeGauss);
+  Model->GetSurface().MinGaussCurvature = 0.1f;
+  Model->GetSurface().MaxGaussCurvature = 0.1f;
+  EXPECT_EQ(View.Record().Count("FillRect("), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+namespace {
+
+constexpr int PictureW = 320, PictureH = 200;
+
+int ChannelDistance(TColor A, TColor B) {
+  return std::max({std::abs(int(GetRValue(A)) - GetRValue(B)), std::abs(int(GetGValue(A)) - GetGValue(B)),
+                   std::abs(int(GetBValue(A)) - GetBValue(B))});
+}
+
+int DifferentPixels(const Bitmap& A, const Bitmap& B) {
+  int N = 0;
+  for (int Y = 0; Y < A.Height(); ++Y)
+    for (int X = 0; X < A.Width(); ++X) N += ChannelDistance(A.GetPixel(X, Y), B.GetPixel(X, Y)) > 8;
+  return N;
+}
+
+struct TPictureCase {
+  const char* Name;
+  TVeskViewType View;
+  bool Grid;
+};
+
+}  // namespace
+
+class CraftPictures : public CraftDrawingTest, public ::testing::WithParamInterface<TPictureCase> {};
+
+TEST_P(CraftPictures, MatchTheReference) {
+  const TPictureCase Case = GetParam();
+  for (float X : {2.5f, 5.0f, 7.5f}) AddIntersection(*Model, fiStation, X);
+  AddIntersection(*Model, fiButtock, 0.5f);
+  AddIntersection(*Model, fiWaterline, 0.75f);
+  Model->GetProjectSettings().SetDraft(0.75f);
+  Model->GetDisplay().SetShowGrid(Case.Grid);
+  Model->GetDisplay().SetShowInteriorEdges(true);
+  Model->GetSurface().FGetControlPoint(22)->FSetSelected(true);
+  TModelView View(*Model, Case.View, PictureW, PictureH);
+  View.Viewport.SetHost(nullptr);
+  View.Viewport.ZoomExtents();
+  const Bitmap Actual = View.Viewport.RenderToBitmap(PictureW, PictureH);
+  const std::string File = std::string("craft_") + Case.Name + ".png";
+  const std::filesystem::path Reference = TestDataDir() / "model" / File;
+  if (std::getenv("KORVA_WRITE_REFERENCES")) {
+    std::filesystem::create_directories(Reference.parent_path());
+    Actual.ImageView().save(QString::fromStdString(Reference.string()));
+  }
+  const QImage Image(QString::fromStdString(Reference.string()));
+  ASSERT_FALSE(Image.isNull()) << Reference;
+  const Bitmap Expected = Bitmap::FromImage(Image);
+  ASSERT_EQ(Expected.Width(), PictureW);
+  ASSERT_EQ(Expected.Height(), PictureH);
+  EXPECT_GT(DifferentPixels(Actual, Bitmap(PictureW, PictureH, Actual.GetPixel(0, 0))), 500) << "empty picture";
+  const int Different = DifferentPixels(Actual, Expected);
+  if (Different > 0) Actual.ImageView().save(QString::fromStdString((TestOutputDir() / File).string()));
+  EXPECT_LE(Different, PictureW * PictureH / 400) << Case.Name << ": " << Different << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CraftPictures,
+                         ::testing::Values(TPictureCase{"bodyplan_grid", fvBodyplan, true},
+                                           TPictureCase{"profile_grid", fvProfile, true},
+                                           TPictureCase{"plan", fvPlan, false},
+                                           TPictureCase{"perspective", fvPerspective, false}),
+                         [](const ::testing::TestParamInfo<TPictureCase>& Info) { return std::string(Info.param.Name); });
