@@ -52,7 +52,7 @@ bool TVeskSubmergedBody::Leaks() const {
   if (!InWater) return false;
   if (!(ClosureLength() <= ClosureTolerance * WettedSurface + 1e-12L)) return true;
   // Rounding of the points moves each of these by a share of surface times reach.
-  const long double Allowed = ClosureTolerance * 0.1L * WettedSurface * Reach + 1e-12L;
+  const long double Allowed = ClosureTolerance * 0.1L * WettedSurface * std::sqrt(SquaredReach) + 1e-12L;
   for (long double V : FieldVolume)
     if (!(std::fabs(V - Volume) <= Allowed)) return true;
   return false;
@@ -97,23 +97,29 @@ void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace&
   }
   // The mirror image is checked with its original.
   if (!Mirror) CheckNeighbours(Face);
+  // Points below the water only widen the box of submerged points; the distinct
+  // refined points of a face taken whole do that once each.
+  const bool Distinct = !Clip && Face.RefinedPoints.Count() > 0;
+  if (Distinct)
+    for (const TVesksubdivisionPoint* P : Face.RefinedPoints)
+      RegisterPoint(Mirror ? MirrorY(P->FGetCoordinate()) : P->FGetCoordinate(), -1);
   ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) {
     if (Clip)
       AddClippedFace(Refined, Mirror);
     else
-      AddWholeFace(Refined, Mirror);
+      AddWholeFace(Refined, Mirror, !Distinct);
   });
+  FlushPart();
 }
 
-void TVeskSubmergedIntegrator::AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror) {
+void TVeskSubmergedIntegrator::AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror, bool Register) {
   const int N = Face.Points.Count();
   if (N < 3) return;
   if (Polygon.size() < size_t(N)) Polygon.resize(N);
   for (int i = 0; i < N; ++i) {
     const T3DCoordinate& P = Face.Points[i]->FGetCoordinate();
     Polygon[i] = Mirror ? MirrorY(P) : P;
-    // Below the water; only the box of submerged points hears of it.
-    RegisterPoint(Polygon[i], -1);
+    if (Register) RegisterPoint(Polygon[i], -1);
   }
   Body.InWater = true;
   AddFan(Polygon, N, Mirror);
@@ -175,30 +181,39 @@ void TVeskSubmergedIntegrator::AddFan(const std::vector<T3DCoordinate>& Points, 
   }
 }
 
+// Per triangle in double: differences of single-precision coordinates and their
+// cross products are exact there. The sums of one control face stay in double as
+// well; only the totals over the hull need the wider type.
 void TVeskSubmergedIntegrator::AddTriangle(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C) {
-  const long double ax = static_cast<long double>(A.X) - R.X, ay = static_cast<long double>(A.Y) - R.Y,
-                    az = static_cast<long double>(A.Z) - R.Z;
-  const long double bx = static_cast<long double>(B.X) - R.X, by = static_cast<long double>(B.Y) - R.Y,
-                    bz = static_cast<long double>(B.Z) - R.Z;
-  const long double cx = static_cast<long double>(C.X) - R.X, cy = static_cast<long double>(C.Y) - R.Y,
-                    cz = static_cast<long double>(C.Z) - R.Z;
-  long double BC[3];
-  Cross(bx, by, bz, cx, cy, cz, BC);
-  const long double V = (ax * BC[0] + ay * BC[1] + az * BC[2]) / 6;
+  const double ax = double(A.X) - R.X, ay = double(A.Y) - R.Y, az = double(A.Z) - R.Z;
+  const double bx = double(B.X) - R.X, by = double(B.Y) - R.Y, bz = double(B.Z) - R.Z;
+  const double cx = double(C.X) - R.X, cy = double(C.Y) - R.Y, cz = double(C.Z) - R.Z;
+  const double V = (ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx)) / 6;
   if (V != 0) {
-    Body.Volume += V;
-    Body.Moment[0] += V * (ax + bx + cx) / 4;
-    Body.Moment[1] += V * (ay + by + cy) / 4;
-    Body.Moment[2] += V * (az + bz + cz) / 4;
+    Part.Volume += V;
+    Part.Moment[0] += V * (ax + bx + cx) / 4;
+    Part.Moment[1] += V * (ay + by + cy) / 4;
+    Part.Moment[2] += V * (az + bz + cz) / 4;
   }
-  long double N[3];
-  Cross(bx - ax, by - ay, bz - az, cx - ax, cy - ay, cz - az, N);
-  Body.WettedSurface += std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]) / 2;
-  const long double Centre[3] = {(ax + bx + cx) / 3, (ay + by + cy) / 3, (az + bz + cz) / 3};
+  const double ux = bx - ax, uy = by - ay, uz = bz - az, vx = cx - ax, vy = cy - ay, vz = cz - az;
+  const double N[3] = {(uy * vz - uz * vy) / 2, (uz * vx - ux * vz) / 2, (ux * vy - uy * vx) / 2};
+  Part.WettedSurface += std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
+  const double Centre[3] = {(ax + bx + cx) / 3, (ay + by + cy) / 3, (az + bz + cz) / 3};
   for (int i = 0; i < 3; ++i) {
-    Body.Closure[i] += N[i] / 2;
-    Body.FieldVolume[i] += N[i] / 2 * Centre[i];
+    Part.Closure[i] += N[i];
+    Part.FieldVolume[i] += N[i] * Centre[i];
   }
+}
+
+void TVeskSubmergedIntegrator::FlushPart() {
+  Body.Volume += Part.Volume;
+  Body.WettedSurface += Part.WettedSurface;
+  for (int i = 0; i < 3; ++i) {
+    Body.Moment[i] += Part.Moment[i];
+    Body.Closure[i] += Part.Closure[i];
+    Body.FieldVolume[i] += Part.FieldVolume[i];
+  }
+  Part = TPartialSums{};
 }
 
 // The cap is the fan of triangles (R, B, A) over the waterline edges A -> B of the
@@ -211,15 +226,14 @@ void TVeskSubmergedIntegrator::AddCapEdge(const T3DCoordinate& A, const T3DCoord
   long double N[3];
   Cross(b[0], b[1], b[2], a[0], a[1], a[2], N);
   for (int i = 0; i < 3; ++i) {
-    Body.Closure[i] += N[i] / 2;
-    Body.FieldVolume[i] += N[i] / 2 * (a[i] + b[i]) / 3;
+    Part.Closure[i] += static_cast<double>(N[i] / 2);
+    Part.FieldVolume[i] += static_cast<double>(N[i] / 2 * (a[i] + b[i]) / 3);
   }
 }
 
 void TVeskSubmergedIntegrator::RegisterPoint(const T3DCoordinate& P, float D) {
-  const long double DX = static_cast<long double>(P.X) - R.X, DY = static_cast<long double>(P.Y) - R.Y,
-                    DZ = static_cast<long double>(P.Z) - R.Z;
-  Body.Reach = std::max(Body.Reach, std::sqrt(DX * DX + DY * DY + DZ * DZ));
+  const double DX = double(P.X) - R.X, DY = double(P.Y) - R.Y, DZ = double(P.Z) - R.Z;
+  Body.SquaredReach = std::max(Body.SquaredReach, DX * DX + DY * DY + DZ * DZ);
   T3DCoordinate Q;
   Frame.ShipToEarth(P, Q);
   if (!Body.SubmergedFound) {

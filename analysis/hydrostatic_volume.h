@@ -41,8 +41,8 @@ struct TVeskSubmergedBody {
   // the fields (x, 0, 0), (0, y, 0) and (0, 0, z): holes that balance each other
   // in the vector area (the two sides of a symmetric layer) do not here.
   long double FieldVolume[3] = {0, 0, 0};
-  // Largest distance of a submerged point from the reference point.
-  long double Reach = 0;
+  // Of the largest distance of a submerged point from the reference point.
+  double SquaredReach = 0;
   // Two control faces of the hydrostatic layers run a shared edge the same way.
   bool OppositeNeighbours = false;
 
@@ -63,7 +63,7 @@ public:
 private:
   void AddSide(const TVeskSubdivisionLayer& Layer, bool Mirror);
   void AddControlFace(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Whole);
-  void AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror);
+  void AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror, bool Register);
   void AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror);
   void AddFan(const std::vector<T3DCoordinate>& Points, std::size_t Count, bool Mirror);
   void AddTriangle(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C);
@@ -72,8 +72,16 @@ private:
   void CheckNeighbours(const TVeskSubdivisionControlFace& Face);
   float Distance(const T3DCoordinate& P) const;
 
+  // What the refined faces of one control face add.
+  struct TPartialSums {
+    double Volume = 0, WettedSurface = 0;
+    double Moment[3] = {0, 0, 0}, Closure[3] = {0, 0, 0}, FieldVolume[3] = {0, 0, 0};
+  };
+  void FlushPart();
+
   TVeskPlane Plane;
   T3DCoordinate R;
+  TPartialSums Part;
   const TVeskShipToEarth& Frame;
   TVeskSubmergedBody Body;
   // Reused for every clipped face.

@@ -6,8 +6,6 @@
 // be placed by any rigid motion. Plus a model per test with its own configuration
 // folder and analysis data.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,94 @@
+// The hydrostatics of a refined Wigley hull (a 33 x 17 net on one side, in a
+// symmetric layer, with 21 stations) at each precision: one full calculation at
+// the design draft, and a sweep over 50 drafts as the hydrostatics table makes it.
+// The refinement itself is done before timing; "faces" counts the refined faces
+// of one side, so the cost per face shows how the work grows with precision.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "analysis/hydrostatic_calc.h"
+#include "analysis/hull_fixtures.h"
+#include "geometry/subdivision_face.h"
+
+namespace {
+
+constexpr float kLength = 40, kBeam = 4, kDraft = 2.5f;
+
+struct THull {
+  std::unique_ptr<TVeskCraft> Craft;
+  int Faces = 0;
+};
+
+THull& Hull(TVeskPrecisionType Precision) {
+  static THull Hulls[4];
+  THull& H = Hulls[Precision];
+  if (H.Craft) return H;
+  H.Craft = MakeHullCraft();
+  SetMainDimensions(*H.Craft, kLength, kBeam, kDraft);
+  BuildWigley(*H.Craft, kLength, kBeam, kDraft, true);
+  for (int i = 1; i < 21; ++i) {
+    auto* Station = new TVeskIntersection(H.Craft.get());
+    Station->IntersectionType = fiStation;
+    Station->Plane = SetPlane(1, 0, 0, -kLength * i / 21);
+    H.Craft->Stations.Add(Station);
+  }
+  H.Craft->SetPrecision(Precision);
+  H.Craft->GetSurface().Rebuild();
+  for (const TVeskSubdivisionControlFace* Face : H.Craft->GetSurface().ControlFaces())
+    H.Faces += Face->FGetNumberOfChildren();
+  return H;
+}
+
+void Report(benchmark::State& State, const THull& H, int Calculations) {
+  State.counters["faces"] = H.Faces;
+  State.counters["ns_per_face"] = benchmark::Counter(
+      double(H.Faces) * Calculations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_OneDraft(benchmark::State& State) {
+  THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
+  TVeskHydrostaticCalc Calc(H.Craft.get());
+  Calc.SetDraft(kDraft);
+  Calc.CalculationSet = hcStandard | hcSectionalAreas | hcLateralPlane;
+  for (auto _ : State) {
+    Calc.SetCalculated(false);
+    Calc.Calculate();
+    benchmark::DoNotOptimize(Calc.Data.Volume);
+  }
+  Report(State, H, 1);
+}
+BENCHMARK(BM_OneDraft)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
+
+// The body alone, without the sections that go through the intersection curves.
+void BM_OneDraftBodyOnly(benchmark::State& State) {
+  THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
+  TVeskHydrostaticCalc Calc(H.Craft.get());
+  Calc.SetDraft(kDraft);
+  Calc.CalculationSet = 0;
+  for (auto _ : State) {
+    Calc.SetCalculated(false);
+    Calc.Calculate();
+    benchmark::DoNotOptimize(Calc.Data.Volume);
+  }
+  Report(State, H, 1);
+}
+BENCHMARK(BM_OneDraftBodyOnly)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
+
+void BM_FiftyDrafts(benchmark::State& State) {
+  THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
+  TVeskHydrostaticCalc Calc(H.Craft.get());
+  for (auto _ : State) {
+    for (int i = 1; i <= 50; ++i) {
+      Calc.SetDraft(kDraft * 1.4f * i / 50);
+      Calc.Calculate();
+      benchmark::DoNotOptimize(Calc.Data.Volume);
+    }
+  }
+  Report(State, H, 50);
+}
+BENCHMARK(BM_FiftyDrafts)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
