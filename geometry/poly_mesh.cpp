@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "geometry/face_ring.h"
 #include "geometry/polyline.h"
 
 namespace {
@@ -118,19 +119,7 @@ TVeskPolyMeshPoint* TVeskPolyMeshEdge::InsertPoint(const T3DCoordinate& P) {
   TVeskPolyMesh* mesh = FGetOwner();
   if (!mesh || !StartPoint || !EndPoint) return nullptr;
   TVeskPolyMeshPoint* point = mesh->NewPoint(P);
-  for (TVeskPolyMeshFace* face : Faces) {
-    const int a = face->IndexOfPoint(StartPoint);
-    const int b = face->IndexOfPoint(EndPoint);
-    if (a < 0 || b < 0) continue;
-    const int last = face->FGetNumberOfPoints() - 1;
-    int at = -1;
-    if (b == a + 1) at = b;
-    else if (a == b + 1) at = a;
-    else if ((a == 0 && b == last) || (b == 0 && a == last)) at = 0;
-    if (at < 0) continue;
-    face->Points.Insert(at, point);
-    point->AddFace(face);
-  }
+  InsertIntoFaceSides(Faces, StartPoint, EndPoint, point);
   TVeskPolyMeshPoint* oldEnd = EndPoint;
   oldEnd->DeleteEdge(this);
   TVeskPolyMeshEdge* rest = mesh->AddEdge(point, oldEnd);

@@ -8,6 +8,7 @@
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
+#include "geometry/face_ring.h"
 #include "geometry/subdivision_lists.h"
 #include "geometry/subdivision_surface.h"
 
@@ -249,18 +250,7 @@ TVeskSubdivisionControlPoint* TVeskSubdivisionControlEdge::InsertControlPoint(co
   if (Curve) Curve->InsertControlPoint(start, end, point);
   surface->AttachControlPoint(point);
 
-  for (TVeskSubdivisionFace* face : Faces) {
-    const int a = face->IndexOfPoint(start);
-    const int b = face->IndexOfPoint(end);
-    const int last = face->FGetNumberOfPoints() - 1;
-    int at = -1;
-    if (b == a + 1) at = b;
-    else if (a == b + 1) at = a;
-    else if ((a == 0 && b == last) || (b == 0 && a == last)) at = 0;
-    if (at < 0) continue;
-    face->Points.Insert(at, point);
-    point->AddFace(face);
-  }
+  InsertIntoFaceSides(Faces, start, end, point);
 
   end->DeleteEdge(this);
   TVeskSubdivisionControlEdge* second = surface->AddControlEdge(point, end);
