@@ -145,4 +145,31 @@ TEST_F(BoxOptions, TrimmedBoxImmersesTheBow) {
   EXPECT_LT(Calc.GetTrimAngle(), 0);
 }
 
+TEST_F(BoxOptions, ActualDimensionsGiveTheCoefficientsOfTheSubmergedBody) {
+  // Project dimensions that are not the box's.
+  Craft->GetProjectSettings().SetLength(25);
+  Craft->GetProjectSettings().SetBeam(7);
+  Craft->GetProjectSettings().SetCoefficientBasis(1);
+  TVeskHydrostaticCalc Calc(Craft.get());
+  Calc.SetDraft(T);
+  Calc.Calculate();
+  ASSERT_EQ(Calc.GetErrors(), 0);
+  for (float C : {Calc.Data.BlockCoefficient, Calc.Data.PrismaticCoefficient, Calc.Data.MidshipCoefficient,
+                  Calc.Data.WaterplaneCoefficient})
+    ExpectNear(C, 1, 1e-5, "coefficient on actual dimensions");
+}
+
+TEST_F(BoxOptions, WaterplaneThroughARowOfPointsKeepsThemAsWaterlinePoints) {
+  // The net has a row of points at a third of the depth.
+  const float Draft = D * 1 / 3;
+  TVeskHydrostaticCalc Calc(Craft.get());
+  Calc.SetDraft(Draft);
+  Calc.Calculate();
+  ASSERT_EQ(Calc.GetErrors(), 0);
+  ExpectNear(Calc.Data.Volume, L * B * Draft, 1e-5, "volume");
+  ExpectNear(Calc.Data.LengthWaterline, L, 1e-5, "LWL");
+  ExpectNear(Calc.Data.BeamWaterline, B, 1e-5, "BWL");
+  ExpectNear(Calc.Data.WettedSurface, L * B + 2 * (L + B) * Draft, 1e-5, "wetted surface");
+}
+
 }  // namespace
