@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "analysis/craft_analysis.h"
 #include "analysis/hydrostatic_volume.h"
