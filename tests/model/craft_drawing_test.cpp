@@ -196,6 +196,7 @@ struct TPictureCase {
   const char* Name;
   TVeskViewType View;
   bool Grid;
+  TVeskViewportmode Mode = vmWireFrame;
 };
 
 }  // namespace
@@ -213,6 +214,7 @@ TEST_P(CraftPictures, MatchTheReference) {
   Model->GetSurface().FGetControlPoint(22)->FSetSelected(true);
   TModelView View(*Model, Case.View, PictureW, PictureH);
   View.Viewport.SetHost(nullptr);
+  View.Viewport.SetViewportMode(Case.Mode);
   View.Viewport.ZoomExtents();
   const Bitmap Actual = View.Viewport.RenderToBitmap(PictureW, PictureH);
   const std::string File = std::string("craft_") + Case.Name + ".png";
@@ -236,5 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Views, CraftPictures,
                          ::testing::Values(TPictureCase{"bodyplan_grid", fvBodyplan, true},
                                            TPictureCase{"profile_grid", fvProfile, true},
                                            TPictureCase{"plan", fvPlan, false},
-                                           TPictureCase{"perspective", fvPerspective, false}),
+                                           TPictureCase{"perspective", fvPerspective, false},
+                                           TPictureCase{"profile_shaded_grid", fvProfile, true, vmShade},
+                                           TPictureCase{"perspective_shaded", fvPerspective, false, vmShade}),
                          [](const ::testing::TestParamInfo<TPictureCase>& Info) { return std::string(Info.param.Name); });
