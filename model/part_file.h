@@ -10,11 +10,11 @@
 #include "foundation/faster_list.h"
 #include "foundation/file_version.h"
 #include "foundation/unit_conversion.h"
+#include "geometry/subdivision_surface.h"
 
 class TVeskCraft;
 class TVeskFileBuffer;
 class TVeskSubdivisionControlFace;
-class TVeskSubdivisionSurface;
 
 inline constexpr char PartFileHeader[] = "KORVAline partfile";
 inline constexpr char OldPartFileHeader[] = "VESK!hull partfile";
