@@ -64,7 +64,15 @@ public:
 
   void CalcExtents();
   // Wireframe views: the refined edges of the face and, when selected, its normals.
+  // Shaded views: DrawShaded.
   void Draw(TVeskViewport& Viewport) const;
+  // The refined faces as lit triangles in the viewport's shaded mode: flat (with the
+  // part under the waterline in its own colour when the surface asks for it), zebra
+  // stripes, developability or Gaussian curvature.
+  void DrawShaded(TVeskViewport& Viewport) const;
+  // Every refined corner in the spectrum colour of its Gaussian curvature, scaled by
+  // the surface's largest and smallest value.
+  void DrawCurvature(TVeskViewport& Viewport, float MaxValue, float MinValue) const;
   // Pixels to the nearest interior edge; 1000000 unless interior edges are shown.
   int32_t DistanceToCursor(int32_t X, int32_t Y, const TVeskViewport& Viewport, T3DCoordinate& P) const;
   void Delete();
