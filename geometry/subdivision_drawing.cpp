@@ -1,4 +1,6 @@
-// Drawing and picking of the control net and of the refined edges in wireframe views.
+// Drawing and picking of the control net and of the refined edges. In the shaded
+// views the faces are drawn by subdivision_shading.cpp and the net is depth-tested
+// against them.
 // In the body plan, geometry at x at or below the surface's SplitSectionLocation is
 // shown with y negated, so that aft sections appear on the left of the centre line.
 
@@ -7,6 +9,7 @@
 
 #include "foundation/geometry_utils.h"
 #include "geometry/subdivision_surface.h"
+#include "viewport/shading.h"
 #include "viewport/viewport.h"
 
 namespace {
@@ -79,6 +82,18 @@ int32_t DistanceToPieces(const TPiece* Pieces, int Count, int32_t X, int32_t Y, 
 
 bool InBodyPlan(const TVeskViewport& Viewport) { return Viewport.GetViewType() == fvBodyplan; }
 
+// In a shaded view a point shows only where no face lies in front of it; its own
+// depth then hides what is drawn behind it later.
+bool ClaimShadedPixel(TVeskViewport& Viewport, const T3DCoordinate& P) {
+  TVeskZBuffer& depths = Viewport.GetZBuffer();
+  if (!depths.IsPointVisible(P)) return false;
+  if (Viewport.IsPrinting()) return true;
+  TVeskProjectedVertex v;
+  Viewport.ProjectWithDepth(P, v);
+  if (v.X >= 0 && v.Y >= 0 && v.X < depths.Width && v.Y < depths.Height) depths.Row(v.Y)[v.X] = v.Depth;
+  return true;
+}
+
 TColor Darkened(TColor Colour) {
   auto part = [](uint8_t V) { return static_cast<uint8_t>(std::nearbyint(V * 0.6)); };
   return RGBColor(part(GetRValue(Colour)), part(GetGValue(Colour)), part(GetBValue(Colour)));
@@ -91,10 +106,11 @@ TColor Darkened(TColor Colour) {
 
 void TVeskSubdivisionControlPoint::Draw(TVeskViewport& Viewport) const {
   Canvas* canvas = Viewport.GetDrawingCanvas();
-  if (!canvas || Viewport.GetViewportMode() != vmWireFrame) return;
+  if (!canvas) return;
   const int s = Owner->ControlPointSize + (FSelected ? 1 : 0);
   T3DCoordinate p = FCoordinate;
   if (InBodyPlan(Viewport) && p.X <= Owner->SplitSectionLocation) p = Mirrored(p);
+  if (Viewport.GetViewportMode() != vmWireFrame && !ClaimShadedPixel(Viewport, p)) return;
   const TPoint pt = Viewport.ProjectToScreen(p);
   const TColor colour = FGetColor();
   Viewport.SetPenWidth(1);
@@ -146,7 +162,13 @@ int32_t TVeskSubdivisionEdge::DistanceToCursor(int32_t X, int32_t Y, const TVesk
 }
 
 void TVeskSubdivisionControlEdge::Draw(bool, TVeskViewport& Viewport) const {
-  if (Viewport.GetViewportMode() != vmWireFrame || !FGetVisible()) return;
+  if (!FGetVisible()) return;
+  if (Viewport.GetViewportMode() != vmWireFrame) {
+    const TColor colour = FGetColor();
+    Viewport.DrawDepthLine(Crease ? 2 : 1, StartPoint->FGetCoordinate(), EndPoint->FGetCoordinate(),
+                           GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return;
+  }
   Viewport.SetPenColor(FGetColor());
   Viewport.SetPenWidth(Crease ? 2 : 1);
   TPiece pieces[2] = {{StartPoint->FGetCoordinate(), EndPoint->FGetCoordinate()}, {}};
@@ -168,7 +190,10 @@ int32_t TVeskSubdivisionControlEdge::DistanceToCursor(int32_t X, int32_t Y, cons
 // Faces and layers
 
 void TVeskSubdivisionControlFace::Draw(TVeskViewport& Viewport) const {
-  if (Viewport.GetViewportMode() != vmWireFrame) return;
+  if (Viewport.GetViewportMode() != vmWireFrame) {
+    DrawShaded(Viewport);
+    return;
+  }
   const TVeskSubdivisionSurface& s = *Owner;
   const TColor layerColour = TVeskSubdivisionLayer::FGetColor(FLayer);
   const bool mirror = FLayer && FLayer->FGetSymmetric() && s.DrawMirror;
@@ -227,7 +252,16 @@ int32_t TVeskSubdivisionControlFace::DistanceToCursor(int32_t X, int32_t Y, cons
 }
 
 void TVeskSubdivisionLayer::Draw(TVeskViewport& Viewport) const {
-  if (!FVisible || FFaces.Count() == 0 || Viewport.GetViewportMode() != vmWireFrame) return;
+  if (!FVisible || FFaces.Count() == 0) return;
+  if (Viewport.GetViewportMode() == vmShadeGauss) {
+    for (const TVeskSubdivisionControlFace* face : FFaces)
+      face->DrawCurvature(Viewport, Surface->MaxGaussCurvature, Surface->MinGaussCurvature);
+    return;
+  }
+  if (Viewport.GetViewportMode() != vmWireFrame) {
+    for (const TVeskSubdivisionControlFace* face : FFaces) face->Draw(Viewport);
+    return;
+  }
   if (Surface->ShowInteriorEdges) {
     Viewport.SetPenWidth(1);
     Viewport.SetPenColor(FColor);
@@ -247,8 +281,12 @@ void TVeskSubdivisionLayer::Draw(TVeskViewport& Viewport) const {
 
 void TVeskSubdivisionSurface::Draw(TVeskViewport& Viewport) {
   if (!Build) Rebuild();
-  if (Viewport.GetViewportMode() != vmWireFrame) return;
-  TVeskEntity::Draw(Viewport);
+  const TVeskViewportmode mode = Viewport.GetViewportMode();
+  if (mode == vmWireFrame) TVeskEntity::Draw(Viewport);
+  // The values are looked up by binary search in the point list, which must
+  // therefore still be in the order they were computed in.
+  const bool curvatureShown = mode == vmShadeGauss || mode == vmShadeDevelopable;
+  if (curvatureShown && (!FGetGaussCurvatureValid() || !Points.Sorted())) CalculateGaussianCurvature();
   for (const TVeskSubdivisionLayer* layer : FLayers) layer->Draw(Viewport);
   if (ShowControlNet) {
     for (const TVeskSubdivisionControlEdge* edge : FControlEdges) edge->Draw(false, Viewport);

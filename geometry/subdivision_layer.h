@@ -74,6 +74,7 @@ public:
   void Delete();
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) const;
   // Wireframe views: interior edges when shown, then the crease lines of the faces.
+  // Shaded views: the faces in the viewport's mode.
   void Draw(TVeskViewport& Viewport) const;
 
   // Area, weight and centre of gravity of the layer's faces as refined; a face not

@@ -50,7 +50,8 @@ public:
   void LoadBinary(TVeskFileBuffer& Buffer) override;
   void SaveBinary(TVeskFileBuffer& Buffer) override;
   void Rebuild() override;
-  // Wireframe views: the layers, the control net when it is shown, the control curves.
+  // The layers, the control net when it is shown, the control curves; in every
+  // viewport mode.
   void Draw(TVeskViewport& Viewport) override;
 
   // --- refinement -------------------------------------------------------------
