@@ -63,37 +63,49 @@ void TVeskSubdivisionControlCurve::DrawBodyPlanSplit(TVeskViewport& Viewport) {
   SortFloatArray(parameters, count);
 
   const int fragments = Spline->FGetFragments();
+  // Over a shaded picture the pieces are depth-tested lines, without the comb, as
+  // the spline draws itself there.
+  const bool shaded = Viewport.GetViewportMode() != vmWireFrame;
+  const bool comb = Spline->ShowCurvature && !shaded;
+  const TColor colour = FGetColor();
   for (int k = 1; k < count; ++k) {
     const float t1 = parameters[k - 1], t2 = parameters[k];
     const float side = Spline->Value((static_cast<long double>(t1) + t2) / 2).X >= split ? 1.0f : -1.0f;
     const int samples = std::max(static_cast<int>(std::nearbyint(fragments * (t2 - t1))), 10);
-    std::vector<TPoint> line(samples), comb(samples);
+    std::vector<TPoint> line(samples), plot(samples);
+    std::vector<T3DCoordinate> placed(samples);
     for (int h = 0; h < samples; ++h) {
       const long double t = t1 + (static_cast<long double>(t2) - t1) * h / (samples - 1);
       T3DCoordinate point, normal;
-      const long double curvature = Spline->ShowCurvature ? Spline->Curvature(t, point, normal) : 0;
-      if (!Spline->ShowCurvature) point = Spline->Value(t);
-      line[h] = Viewport.ProjectToScreen(WithSide(point, side));
-      if (!Spline->ShowCurvature) continue;
+      const long double curvature = comb ? Spline->Curvature(t, point, normal) : 0;
+      if (!comb) point = Spline->Value(t);
+      placed[h] = WithSide(point, side);
+      line[h] = Viewport.ProjectToScreen(placed[h]);
+      if (!comb) continue;
       const long double reach = 2 * curvature * Spline->CurvatureScale;
-      const T3DCoordinate sample = WithSide(point, side);
+      const T3DCoordinate& sample = placed[h];
       const T3DCoordinate n = WithSide(normal, side);
-      comb[h] = Viewport.ProjectToScreen(SetCoordinate(static_cast<float>(sample.X - reach * n.X),
+      plot[h] = Viewport.ProjectToScreen(SetCoordinate(static_cast<float>(sample.X - reach * n.X),
                                                        static_cast<float>(sample.Y - reach * n.Y),
                                                        static_cast<float>(sample.Z - reach * n.Z)));
     }
-    if (Spline->ShowCurvature) {
+    if (shaded) {
+      for (int h = 1; h < samples; ++h)
+        Viewport.DrawDepthLine(1, placed[h - 1], placed[h], GetRValue(colour), GetGValue(colour), GetBValue(colour));
+      continue;
+    }
+    if (comb) {
       Viewport.SetPenWidth(1);
       Viewport.SetPenColor(Spline->CurvatureColor);
       for (int h = 0; h < samples; ++h) {
         if ((h + 1) % 4 != 0 && h != 0 && h != samples - 1) continue;
         canvas->MoveTo(line[h].X, line[h].Y);
-        canvas->LineTo(comb[h].X, comb[h].Y);
+        canvas->LineTo(plot[h].X, plot[h].Y);
       }
-      canvas->Polyline(comb.data(), samples);
+      canvas->Polyline(plot.data(), samples);
     }
     Viewport.SetPenWidth(1);
-    Viewport.SetPenColor(FGetColor());
+    Viewport.SetPenColor(colour);
     Viewport.SetPenStyle(Spline->PenStyle);
     canvas->Polyline(line.data(), samples);
   }
