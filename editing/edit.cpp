@@ -1,0 +1,66 @@
+#include "editing/edit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "model/craft.h"
+#include "model/undo.h"
+
+namespace {
+
+std::string Trimmed(const std::string& Text) {
+  const size_t First = Text.find_first_not_of(" \t");
+  if (First == std::string::npos) return {};
+  return Text.substr(First, Text.find_last_not_of(" \t") - First + 1);
+}
+
+bool SameText(const std::string& A, const std::string& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](unsigned char a, unsigned char b) {
+    return std::tolower(a) == std::tolower(b);
+  });
+}
+
+}  // namespace
+
+bool TVeskCopyPointValuesDialog::Execute(TVeskEditDialogs* Dialogs) {
+  return Dialogs && Dialogs->ExecuteCopyValues(Ticks);
+}
+
+TVeskEdit::TVeskEdit(TVeskCraft& AModel) : Model(AModel) {}
+
+std::string TVeskEdit::GetRecentFile(int Index) const {
+  if (Index < 0 || Index >= GetRecentFileCount()) return {};
+  return RecentFiles[static_cast<size_t>(Index)];
+}
+
+void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
+  const std::string Name = std::filesystem::path(Trimmed(FileName)).replace_extension().string();
+  const auto Found = std::find_if(RecentFiles.begin(), RecentFiles.end(),
+                                  [&](const std::string& Entry) { return SameText(Entry, Name); });
+  // An equal first entry keeps its spelling; anywhere else it moves to the front.
+  if (Found != RecentFiles.begin()) {
+    if (Found != RecentFiles.end()) RecentFiles.erase(Found);
+    RecentFiles.insert(RecentFiles.begin(), Name);
+  }
+  if (RecentFiles.size() > MaxRecentFiles) RecentFiles.resize(MaxRecentFiles);
+  Model.FireUpdateRecentFileList(this);
+}
+
+void TVeskEdit::GeometryChanged(bool TopologyChanged) {
+  Model.SetBuild(false);
+  Model.SetFileChanged(true);
+  Model.Redraw();
+  if (TopologyChanged) FireGeometryInfo();
+}
+
+void TVeskEdit::FireGeometryInfo() {
+  if (Model.OnUpdateGeometryInfo) Model.OnUpdateGeometryInfo(this);
+}
+
+void TVeskEdit::Settle(TVeskUndoObject* Undo, bool Changed) {
+  if (Changed)
+    Undo->Accept();
+  else
+    Undo->Delete();
+}

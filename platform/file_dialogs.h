@@ -1,0 +1,44 @@
+#pragma once
+// The questions for a file name (open and save dialogs). The program installs the
+// Qt dialogs at start-up; tests install a scripted service. Computing code and the
+// editing commands never include Qt: they call PromptOpenFileName and
+// PromptSaveFileName only.
+
+#include <string>
+
+struct TFileDialogRequest {
+  std::string Title;
+  // The folder the dialog starts in (empty: the dialog's own choice).
+  std::string InitialDir;
+  // The proposed name, without folder.
+  std::string FileName;
+  // "Description|*.ext;*.ext2|Description|*.ext|", as the commands spell it.
+  std::string Filter;
+  // The dialog asks before a chosen existing file is replaced.
+  bool OverwritePrompt = false;
+};
+
+class TFileDialogService {
+public:
+  virtual ~TFileDialogService() = default;
+  // Each answers true with the chosen name, false when the user cancelled.
+  virtual bool Open(const TFileDialogRequest& Request, std::string& FileName) = 0;
+  virtual bool Save(const TFileDialogRequest& Request, std::string& FileName) = 0;
+};
+
+// nullptr restores the headless default, which cancels every question.
+void SetFileDialogService(TFileDialogService* Service);
+TFileDialogService* GetFileDialogService();
+
+bool PromptOpenFileName(const TFileDialogRequest& Request, std::string& FileName);
+bool PromptSaveFileName(const TFileDialogRequest& Request, std::string& FileName);
+
+// The filter in Qt's spelling: "Description (*.ext *.ext2);;Description (*.ext)".
+std::string QtFileFilter(const std::string& Filter);
+
+// The Qt dialogs (QFileDialog); the program installs one instance.
+class TQtFileDialogService final : public TFileDialogService {
+public:
+  bool Open(const TFileDialogRequest& Request, std::string& FileName) override;
+  bool Save(const TFileDialogRequest& Request, std::string& FileName) override;
+};
