@@ -372,4 +372,160 @@ TEST(GaussCurvatureValues, OtherShadedViewsLeaveThemAlone) {
   EXPECT_FALSE(View.Filled.empty());
 }
 
+// ---------------------------------------------------------------------------
+// The net over the shaded faces
+
+int PixelsOf(const Bitmap& Picture, TColor Colour) {
+  int n = 0;
+  for (int y = 0; y < Picture.Height(); ++y)
+    for (int x = 0; x < Picture.Width(); ++x) n += Picture.GetPixel(x, y) == Colour;
+  return n;
+}
+
+// Pixels of Colour within Radius of the projection of P.
+int PixelsNear(const Bitmap& Picture, const TVeskViewport& View, const T3DCoordinate& P, TColor Colour, int Radius) {
+  const TPoint c = View.ProjectToScreen(P);
+  int n = 0;
+  for (int y = std::max(c.Y - Radius, 0); y <= std::min(c.Y + Radius, Picture.Height() - 1); ++y)
+    for (int x = std::max(c.X - Radius, 0); x <= std::min(c.X + Radius, Picture.Width() - 1); ++x)
+      n += Picture.GetPixel(x, y) == Colour;
+  return n;
+}
+
+TEST(ShadedNet, PointsBehindAFaceAreHiddenAndEdgesOnItAreDrawn) {
+  constexpr TColor Magenta = 0xFF00FF;
+  TVeskSubdivisionSurface S;
+  AddFace(S, {C(0, 0, 0), C(2, 0, 0), C(2, 0, 2), C(0, 0, 2)});
+  TVeskSubdivisionControlPoint* behind = S.AddControlPoint(C(1, 1, 1));
+  TVeskSubdivisionControlPoint* before = S.AddControlPoint(C(1, -1, 1.5f));
+  S.RegularPointColor = S.CornerPointColor = S.CreasePointColor = S.DartPointColor = Magenta;
+  S.CreaseEdgeColor = 0x00FFFF;
+  TVeskViewport View;
+  Fit(View, fvProfile, C(-1, -1, -1), C(3, 1, 3));
+  View.SetViewportMode(vmShade);
+  View.OnRedraw = [&S](TVeskViewport* V) { S.Draw(*V); };
+  // The profile looks along y: find the side the points are on.
+  const bool frontIsBefore = Eye(View).Y < 0;
+  TVeskSubdivisionControlPoint* seen = frontIsBefore ? before : behind;
+  TVeskSubdivisionControlPoint* hidden = frontIsBefore ? behind : before;
+  const Bitmap picture = View.RenderToBitmap(200, 200);
+  EXPECT_GT(PixelsNear(picture, View, seen->FGetCoordinate(), Magenta, 6), 4);
+  EXPECT_EQ(PixelsNear(picture, View, hidden->FGetCoordinate(), Magenta, 6), 0);
+  // The face's open sides are crease edges, drawn two pixels wide on the face.
+  EXPECT_GT(PixelsOf(picture, 0x00FFFF), 4 * 2 * 50);
+  // Without the net shown, only the loose points remain (they have no face).
+  S.ShowControlNet = false;
+  const Bitmap bare = View.RenderToBitmap(200, 200);
+  EXPECT_EQ(PixelsOf(bare, 0x00FFFF), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures of a small hull
+
+constexpr int PictureW = 240, PictureH = 180;
+
+// Half a hull on five stations, keel to sheer in four points, mirrored to the
+// other side; normals outward; a control curve along the sheer.
+void AddHull(TVeskSubdivisionSurface& S) {
+  constexpr int Stations = 5, Girth = 4;
+  TVeskCoordinateGrid grid(Stations);
+  for (int i = 0; i < Stations; ++i) {
+    const float x = 2.0f * i, u = (x - 4) / 4.4f, w = 1 - u * u, rocker = 0.2f * (x - 4) * (x - 4) / 16;
+    grid[i] = {C(x, 0, rocker), C(x, 0.7f * w, 0.15f + rocker), C(x, 0.95f * w, 0.6f), C(x, w, 1.1f)};
+  }
+  S.ImportGrid(grid, Girth, true, nullptr, Stations);
+  // Outward on this side means away from the centre plane.
+  TVeskSubdivisionControlFace* mid = S.FGetControlFace(0);
+  if (mid->FGetFaceNormal().Y < 0)
+    for (TVeskSubdivisionControlFace* f : S.ControlFaces()) f->FlipNormal();
+  S.FSetBuild(false);
+  auto* sheer = new TVeskSubdivisionControlCurve(&S);
+  for (int i = 0; i < Stations; ++i) sheer->AddPoint(PointAt(S, grid[i][Girth - 1]));
+  S.AddControlCurve(sheer);
+  sheer->AttachToEdges();
+  S.FGetLayer(0)->FSetColor(RGBColor(230, 200, 120));
+  S.DrawMirror = true;
+  S.FSetDesiredSubdivisionLevel(3);
+  S.ZebraStripeColor = RGBColor(40, 40, 40);
+  S.UnderWaterColor = RGBColor(170, 60, 50);
+  S.WaterlinePlane = SetPlane(0, 0, 1, -0.5f);
+}
+
+struct TPictureCase {
+  const char* Name;
+  TVeskViewportmode Mode;
+  bool UnderWater, Net;
+};
+
+Bitmap RenderHull(const TPictureCase& Case) {
+  TVeskSubdivisionSurface S;
+  AddHull(S);
+  S.ShadeUnderWater = Case.UnderWater;
+  S.ShowControlNet = Case.Net;
+  S.Rebuild();
+  TVeskViewport View;
+  T3DCoordinate min = C(1e9f, 1e9f, 1e9f), max = C(-1e9f, -1e9f, -1e9f);
+  S.Extents(min, max);
+  Fit(View, fvPerspective, min, max, PictureW, PictureH);
+  View.SetAngle(330);  // from ahead, on the side of the net
+  View.SetElevation(15);
+  View.SetColor(clWhite);
+  View.SetViewportMode(Case.Mode);
+  View.OnRedraw = [&S](TVeskViewport* V) { S.Draw(*V); };
+  return View.RenderToBitmap(PictureW, PictureH);
+}
+
+int ChannelDistance(TColor A, TColor B) {
+  return std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
+                   std::abs(GetBValue(A) - GetBValue(B))});
+}
+
+int DifferentPixels(const Bitmap& A, const Bitmap& B) {
+  int n = 0;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x) n += ChannelDistance(A.GetPixel(x, y), B.GetPixel(x, y)) > 8;
+  return n;
+}
+
+const TPictureCase PictureCases[] = {
+    {"shade", vmShade, false, true},          {"underwater", vmShade, true, false},
+    {"zebra", vmShadeZebra, false, false},    {"developable", vmShadeDevelopable, false, false},
+    {"gauss", vmShadeGauss, false, false},
+};
+
+class ShadedHull : public ::testing::TestWithParam<TPictureCase> {};
+
+TEST_P(ShadedHull, MatchesTheReference) {
+  const TPictureCase& c = GetParam();
+  const Bitmap actual = RenderHull(c);
+  const std::filesystem::path reference = TestDataDir() / "geometry" / (std::string("shaded_") + c.Name + ".png");
+  if (std::getenv("KORVA_WRITE_REFERENCES")) actual.ImageView().save(QString::fromStdString(reference.string()));
+  const QImage image(QString::fromStdString(reference.string()));
+  ASSERT_FALSE(image.isNull()) << reference;
+  const Bitmap expected = Bitmap::FromImage(image);
+  ASSERT_EQ(expected.Width(), PictureW);
+  ASSERT_EQ(expected.Height(), PictureH);
+  const int different = DifferentPixels(actual, expected);
+  if (different > 0)
+    actual.ImageView().save(
+        QString::fromStdString((TestOutputDir() / (std::string("shaded_") + c.Name + ".png")).string()));
+  EXPECT_LE(different, PictureW * PictureH / 400) << c.Name << ": " << different << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShadedHull, ::testing::ValuesIn(PictureCases),
+                         [](const ::testing::TestParamInfo<TPictureCase>& Info) { return std::string(Info.param.Name); });
+
+// Matching the references means something only when the modes really differ.
+TEST(ShadedHullSanity, EveryModeShowsTheHullAndDiffersFromTheOthers) {
+  std::vector<Bitmap> pictures;
+  for (const TPictureCase& c : PictureCases) pictures.push_back(RenderHull(c));
+  const Bitmap blank(PictureW, PictureH, clWhite);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_GT(DifferentPixels(pictures[i], blank), PictureW * PictureH / 8) << PictureCases[i].Name;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_GT(DifferentPixels(pictures[i], pictures[j]), PictureW * PictureH / 50)
+          << PictureCases[i].Name << " against " << PictureCases[j].Name;
+  }
+}
+
 }  // namespace
