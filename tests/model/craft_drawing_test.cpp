@@ -252,7 +252,11 @@ INSTANTIATE_TEST_SUITE_P(Views, CraftPictures,
                          ::testing::Values(TPictureCase{"bodyplan_grid", fvBodyplan, true},
                                            TPictureCase{"profile_grid", fvProfile, true},
                                            TPictureCase{"plan", fvPlan, false},
-                                           TPictureCase{"perspective", fvPerspective, false}),
+                                           TPictureCase{"perspective", fvPerspective, false},
+                                           TPictureCase{"profile_shaded_grid", fvProfile, true, vmShade},
+                                           TPictureCase{"perspective_shaded", fvPerspective, false, vmShade},
+                                           TPictureCase{"perspective_gauss", fvPerspective, false, vmShadeGauss},
+                                           TPictureCase{"perspective_zebra", fvPerspective, false, vmShadeZebra}),
                          [](const ::testing::TestParamInfo<TPictureCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CraftDrawingTest, CriticalPointsOnlyWhenShown) {
