@@ -88,6 +88,24 @@ T3DCoordinate SectionPoint(float X, float HalfBreadth, float KeelZ, float DeckZ,
   return SetCoordinate(X, HalfBreadth * std::pow(Sin, Power), DeckZ - (DeckZ - KeelZ) * std::pow(Cos, Power));
 }
 
+// Creases along the knuckle lines, the flags of the finished net, and a forefoot
+// through which the keel runs into the stem in one fair curve (a corner otherwise).
+void FinishNet(TVeskSubdivisionSurface& Surface, const std::vector<TControlRow>& Knuckles,
+               TVeskSubdivisionControlPoint* Forefoot) {
+  for (const TControlRow& Line : Knuckles) CreaseLine(Surface, Line);
+  Surface.InitializeNewElements(1, 1);
+  Forefoot->VertexType = vtCrease;
+}
+
+// A round-bilged half hull in one patch (rows from the keel to the deck edge,
+// columns from the transom to the stem) with a flat transom on its aft column.
+void AddHullWithTransom(TVeskSubdivisionSurface& Surface, const TPointGrid& Grid) {
+  const TControlGrid Hull = AddPatch(Surface, NamedLayer(Surface, 0, "Hull", HullColor), Grid);
+  const int Bilge = static_cast<int>(Grid.size()) / 2;
+  AddPatch(Surface, NamedLayer(Surface, 1, "Transom", TransomColor), TransomGrid(Column(Grid, 0), Bilge));
+  FinishNet(Surface, {Column(Hull, 0)}, Hull.front().back());
+}
+
 // ---- sailing yacht ---------------------------------------------------------------
 
 namespace yacht {
@@ -140,14 +158,7 @@ TPointGrid Net() {
 }  // namespace
 
 void BuildSailingYacht(TVeskCraft& Model) {
-  TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  const TPointGrid Grid = yacht::Net();
-  const TControlGrid Hull = AddPatch(Surface, NamedLayer(Surface, 0, "Hull", HullColor), Grid);
-  AddPatch(Surface, NamedLayer(Surface, 1, "Transom", TransomColor), TransomGrid(Column(Grid, 0), 3));
-  CreaseLine(Surface, Column(Hull, 0));
-  Surface.InitializeNewElements(1, 1);
-  // The canoe body runs into the stem in one fair curve.
-  Hull[0][yacht::Stations - 1]->VertexType = vtCrease;
+  AddHullWithTransom(Model.GetSurface(), yacht::Net());
   Finish(Model, {"Sailing yacht 12 m", "Canoe body of a cruising yacht, without keel and rudder", 12.0f, 3.8f, 0.6f});
 }
 
@@ -208,11 +219,8 @@ void BuildHardChineBoat(TVeskCraft& Model) {
   const TPointRow AftSide = Column(SideGrid, 0);
   AftEdge.insert(AftEdge.end(), AftSide.begin() + 1, AftSide.end());
   AddPatch(Surface, NamedLayer(Surface, 2, "Transom", TransomColor), TransomGrid(AftEdge, chine::BottomRows - 1));
-  CreaseLine(Surface, Bottom.back());
-  CreaseLine(Surface, Column(Bottom, 0));
-  CreaseLine(Surface, Column(Side, 0));
-  Surface.InitializeNewElements(1, 1);
-  Bottom[0][chine::Stations - 1]->VertexType = vtCrease;
+  // The chine and the aft edges of bottom and topsides are knuckles.
+  FinishNet(Surface, {Bottom.back(), Column(Bottom, 0), Column(Side, 0)}, Bottom.front().back());
   Finish(Model, {"Motor boat 9 m", "Planing motor boat with a hard chine and a vee bottom", 9.0f, 3.0f, 0.5f});
 }
 
@@ -230,7 +238,8 @@ constexpr float TransomBottomZ = 6.3f, MidHalfBeam = 8, TransomHalfBeam = 7, Dec
 // The bottom rises aft of the parallel midbody to the transom, above the water.
 float KeelZ(float X) { return X < RunEnd ? TransomBottomZ * std::pow((RunEnd - X) / RunEnd, 1.8f) : 0; }
 float HalfBreadth(float X) {
-  if (X < RunEnd) return TransomHalfBeam + (MidHalfBeam - TransomHalfBeam) * (1 - std::pow((RunEnd - X) / RunEnd, 2.0f));
+  if (X < RunEnd)
+    return TransomHalfBeam + (MidHalfBeam - TransomHalfBeam) * (1 - std::pow((RunEnd - X) / RunEnd, 2.0f));
   if (X <= EntranceStart) return MidHalfBeam;
   return MidHalfBeam * (1 - std::pow((X - EntranceStart) / (ForefootX - EntranceStart), 2.4f));
 }
@@ -264,7 +273,8 @@ TPointGrid Net() {
   for (int J = 0; J < Stations; ++J) {
     const TPointRow Points = Section(StationX[J]);
     // Stations forward lean with the raked stem.
-    const float Lean = StationX[J] > EntranceStart ? std::pow((StationX[J] - EntranceStart) / (ForefootX - EntranceStart), 4.0f) : 0;
+    const float Entrance = std::max(0.0f, (StationX[J] - EntranceStart) / (ForefootX - EntranceStart));
+    const float Lean = std::pow(Entrance, 4.0f);
     for (int I = 0; I < Rows; ++I) {
       Grid[I][J] = Points[I];
       Grid[I][J].X += (StemX(Stem[I].Z) - ForefootX) * Lean;
@@ -276,13 +286,7 @@ TPointGrid Net() {
 }  // namespace ship
 
 void BuildShip(TVeskCraft& Model) {
-  TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  const TPointGrid Grid = ship::Net();
-  const TControlGrid Hull = AddPatch(Surface, NamedLayer(Surface, 0, "Hull", HullColor), Grid);
-  AddPatch(Surface, NamedLayer(Surface, 1, "Transom", TransomColor), TransomGrid(Column(Grid, 0), 3));
-  CreaseLine(Surface, Column(Hull, 0));
-  Surface.InitializeNewElements(1, 1);
-  Hull[0][ship::Stations - 1]->VertexType = vtCrease;
+  AddHullWithTransom(Model.GetSurface(), ship::Net());
   Finish(Model, {"Ship 100 m", "Cargo ship hull with a parallel midbody and a transom stern", 100.0f, 16.0f, 6.0f});
 }
 
