@@ -74,13 +74,18 @@ struct TWaterColours {
   uint8_t Alpha;
 };
 
-// A fan over a convex polygon that the waterline cut from a fan triangle. The
-// mirrored polygon runs the other way round so that it still faces outward.
-void DrawWaterPart(TVeskViewport& Viewport, const TPlacement& Place, const TVeskCoordinateArray& Polygon, int Count,
+// A plane cuts a triangle into convex parts of at most four corners.
+constexpr int MaxPartCorners = 4;
+
+// A fan over a part of a fan triangle on one side of the waterline. The mirrored
+// part runs the other way round so that it still faces outward. The part under
+// water shows the under-water colour on its outer side: hull faces point out of
+// the hull, and the inside of the plating keeps the layer colour.
+void DrawWaterPart(TVeskViewport& Viewport, const TPlacement& Place, const T3DCoordinate* Polygon, int Count,
                    bool UnderWater, const TWaterColours& C) {
-  Count = std::min(Count, static_cast<int>(Polygon.size()));
   if (Count < 3) return;
-  TVeskCoordinateArray placed(Count);
+  Count = std::min(Count, MaxPartCorners);
+  T3DCoordinate placed[MaxPartCorners];
   for (int i = 0; i < Count; ++i) placed[i] = Place(Polygon[Place.Mirrored() ? Count - 1 - i : i]);
   for (int m = 2; m < Count; ++m) {
     if (UnderWater)
@@ -101,15 +106,16 @@ void ShadeWithWaterline(const TVeskSubdivisionControlFace& Face, TVeskViewport& 
     ForEachFanTriangle(Face, [&](const TVesksubdivisionPoint& A, const TVesksubdivisionPoint& B,
                                  const TVesksubdivisionPoint& C) {
       if (!cut) {
-        const TVeskCoordinateArray whole = {A.FGetCoordinate(), B.FGetCoordinate(), C.FGetCoordinate()};
+        const T3DCoordinate whole[3] = {A.FGetCoordinate(), B.FGetCoordinate(), C.FGetCoordinate()};
         DrawWaterPart(Viewport, Place, whole, 3, side == scBack, Colours);
         return;
       }
       int backCount = 0, frontCount = 0;
       SplitTriangleByPlane(A.FGetCoordinate(), B.FGetCoordinate(), C.FGetCoordinate(), s.WaterlinePlane, back,
                            backCount, front, frontCount);
-      DrawWaterPart(Viewport, Place, front, frontCount, false, Colours);
-      DrawWaterPart(Viewport, Place, back, backCount, true, Colours);
+      DrawWaterPart(Viewport, Place, front.data(), std::min(frontCount, static_cast<int>(front.size())), false,
+                    Colours);
+      DrawWaterPart(Viewport, Place, back.data(), std::min(backCount, static_cast<int>(back.size())), true, Colours);
     });
   });
 }
@@ -145,11 +151,16 @@ T3DCoordinate Between(const TZebraPoint& A, const TZebraPoint& B, long double Va
                        static_cast<float>(A.P.Z + t * (static_cast<long double>(B.P.Z) - A.P.Z)));
 }
 
+// Buffers kept from one triangle to the next.
+struct TZebraScratch {
+  std::vector<TZebraPoint> Ring;
+  std::vector<const TZebraPoint*> Polygon;
+};
+
 // The corners in order with, after each, the points of its side where the value
 // passes a stripe boundary: the outline of the triangle cut at every boundary.
-std::vector<TZebraPoint> StripeRing(const TZebraPoint (&Corner)[3]) {
-  std::vector<TZebraPoint> ring;
-  ring.reserve(3 * (LastStripe + 2));
+void StripeRing(const TZebraPoint (&Corner)[3], std::vector<TZebraPoint>& ring) {
+  ring.clear();
   for (int i = 0; i < 3; ++i) {
     const TZebraPoint& a = Corner[i];
     const TZebraPoint& b = Corner[(i + 1) % 3];
@@ -162,7 +173,6 @@ std::vector<TZebraPoint> StripeRing(const TZebraPoint (&Corner)[3]) {
         ring.push_back({Between(a, b, m * StripeWidth), m * StripeWidth});
     }
   }
-  return ring;
 }
 
 void DrawStripe(TVeskViewport& Viewport, const std::vector<const TZebraPoint*>& Polygon, const TRGB& C,
@@ -172,7 +182,7 @@ void DrawStripe(TVeskViewport& Viewport, const std::vector<const TZebraPoint*>& 
 }
 
 void DrawZebraTriangle(TVeskViewport& Viewport, const T3DCoordinate& Eye, const T3DCoordinate (&P)[3],
-                       const T3DCoordinate (&N)[3], const TZebraColours& Colours) {
+                       const T3DCoordinate (&N)[3], const TZebraColours& Colours, TZebraScratch& Scratch) {
   TZebraPoint corner[3];
   for (int i = 0; i < 3; ++i) corner[i] = {P[i], ZebraValue(Eye, P[i], N[i])};
   const long double lowest = std::min({corner[0].Value, corner[1].Value, corner[2].Value});
@@ -185,13 +195,12 @@ void DrawZebraTriangle(TVeskViewport& Viewport, const T3DCoordinate& Eye, const 
     Viewport.DrawShadedTriangle(P[0], P[1], P[2], c.R, c.G, c.B, Colours.Alpha);
     return;
   }
-  const std::vector<TZebraPoint> ring = StripeRing(corner);
-  std::vector<const TZebraPoint*> polygon;
-  polygon.reserve(ring.size());
+  StripeRing(corner, Scratch.Ring);
+  std::vector<const TZebraPoint*>& polygon = Scratch.Polygon;
   for (int k = lo; k <= hi; ++k) {
     const long double bottom = k * StripeWidth - StripeTolerance, top = (k + 1) * StripeWidth + StripeTolerance;
     polygon.clear();
-    for (const TZebraPoint& q : ring)
+    for (const TZebraPoint& q : Scratch.Ring)
       if (q.Value >= bottom && q.Value <= top) polygon.push_back(&q);
     DrawStripe(Viewport, polygon, colour(k), Colours.Alpha);
   }
@@ -208,6 +217,7 @@ void ShadeZebra(const TVeskSubdivisionControlFace& Face, TVeskViewport& Viewport
                 const TZebraColours& Colours) {
   T3DCoordinate eye;
   Viewport.RotateFromCamera(Viewport.GetCameraLocation(), eye);
+  TZebraScratch scratch;
   ForEachSide(*Face.Owner, Mirror, [&](const TPlacement& Place) {
     ForEachFanTriangle(Face, [&](const TVesksubdivisionPoint& A, const TVesksubdivisionPoint& B,
                                  const TVesksubdivisionPoint& C) {
@@ -215,7 +225,7 @@ void ShadeZebra(const TVeskSubdivisionControlFace& Face, TVeskViewport& Viewport
       const T3DCoordinate facet = TriangleNormal(p[0], p[1], p[2]);
       const T3DCoordinate n[3] = {ZebraNormal(Place, A, facet), ZebraNormal(Place, B, facet),
                                   ZebraNormal(Place, C, facet)};
-      DrawZebraTriangle(Viewport, eye, p, n, Colours);
+      DrawZebraTriangle(Viewport, eye, p, n, Colours, scratch);
     });
   });
 }

@@ -174,8 +174,11 @@ TEST_F(ZebraStripes, ATriangleFromStripe2IntoStripe3IsSplitWhereTheValuePasses00
     const float a = Area(f.P[0], f.P[1], f.P[2]);
     total += a;
     for (const T3DCoordinate& p : f.P) {
-      if (f.Red) EXPECT_LE(Interpolated(p), 0.075f + 1e-4f);
-      if (f.Green) EXPECT_GE(Interpolated(p), 0.075f - 1e-4f);
+      if (f.Red) {
+        EXPECT_LE(Interpolated(p), 0.075f + 1e-4f);
+      } else {
+        EXPECT_GE(Interpolated(p), 0.075f - 1e-4f);
+      }
     }
     (f.Red ? red : green) += a;
   }
