@@ -1,28 +1,70 @@
 // Until the main window exists, the program shows the smallest real thing there
-// is: four live viewports (body plan, profile, plan, perspective) on a test box.
+// is: one hull model (the file named on the command line) in four live viewports
+// (body plan, profile, plan, perspective) where control points can be picked and
+// dragged. Without a file it starts with an empty model.
 #include <QApplication>
 #include <QGridLayout>
 #include <QWidget>
 
+#include <filesystem>
+
+#include "analysis/craft_analysis.h"
+#include "model/craft.h"
+#include "model/model_file.h"
 #include "platform/qt_startup.h"
-#include "viewport/demo/box_scene.h"
 #include "viewport/viewport_widget.h"
+
+namespace {
+
+// The hull window's viewport events, as the model expects them.
+void ConnectViewport(TVeskViewport& Viewport, TVeskCraft& Model) {
+  Viewport.OnRedraw = [&Model](TVeskViewport* Sender) { Model.Draw(*Sender); };
+  Viewport.OnRequestExtents = [&Model](TVeskViewport* Sender, T3DCoordinate& Min, T3DCoordinate& Max) {
+    Model.Extents(Min, Max);
+    if (Sender->GetViewType() == fvBodyplan) Min.Y = -Max.Y;  // both sides fit
+  };
+  Viewport.OnMouseDown = [&Model](TVeskViewport* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    bool picked = false;
+    if (Sender->GetViewportMode() == vmWireFrame) Model.MouseDown(*Sender, Button, picked, X, Y, Shift);
+  };
+  Viewport.OnMouseMove = [&Model](TVeskViewport* Sender, TShiftState Shift, int X, int Y) {
+    Model.MouseMove(*Sender, Shift, X, Y);
+  };
+  Viewport.OnMouseUp = [&Model](TVeskViewport* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Model.MouseUp(*Sender, Button, Shift, X, Y);
+  };
+  Viewport.OnKeyUp = [&Model](TVeskViewport* Sender, uint16_t& Key, TShiftState Shift) {
+    Model.KeyUp(*Sender, Key, Shift);
+  };
+  Model.RegisterViewport(&Viewport);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQtServices();
+  TVeskCraft model;
+  AttachAnalysis(model);
+  model.Clear();
+  if (argc > 1) TVeskModelFile::Load(model, std::filesystem::path(argv[1]));
+
   QWidget window;
-  window.setWindowTitle("KORVAline (viewport preview; the main window is not built yet)");
+  window.setWindowTitle(QString::fromStdString("KORVAline - " + model.GetFilename()));
   auto* grid = new QGridLayout(&window);
   const TVeskViewType views[] = {fvBodyplan, fvProfile, fvPlan, fvPerspective};
+  std::vector<TVeskViewportWidget*> widgets;
   for (int i = 0; i < 4; ++i) {
     auto* widget = new TVeskViewportWidget(&window);
-    AttachBoxScene(widget->Viewport());
+    ConnectViewport(widget->Viewport(), model);
     widget->Viewport().SetViewType(views[i]);
-    widget->Viewport().ZoomExtents();
     grid->addWidget(widget, i / 2, i % 2);
+    widgets.push_back(widget);
   }
-  window.resize(1000, 800);
+  window.resize(1200, 900);
   window.show();
-  return app.exec();
+  for (TVeskViewportWidget* widget : widgets) widget->Viewport().ZoomExtents();
+  const int result = app.exec();
+  for (TVeskViewportWidget* widget : widgets) model.UnregisterViewport(&widget->Viewport());
+  return result;
 }
