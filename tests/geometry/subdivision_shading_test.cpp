@@ -422,6 +422,53 @@ TEST(ShadedNet, PointsBehindAFaceAreHiddenAndEdgesOnItAreDrawn) {
   EXPECT_EQ(PixelsOf(bare, 0x00FFFF), 0);
 }
 
+TVeskSubdivisionControlCurve* AddCurve(TVeskSubdivisionSurface& S, const TVeskCoordinateArray& Points) {
+  auto* curve = new TVeskSubdivisionControlCurve(&S);
+  for (const T3DCoordinate& p : Points) curve->AddPoint(PointAt(S, p));
+  S.AddControlCurve(curve);
+  curve->AttachToEdges();
+  return curve;
+}
+
+TEST(ShadedNet, ABodyPlanCurveSplitAtTheSectionIsHiddenBehindFaces) {
+  constexpr TColor Magenta = 0xFF00FF;
+  TVeskSubdivisionSurface S;
+  // A slanted strip crossing the section x = 0, with a curve along its top.
+  const TVeskCoordinateArray top = {C(-1, 0.5f, 1), C(0, 1, 1), C(1, 1.5f, 1)};
+  S.ImportGrid({{C(-1, 0.5f, 0), C(0, 1, 0), C(1, 1.5f, 0)}, top}, 3, false, nullptr, 2);
+  AddCurve(S, top);
+  // A wall ahead of the strip, on a layer of its own, covering its fore part.
+  TVeskSubdivisionLayer* wall = S.AddNewLayer();
+  wall->FSetSymmetric(false);
+  TVeskSubdivisionControlFace* blocker = AddFace(S, {C(3, 1.25f, -1), C(3, 3, -1), C(3, 3, 3), C(3, 1.25f, 3)});
+  ASSERT_TRUE(blocker);
+  blocker->FSetLayer(wall);
+  S.ShowControlNet = false;
+  S.ControlCurveColor = Magenta;
+  S.SplitSectionLocation = 0;
+  TVeskViewport View;
+  Fit(View, fvBodyplan, C(-1, -3, -1), C(3, 3, 3));
+  ASSERT_GT(Eye(View).X, 3);  // the body plan looks aft from ahead of the wall
+  View.SetViewportMode(vmShade);
+  View.OnRedraw = [&S](TVeskViewport* V) { S.Draw(*V); };
+  const Bitmap picture = View.RenderToBitmap(200, 200);
+  const int centre = View.ProjectToScreen(C(0, 0, 0)).X;
+  const int wallEdge = View.ProjectToScreen(C(3, 1.25f, 0)).X;
+  int aft = 0, fore = 0, hidden = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.GetPixel(x, y) != Magenta) continue;
+      if (std::abs(x - centre) < 3) continue;
+      const bool mirroredSide = (View.ProjectToScreen(C(0, -1, 0)).X < centre) == (x < centre);
+      if (mirroredSide) ++aft;
+      else if ((x > wallEdge) == (View.ProjectToScreen(C(0, 2, 0)).X > wallEdge)) ++hidden;
+      else ++fore;
+    }
+  EXPECT_GT(aft, 10);   // the aft half, mirrored, in the open
+  EXPECT_GT(fore, 0);   // the fore half up to the wall
+  EXPECT_EQ(hidden, 0);  // and nothing of it through the wall
+}
+
 // ---------------------------------------------------------------------------
 // Pictures of a small hull
 
