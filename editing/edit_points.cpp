@@ -65,8 +65,10 @@ void TVeskEdit::PointCollapse() {
   for (TVeskSubdivisionControlPoint* Point : SelectedPoints(Surface)) {
     if (Point->Locked || Point->FGetNumberOfEdges() != 2) continue;
     if (Model.GetActiveControlPoint() == Point) Model.SetActiveControlPoint(nullptr);
+    const int Before = Surface.FGetNumberOfControlPoints();
     Point->Collapse();
-    ++Collapsed;
+    // A point the net cannot do without stays.
+    if (Surface.FGetNumberOfControlPoints() < Before) ++Collapsed;
   }
   Settle(Undo, Collapsed > 0);
   if (Collapsed > 0) GeometryChanged(true);
