@@ -220,7 +220,7 @@ void TVeskLoadCase::LoadBinary(TVeskFileBuffer& Buffer) {
     }
   }
   if (Buffer.Version() >= fv311) Buffer.ReadBoolean(Flag);
-  const int32_t count = ReadRecordCount(Buffer, LoadCaseItemMinRecordSize, "load-case items");
+  const int32_t count = ReadRecordCount(Buffer, LoadCaseItemMinRecordSize(Buffer.Version()), "load-case items");
   bool hasLightship = false;
   for (int32_t i = 0; i < count; ++i) {
     auto* item = new TVeskLoadCaseItem(this);

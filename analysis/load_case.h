@@ -75,8 +75,11 @@ private:
   TFasterList<TVeskWeightGroupMember> Members;
 };
 
-// Smallest record: empty name, kind, group, member count, centre, weight, extents.
-inline constexpr int32_t LoadCaseItemMinRecordSize = 4 + 4 + 4 + 4 + 12 + 4 + 4 + 4;
+// Smallest record: empty name, kind, group (from fv314), member count, centre,
+// weight, extents.
+inline constexpr int32_t LoadCaseItemMinRecordSize(TVeskFileVersion Version) {
+  return 4 + 4 + (Version >= fv314 ? 4 : 0) + 4 + 12 + 4 + 4 + 4;
+}
 
 class TVeskLoadCase : public TSerialObject {
 public:
@@ -116,5 +119,8 @@ private:
   TVeskWindSilhouette* WindSilhouette = nullptr;
 };
 
-// Smallest record: empty name, silhouette index, flag, item count.
-inline constexpr int32_t LoadCaseMinRecordSize = 4 + 4 + 1 + 4;
+// Smallest record: empty name, silhouette index (from fv310), flag (from fv311),
+// item count.
+inline constexpr int32_t LoadCaseMinRecordSize(TVeskFileVersion Version) {
+  return 4 + (Version >= fv310 ? 4 : 0) + (Version >= fv311 ? 1 : 0) + 4;
+}

@@ -163,14 +163,14 @@ void TVeskLoadCaseList::ReadSection(TVeskFileBuffer& Buffer, TVeskWeightGroup& M
   Display.LoadBinary(Buffer);
   Options.LoadBinary(Buffer);
   if (Buffer.Version() >= fv311) {
-    const int32_t count = ReadRecordCount(Buffer, WeightItemMinRecordSize, "weight items");
+    const int32_t count = ReadRecordCount(Buffer, WeightItemMinRecordSize(Buffer.Version()), "weight items");
     for (int32_t i = 0; i < count; ++i) {
       TVeskWeightItem* item = AddWeightItem();
       item->LoadBinary(Buffer);
       if (!item->GetWeightGroup()) item->JoinGroupQuietly(item->Lightship ? &Lightship : &Miscellaneous);
     }
   }
-  const int32_t count = ReadRecordCount(Buffer, LoadCaseMinRecordSize, "load cases");
+  const int32_t count = ReadRecordCount(Buffer, LoadCaseMinRecordSize(Buffer.Version()), "load cases");
   for (int32_t i = 0; i < count; ++i) {
     TVeskLoadCase* loadCase = AddLoadCase();
     loadCase->LoadBinary(Buffer);

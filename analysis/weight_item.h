@@ -45,5 +45,8 @@ private:
   void JoinGroupQuietly(TVeskWeightGroup* Group) { MoveToGroup(Group); }
 };
 
-// Smallest record: empty name, group index, weight, centre, extents, flag.
-inline constexpr int32_t WeightItemMinRecordSize = 4 + 4 + 4 + 12 + 4 + 4 + 1;
+// Smallest record: empty name, group index (from fv314), weight, centre, extents,
+// flag. An older file must not be refused for the field it never had.
+inline constexpr int32_t WeightItemMinRecordSize(TVeskFileVersion Version) {
+  return 4 + (Version >= fv314 ? 4 : 0) + 4 + 12 + 4 + 4 + 1;
+}

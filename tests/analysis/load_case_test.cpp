@@ -309,3 +309,29 @@ TEST(LoadCaseOptions, SettersMarkChangedOnlyOnChange) {
   EXPECT_TRUE(model.FileChanged);
   EXPECT_FALSE(loadCase->GetSolved());
 }
+
+// The smallest records of the versions before the weight-group index (and before
+// the silhouette and flag) are shorter: a section that ends right after such
+// records is whole, not damaged.
+TEST(LoadCaseList, SmallestOldRecordsAtTheEndOfTheFileAreRead) {
+  for (TVeskFileVersion version : {fv299, fv300, fv310, fv311, fv312, fv313, fv314, fv320}) {
+    SCOPED_TRACE(int(version));
+    TFakeModel model;
+    model.LoadCases.AddWeightItem()->Name = "";
+    TVeskLoadCase* loadCase = model.LoadCases.AddLoadCase();
+    loadCase->Name = "";
+    loadCase->AddItem(lkFixedWeight);
+    loadCase->AddItem(lkLightship);
+    TVeskFileBuffer out = WriteBuffer(version);
+    model.LoadCases.SaveBinary(out);
+
+    TFakeModel other;
+    TVeskFileBuffer in = out;
+    in.ResetPosition();
+    ASSERT_NO_THROW(other.LoadCases.LoadBinary(in));
+    EXPECT_EQ(in.BytesLeft(), 0);
+    ASSERT_EQ(other.LoadCases.GetCount(), 1);
+    EXPECT_EQ(other.LoadCases.GetLoadCase(0)->GetCount(), 2);
+    EXPECT_EQ(other.LoadCases.GetWeightItemCount(), version >= fv311 ? 1 : 0);
+  }
+}
