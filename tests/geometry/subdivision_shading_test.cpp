@@ -481,7 +481,8 @@ void AddHull(TVeskSubdivisionSurface& S) {
   TVeskCoordinateGrid grid(Stations);
   for (int i = 0; i < Stations; ++i) {
     const float x = 2.0f * i, u = (x - 4) / 4.4f, w = 1 - u * u, rocker = 0.2f * (x - 4) * (x - 4) / 16;
-    grid[i] = {C(x, 0, rocker), C(x, 0.7f * w, 0.15f + rocker), C(x, 0.95f * w, 0.6f), C(x, w, 1.1f)};
+    // Wineglass sections: the hollow garboard gives the surface saddles as well as domes.
+    grid[i] = {C(x, 0, rocker), C(x, 0.1f * w, 0.3f + rocker), C(x, 0.9f * w, 0.5f), C(x, w, 1.1f)};
   }
   S.ImportGrid(grid, Girth, true, nullptr, Stations);
   // Outward on this side means away from the centre plane.
