@@ -39,7 +39,7 @@ void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
   const auto Found = std::find_if(RecentFiles.begin(), RecentFiles.end(),
                                   [&](const std::string& Entry) { return SameText(Entry, Name); });
   // An equal first entry keeps its spelling; anywhere else it moves to the front.
-  if (Found != RecentFiles.begin()) {
+  if (Found == RecentFiles.end() || Found != RecentFiles.begin()) {
     if (Found != RecentFiles.end()) RecentFiles.erase(Found);
     RecentFiles.insert(RecentFiles.begin(), Name);
   }
