@@ -25,7 +25,7 @@ TControlGrid AddPatch(TVeskSubdivisionSurface& Surface, TVeskSubdivisionLayer* L
   for (const TPointRow& Row : Grid) {
     Points.emplace_back();
     for (const T3DCoordinate& P : Row) {
-      if (!std::isfinite(P.X) || !std::isfinite(P.Y) || !std::isfinite(P.Z))
+      if (!IsFiniteCoordinate(P))
         throw std::domain_error("A hull shape gave a control point that is not a number");
       Points.back().push_back(Surface.AddControlPoint(P));
     }

@@ -330,3 +330,7 @@ T3DCoordinate RotateToAxis(const T3DCoordinate& P, const T3DCoordinate& Origin, 
   return Rounded(Origin.X + Ext(x), Origin.Y + (Ext(v.Y) * cosA - Ext(z) * sinA),
                  Origin.Z + (Ext(v.Y) * sinA + Ext(z) * cosA));
 }
+
+bool IsFiniteCoordinate(const T3DCoordinate& P) {
+  return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z);
+}

@@ -31,6 +31,10 @@ using T2DCoordinateArray = std::vector<T2DCoordinate>;
 
 inline constexpr T3DCoordinate ZERO{0, 0, 0};
 
+// False when any component is NaN or infinite: such a point cannot be drawn,
+// refined, measured or stored in a file that opens again.
+bool IsFiniteCoordinate(const T3DCoordinate& P);
+
 T3DCoordinate SetCoordinate(float X, float Y, float Z);
 TVeskPlane SetPlane(float a, float b, float c, float d);
 T3DCoordinate PlaneNormal(const TVeskPlane& Plane);

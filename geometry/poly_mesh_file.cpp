@@ -120,7 +120,7 @@ void TVeskPolyMesh::LoadBinary(TVeskFileBuffer& Buffer) {
   for (int32_t i = 0; i < numberOfPoints; ++i) {
     T3DCoordinate c;
     Buffer.ReadCoordinate(c);
-    if (!std::isfinite(c.X) || !std::isfinite(c.Y) || !std::isfinite(c.Z)) Damaged("point is not a number");
+    if (!IsFiniteCoordinate(c)) Damaged("point is not a number");
     read.NewPoint(c);
   }
   const int width = IndexWidth(numberOfPoints);

@@ -199,6 +199,10 @@ void TVeskSubdivisionSurface::SaveBinary(TVeskFileBuffer& Buffer) {
         throw ESubdivisionWriteError("A control face of more than 255 points cannot be stored in file version " +
                                      VersionString(version) + ".");
   }
+  // A point that is not a number would be written, but the file would not open again.
+  for (const TVeskSubdivisionControlPoint* p : FControlPoints)
+    if (!IsFiniteCoordinate(p->FGetCoordinate()))
+      throw ESubdivisionWriteError("A control point without a valid position cannot be stored.");
   Buffer.WriteInt32(FLayers.Count());
   for (const TVeskSubdivisionLayer* layer : FLayers) layer->SaveBinary(Buffer);
   // Without an active layer the first one is named, so that the file opens again.

@@ -128,7 +128,7 @@ TVeskSubdivisionControlPoint::TVeskSubdivisionControlPoint(TVeskSubdivisionSurfa
 TVeskSubdivisionControlPoint::~TVeskSubdivisionControlPoint() = default;
 
 void TVeskSubdivisionControlPoint::FSetCoordinate(const T3DCoordinate& P) {
-  if (Locked) return;
+  if (Locked || !IsFiniteCoordinate(P)) return;
   StoreCoordinate(P);
   Owner->FSetBuild(false);
 }
@@ -296,7 +296,7 @@ void TVeskSubdivisionControlPoint::LoadBinary(TVeskFileBuffer& Buffer) {
   T3DCoordinate p;
   Buffer.ReadCoordinate(p);
   // A position that is not a number cannot be drawn, refined or measured.
-  if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
+  if (!IsFiniteCoordinate(p))
     throw ESubdivisionReadError(Userstring(192) + "!");
   StoreCoordinate(p);
   int32_t type = 0;

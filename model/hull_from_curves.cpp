@@ -15,12 +15,11 @@
 
 namespace {
 
-bool FinitePoint(const T3DCoordinate& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
 
 bool UsableCurve(const TVeskSpline* Curve) {
   if (!Curve || Curve->FGetNumberOfPoints() < 2) return false;
   for (int32_t i = 0; i < Curve->FGetNumberOfPoints(); ++i)
-    if (!FinitePoint(Curve->FGetPoint(i))) return false;
+    if (!IsFiniteCoordinate(Curve->FGetPoint(i))) return false;
   for (int32_t i = 1; i < Curve->FGetNumberOfPoints(); ++i)
     if (Curve->FGetPoint(i) != Curve->FGetPoint(0)) return true;
   return false;

@@ -551,7 +551,6 @@ void TVeskIntersection::SaveBinary(TVeskFileBuffer& Buffer) const {
 
 namespace {
 
-bool FinitePoint(const T3DCoordinate& P) { return IsFiniteValue(P.X) && IsFiniteValue(P.Y) && IsFiniteValue(P.Z); }
 
 // One stored point, the coordinate the plane fixes taken from its distance.
 T3DCoordinate ReadStoredPoint(TVeskFileBuffer& Buffer, uint8_t Type, bool Reduced, float Distance) {
@@ -600,7 +599,7 @@ void TVeskIntersection::LoadBinary(TVeskFileBuffer& Buffer) {
       const T3DCoordinate P = ReadStoredPoint(Buffer, Kind, PointSize == 8, -StoredPlane.d);
       bool Knuckle = false;
       Buffer.ReadBoolean(Knuckle);
-      CheckRecord(Buffer, FinitePoint(P), "intersection");
+      CheckRecord(Buffer, IsFiniteCoordinate(P), "intersection");
       Curve->Add(P);
       Curve->FSetKnuckle(i, Knuckle);
     }

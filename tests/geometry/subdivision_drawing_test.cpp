@@ -54,7 +54,8 @@ TEST_F(SubdivisionDrawing, SelectedPointGetsASecondFrame) {
   EXPECT_EQ(Recorder.Count("Rectangle("), 5);
 }
 
-TEST_F(SubdivisionDrawing, HiddenNetAndShadedViewsDrawNoNet) {
+// Shaded views draw the net into the frame's depth buffer, never as canvas lines.
+TEST_F(SubdivisionDrawing, HiddenNetDrawsOnlyCreasesAndShadedViewsNoCanvasLines) {
   Show(fvProfile);
   AddUnitSquare(S);
   S.ShowControlNet = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -200,6 +202,19 @@ TVeskByteArray Write(const TRawSection& R) {
     b.WriteBoolean(false);
   }
   return TVeskByteArray(b.Data(), b.Data() + b.Count());
+}
+
+TEST(SubdivisionFile, PointWithoutAValidPositionIsNeitherTakenNorWritten) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  TVeskSubdivisionSurface s;
+  TVeskSubdivisionControlPoint* p = s.AddControlPoint(C(1, 2, 3));
+  p->FSetCoordinate(C(nan, 0, 0));
+  EXPECT_EQ(p->FGetCoordinate(), C(1, 2, 3));
+  s.AddControlPoint(C(0, nan, 0));
+  TVeskFileBuffer buffer;
+  buffer.SetVersion(fv320);
+  EXPECT_THROW(s.SaveBinary(buffer), ESubdivisionWriteError);
+  EXPECT_EQ(buffer.Count(), 0);
 }
 
 TEST(SubdivisionFile, HandWrittenSectionReadsAsItsNet) {
