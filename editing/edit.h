@@ -19,6 +19,7 @@ class TVeskCriticalPoint;
 class TVeskMarker;
 class TVeskSubdivisionControlPoint;
 class TVeskUndoObject;
+class TVeskViewport;
 
 class TVeskEdit {
 public:
@@ -55,6 +56,11 @@ public:
   // For a changed model: "save it first?" with Yes, No and Cancel. True to go on
   // (unchanged, No, or Yes and saved).
   bool SaveChangesFirst();
+
+  // --- background pictures (edit_background.cpp) ------------------------------------
+  // Asks, then drops the picture of the viewport's view type from the model and
+  // from every viewport of that view type.
+  void BackgroundClear(TVeskViewport& Viewport);
 
   // --- selection (edit_selection.cpp) -----------------------------------------------
   void SelectAll();
