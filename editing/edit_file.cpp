@@ -118,7 +118,16 @@ std::string TVeskEdit::SaveTarget() const {
   return WithModelExtension(TVeskModelFile::StoredFilename(Model));
 }
 
-bool TVeskEdit::WriteModelFile(const std::string& Target) {
+// A link to the model file stays a link: the file it points to is replaced.
+static fs::path ResolvedTarget(const std::string& Target) {
+  std::error_code Error;
+  if (!fs::is_symlink(Target, Error)) return Target;
+  fs::path Resolved = fs::weakly_canonical(Target, Error);
+  return Error ? fs::path(Target) : Resolved;
+}
+
+bool TVeskEdit::WriteModelFile(const std::string& Name) {
+  const fs::path Target = ResolvedTarget(Name);
   const fs::path Temporary = TemporaryName(Target);
   std::error_code Error;
   if (Temporary.empty()) {

@@ -238,3 +238,29 @@ TEST_F(EditTest, LoadFileCancelledOrRefusedToSaveOpensNothing) {
   EXPECT_EQ(PointCount(), 1);
   EXPECT_TRUE(Model->GetFileChanged());
 }
+
+TEST_F(EditTest, SavingThroughALinkReplacesTheLinkedFile) {
+  MakeGrid();
+  FileDialogs.Answer(File("Real.vsk"));
+  ASSERT_TRUE(Edit->FileSaveAs());
+  fs::create_symlink(File("Real.vsk"), File("Link.vsk"));
+  ASSERT_TRUE(Edit->FileOpen(File("Link.vsk")));
+  Edit->AddPoint();
+  ASSERT_TRUE(Edit->FileSave());
+  EXPECT_TRUE(fs::is_symlink(File("Link.vsk")));
+  EXPECT_TRUE(fs::exists(File("Real.Bak")));
+}
+
+TEST(FileDialogFilter, QtSpelling) {
+  EXPECT_EQ(QtFileFilter("KORVAline files (*.vsk)|*.vsk"), "KORVAline files (*.vsk)");
+  EXPECT_EQ(QtFileFilter("All files (*.jpg;*.bmp)|*.jpg; *.bmp|Jpeg images (*.jpg)|*.jpg|Bitmap files (*.bmp)|*.bmp|"),
+            "All files (*.jpg *.bmp);;Jpeg images (*.jpg);;Bitmap files (*.bmp)");
+  EXPECT_EQ(QtFileFilter("no bar"), "");
+}
+
+TEST(FileDialogFilter, WithoutServiceEveryQuestionIsCancelled) {
+  std::string Name = "unchanged";
+  EXPECT_FALSE(PromptOpenFileName({}, Name));
+  EXPECT_FALSE(PromptSaveFileName({}, Name));
+  EXPECT_EQ(Name, "unchanged");
+}

@@ -4,6 +4,7 @@
 #include "edit_fixture.h"
 #include "geometry/spline.h"
 #include "model/craft_base.h"
+#include "model/display.h"
 #include "model/marker.h"
 
 namespace {
@@ -282,4 +283,25 @@ TEST_F(EditTest, UndoAfterEveryCommandRestoresTheStart) {
   while (Undo(*Model)) {
   }
   EXPECT_EQ(Record(), Start);
+}
+
+TEST_F(EditTest, GeometryInfoComesFromTheCommandObject) {
+  MakeGrid();
+  std::vector<void*> Senders;
+  Model->OnUpdateGeometryInfo = [&](void* Sender) { Senders.push_back(Sender); };
+  Edit->AddPoint();
+  Edit->RemoveUnusedPoints();
+  Model->OnUpdateGeometryInfo = nullptr;
+  ASSERT_FALSE(Senders.empty());
+  for (void* Sender : Senders) EXPECT_EQ(Sender, Edit.get());
+}
+
+TEST_F(EditTest, SelectAllTakesFacesOnlyWhileInteriorEdgesShow) {
+  MakeGrid();
+  Edit->SelectAll();
+  EXPECT_EQ(Surface().FGetNumberOfSelectedControlFaces(), 0);
+  Edit->DeselectAll();
+  Model->GetDisplay().SetShowInteriorEdges(true);
+  Edit->SelectAll();
+  EXPECT_EQ(Surface().FGetNumberOfSelectedControlFaces(), 4);
 }
