@@ -15,6 +15,7 @@
 #include "foundation/geometry_utils.h"
 #include "geometry/subdivision_curvature.h"
 #include "subdivision_fixture.h"
+#include "support/picture_compare.h"
 #include "support/test_paths.h"
 #include "viewport/shading.h"
 #include "viewport/viewport.h"
@@ -526,18 +527,6 @@ Bitmap RenderHull(const TPictureCase& Case) {
   return View.RenderToBitmap(PictureW, PictureH);
 }
 
-int ChannelDistance(TColor A, TColor B) {
-  return std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
-                   std::abs(GetBValue(A) - GetBValue(B))});
-}
-
-int DifferentPixels(const Bitmap& A, const Bitmap& B) {
-  int n = 0;
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x) n += ChannelDistance(A.GetPixel(x, y), B.GetPixel(x, y)) > 8;
-  return n;
-}
-
 const TPictureCase PictureCases[] = {
     {"shade", vmShade, false, true},          {"underwater", vmShade, true, false},
     {"zebra", vmShadeZebra, false, false},    {"developable", vmShadeDevelopable, false, false},
@@ -549,18 +538,8 @@ class ShadedHull : public ::testing::TestWithParam<TPictureCase> {};
 TEST_P(ShadedHull, MatchesTheReference) {
   const TPictureCase& c = GetParam();
   const Bitmap actual = RenderHull(c);
-  const std::filesystem::path reference = TestDataDir() / "geometry" / (std::string("shaded_") + c.Name + ".png");
-  if (std::getenv("KORVA_WRITE_REFERENCES")) actual.ImageView().save(QString::fromStdString(reference.string()));
-  const QImage image(QString::fromStdString(reference.string()));
-  ASSERT_FALSE(image.isNull()) << reference;
-  const Bitmap expected = Bitmap::FromImage(image);
-  ASSERT_EQ(expected.Width(), PictureW);
-  ASSERT_EQ(expected.Height(), PictureH);
-  const int different = DifferentPixels(actual, expected);
-  if (different > 0)
-    actual.ImageView().save(
-        QString::fromStdString((TestOutputDir() / (std::string("shaded_") + c.Name + ".png")).string()));
-  EXPECT_LE(different, PictureW * PictureH / 400) << c.Name << ": " << different << " pixels differ";
+  ExpectMatchesReference(actual, TestDataDir() / "geometry" / (std::string("shaded_") + c.Name + ".png"),
+                         PictureW * PictureH / 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShadedHull, ::testing::ValuesIn(PictureCases),

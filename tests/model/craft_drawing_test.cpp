@@ -9,6 +9,7 @@
 
 #include "craft_drawing_fixture.h"
 #include "model/critical_point.h"
+#include "support/picture_compare.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -194,18 +195,6 @@ namespace {
 
 constexpr int PictureW = 320, PictureH = 200;
 
-int ChannelDistance(TColor A, TColor B) {
-  return std::max({std::abs(int(GetRValue(A)) - GetRValue(B)), std::abs(int(GetGValue(A)) - GetGValue(B)),
-                   std::abs(int(GetBValue(A)) - GetBValue(B))});
-}
-
-int DifferentPixels(const Bitmap& A, const Bitmap& B) {
-  int N = 0;
-  for (int Y = 0; Y < A.Height(); ++Y)
-    for (int X = 0; X < A.Width(); ++X) N += ChannelDistance(A.GetPixel(X, Y), B.GetPixel(X, Y)) > 8;
-  return N;
-}
-
 struct TPictureCase {
   const char* Name;
   TVeskViewType View;
@@ -231,21 +220,9 @@ TEST_P(CraftPictures, MatchTheReference) {
   View.Viewport.SetViewportMode(Case.Mode);
   View.Viewport.ZoomExtents();
   const Bitmap Actual = View.Viewport.RenderToBitmap(PictureW, PictureH);
-  const std::string File = std::string("craft_") + Case.Name + ".png";
-  const std::filesystem::path Reference = TestDataDir() / "model" / File;
-  if (std::getenv("KORVA_WRITE_REFERENCES")) {
-    std::filesystem::create_directories(Reference.parent_path());
-    Actual.ImageView().save(QString::fromStdString(Reference.string()));
-  }
-  const QImage Image(QString::fromStdString(Reference.string()));
-  ASSERT_FALSE(Image.isNull()) << Reference;
-  const Bitmap Expected = Bitmap::FromImage(Image);
-  ASSERT_EQ(Expected.Width(), PictureW);
-  ASSERT_EQ(Expected.Height(), PictureH);
   EXPECT_GT(DifferentPixels(Actual, Bitmap(PictureW, PictureH, Actual.GetPixel(0, 0))), 500) << "empty picture";
-  const int Different = DifferentPixels(Actual, Expected);
-  if (Different > 0) Actual.ImageView().save(QString::fromStdString((TestOutputDir() / File).string()));
-  EXPECT_LE(Different, PictureW * PictureH / 400) << Case.Name << ": " << Different << " pixels differ";
+  ExpectMatchesReference(Actual, TestDataDir() / "model" / (std::string("craft_") + Case.Name + ".png"),
+                         PictureW * PictureH / 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CraftPictures,

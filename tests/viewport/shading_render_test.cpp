@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/picture_compare.h"
 #include "support/test_paths.h"
 #include "viewport/shading.h"
 #include "viewport_fixture.h"
@@ -140,18 +141,6 @@ Bitmap Render(const TPicture& Picture) {
   return V.RenderToBitmap(PictureW, PictureH);
 }
 
-int ChannelDistance(TColor A, TColor B) {
-  return std::max({std::abs(GetRValue(A) - GetRValue(B)), std::abs(GetGValue(A) - GetGValue(B)),
-                   std::abs(GetBValue(A) - GetBValue(B))});
-}
-
-int DifferentPixels(const Bitmap& A, const Bitmap& B) {
-  int N = 0;
-  for (int Y = 0; Y < A.Height(); ++Y)
-    for (int X = 0; X < A.Width(); ++X) N += ChannelDistance(A.GetPixel(X, Y), B.GetPixel(X, Y)) > 8;
-  return N;
-}
-
 }  // namespace
 
 class ShadedPictures : public ::testing::TestWithParam<size_t> {};
@@ -159,17 +148,8 @@ class ShadedPictures : public ::testing::TestWithParam<size_t> {};
 TEST_P(ShadedPictures, MatchTheReference) {
   const TPicture Picture = Pictures()[GetParam()];
   const Bitmap Actual = Render(Picture);
-  const std::filesystem::path Reference = TestDataDir() / "viewport" / ("shading_" + Picture.Name + ".png");
-  if (std::getenv("KORVA_WRITE_REFERENCES")) Actual.ImageView().save(QString::fromStdString(Reference.string()));
-  const QImage Image(QString::fromStdString(Reference.string()));
-  ASSERT_FALSE(Image.isNull()) << Reference;
-  const Bitmap Expected = Bitmap::FromImage(Image);
-  ASSERT_EQ(Expected.Width(), PictureW);
-  ASSERT_EQ(Expected.Height(), PictureH);
-  const int Different = DifferentPixels(Actual, Expected);
-  if (Different > 0)
-    Actual.ImageView().save(QString::fromStdString((TestOutputDir() / ("shading_" + Picture.Name + ".png")).string()));
-  EXPECT_LE(Different, PictureW * PictureH / 400) << Picture.Name << ": " << Different << " pixels differ";
+  ExpectMatchesReference(Actual, TestDataDir() / "viewport" / ("shading_" + Picture.Name + ".png"),
+                         PictureW * PictureH / 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShadedPictures, ::testing::Range<size_t>(0, 5),
