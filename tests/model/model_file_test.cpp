@@ -1,5 +1,7 @@
 #include <random>
 
+#include "analysis/load_case.h"
+#include "analysis/load_case_list.h"
 #include "foundation/user_strings.h"
 #include "model_file_fixture.h"
 
@@ -23,6 +25,29 @@ TEST_F(ModelFileRoundTrip, EveryVersionReadsBackEqualAndSavesTwiceTheSame) {
     ASSERT_TRUE(Copy.LoadBinary(Buffer));
     ExpectSameDesign(*Model, Copy);
     EXPECT_EQ(Saved(*Model), Saved(Copy));
+  }
+  EXPECT_TRUE(Messages.Shown.empty());
+}
+
+// Before the weight groups of fv314 the load-case records are shorter; a file whose
+// load cases end it is whole and reads back at every version.
+TEST_F(ModelFileRoundTrip, LoadCasesAndWeightItemsReadBackAtEveryVersion) {
+  TVeskCraft Craft;
+  TVeskCraftAnalysis& Analysis = AttachAnalysis(Craft);
+  AddHull(Craft);
+  Analysis.LoadCases.AddWeightItem()->Name = "Engine";
+  TVeskLoadCase* LoadCase = Analysis.LoadCases.AddLoadCase();
+  LoadCase->AddItem(lkFixedWeight);
+  LoadCase->AddItem(lkLightship);
+  for (int v = 0; v < FileVersionCount; ++v) {
+    SCOPED_TRACE(v);
+    Craft.SetFileVersion(static_cast<TVeskFileVersion>(v));
+    TVeskFileBuffer Buffer;
+    Craft.SaveBinary(Buffer);
+    TVeskCraft Copy;
+    AttachAnalysis(Copy);
+    ASSERT_TRUE(Copy.LoadBinary(Buffer));
+    ExpectSameDesign(Craft, Copy);
   }
   EXPECT_TRUE(Messages.Shown.empty());
 }
