@@ -63,6 +63,14 @@ void KeepBackup(const fs::path& Target) {
   if (!fs::copy_file(Target, Backup, Error)) ShowError(Userstring(129));
 }
 
+// A link to the model file stays a link: the file it points to is replaced.
+fs::path ResolvedTarget(const std::string& Target) {
+  std::error_code Error;
+  if (!fs::is_symlink(Target, Error)) return Target;
+  fs::path Resolved = fs::weakly_canonical(Target, Error);
+  return Error ? fs::path(Target) : Resolved;
+}
+
 }  // namespace
 
 // ---- questions -----------------------------------------------------------------------------
@@ -116,14 +124,6 @@ bool TVeskEdit::FileOpen(const std::string& FileName) {
 
 std::string TVeskEdit::SaveTarget() const {
   return WithModelExtension(TVeskModelFile::StoredFilename(Model));
-}
-
-// A link to the model file stays a link: the file it points to is replaced.
-static fs::path ResolvedTarget(const std::string& Target) {
-  std::error_code Error;
-  if (!fs::is_symlink(Target, Error)) return Target;
-  fs::path Resolved = fs::weakly_canonical(Target, Error);
-  return Error ? fs::path(Target) : Resolved;
 }
 
 bool TVeskEdit::WriteModelFile(const std::string& Name) {
