@@ -37,40 +37,6 @@ std::string WithModelExtension(const std::string& Name) {
 
 std::string FolderOf(const std::string& Name) { return fs::path(Name).parent_path().string(); }
 
-void ShowError(const std::string& Text) { ShowMessageDialog(Text, mtError, {mbOK}); }
-
-// A free name beside Target for the file being written.
-fs::path TemporaryName(const fs::path& Target) {
-  std::error_code Error;
-  for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    fs::path Candidate = Target;
-    Candidate += ".saving" + (Attempt ? std::to_string(Attempt) : std::string());
-    if (!fs::exists(fs::symlink_status(Candidate, Error))) return Candidate;
-  }
-  return {};
-}
-
-// The previous file is copied to the backup so that it stays in place until the
-// new one replaces it in one step.
-void KeepBackup(const fs::path& Target) {
-  std::error_code Error;
-  if (!fs::is_regular_file(Target, Error)) return;
-  const fs::path Backup = fs::path(Target).replace_extension(".Bak");
-  if (fs::exists(fs::symlink_status(Backup, Error)) && !fs::remove(Backup, Error)) {
-    ShowError(Userstring(128));
-    return;
-  }
-  if (!fs::copy_file(Target, Backup, Error)) ShowError(Userstring(129));
-}
-
-// A link to the model file stays a link: the file it points to is replaced.
-fs::path ResolvedTarget(const std::string& Target) {
-  std::error_code Error;
-  if (!fs::is_symlink(Target, Error)) return Target;
-  fs::path Resolved = fs::weakly_canonical(Target, Error);
-  return Error ? fs::path(Target) : Resolved;
-}
-
 }  // namespace
 
 // ---- questions -----------------------------------------------------------------------------
@@ -126,29 +92,9 @@ std::string TVeskEdit::SaveTarget() const {
   return WithModelExtension(TVeskModelFile::StoredFilename(Model));
 }
 
-bool TVeskEdit::WriteModelFile(const std::string& Name) {
-  const fs::path Target = ResolvedTarget(Name);
-  const fs::path Temporary = TemporaryName(Target);
-  std::error_code Error;
-  if (Temporary.empty()) {
-    ShowError(Userstring(97));
-    return false;
-  }
-  // Told to the user on failure; the model stays changed.
-  if (!TVeskModelFile::Save(Model, Temporary)) {
-    fs::remove(Temporary, Error);
-    return false;
-  }
-  KeepBackup(Target);
-  fs::rename(Temporary, Target, Error);
-  if (Error) {
-    fs::remove(Temporary, Error);
-    ShowError(Userstring(97));
-    Model.SetFileChanged(true);
-    return false;
-  }
-  return true;
-}
+// The model file's writer keeps the previous file and its backup until the new
+// file is complete; a failure is told to the user and the model stays changed.
+bool TVeskEdit::WriteModelFile(const std::string& Name) { return TVeskModelFile::Save(Model, Name); }
 
 bool TVeskEdit::FileSave() {
   if (!Model.FilenameSet) return FileSaveAs();

@@ -124,9 +124,10 @@ public:
     if (!WriteAll(FFile.Get(), Source, Length)) Fail("Error writing file");
   }
 
-  void Commit() {
+  void Commit(const std::function<void()>& BeforeReplace) {
     if (::fsync(FFile.Get()) != 0) Fail("Error writing file");
     if (FFile.Close() != 0) Fail("Error writing file");
+    if (BeforeReplace) BeforeReplace();
     if (::rename(FName.c_str(), FTarget.c_str()) != 0) Fail("Cannot replace file");
     FCommitted = true;
     SyncFolder();
@@ -437,13 +438,13 @@ void TVeskFileBuffer::LoadFromFile(const fs::path& FileName) {
   FReadError = false;
 }
 
-void TVeskFileBuffer::SaveToFile(const fs::path& FileName) {
+void TVeskFileBuffer::SaveToFile(const fs::path& FileName, const std::function<void()>& BeforeReplace) {
   FReadError = false;
   try {
     TTemporaryFile file(ResolveTarget(FileName));
     if (FCompressed) file.Write(reinterpret_cast<const uint8_t*>(CompressionMarker), MarkerLength);
     file.Write(FData.data(), static_cast<size_t>(FCount));
-    file.Commit();
+    file.Commit(BeforeReplace);
   } catch (const EFileError&) {
     FReadError = true;
     throw;

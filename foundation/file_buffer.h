@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,7 +89,9 @@ public:
   // Writes a temporary file beside FileName and renames it over FileName only when
   // the whole write succeeded. Throws EFileError (and sets ReadError) on failure;
   // the previous file is then left as it was.
-  void SaveToFile(const std::filesystem::path& FileName);
+  // BeforeReplace, when given, runs once the new contents are safely on disk and
+  // just before they replace FileName (the model file's backup copy is made there).
+  void SaveToFile(const std::filesystem::path& FileName, const std::function<void()>& BeforeReplace = {});
 
   // Throw ECompressionError for a stream that cannot be decoded (the buffer is then
   // unchanged). Decompress rejects a stream that ends before its stored size with

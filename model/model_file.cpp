@@ -370,7 +370,7 @@ std::filesystem::path BackupName(const std::filesystem::path& FileName) {
 }
 
 // The previous file is copied, not moved, so that it stays in place until the new
-// one has been written whole.
+// one replaces it in one step; a failed write keeps the old backup too.
 void KeepBackup(const std::filesystem::path& FileName) {
   std::error_code Error;
   if (!std::filesystem::is_regular_file(FileName, Error)) return;
@@ -427,9 +427,12 @@ bool TVeskModelFile::Save(TVeskCraft& Model, const std::filesystem::path& FileNa
     ShowError(Error.what());
     return false;
   }
-  KeepBackup(FileName);
+  // Through a link the file it points to is replaced, and backed up beside itself.
+  std::error_code LinkError;
+  const std::filesystem::path Target =
+      std::filesystem::is_symlink(FileName, LinkError) ? std::filesystem::weakly_canonical(FileName, LinkError) : FileName;
   try {
-    Buffer.SaveToFile(FileName);
+    Buffer.SaveToFile(Target, [&Target] { KeepBackup(Target); });
   } catch (const EFileError& Error) {
     ShowError(Error.what());
     return false;
