@@ -120,7 +120,9 @@ protected:
     Messages.Shown.clear();
     EXPECT_FALSE(Model->LoadBinary(Buffer));
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    if (!Message.empty()) EXPECT_EQ(Messages.Shown[0].Text, Message);
+    if (!Message.empty()) {
+      EXPECT_EQ(Messages.Shown[0].Text, Message);
+    }
     EXPECT_EQ(Saved(*Model), Before);
     EXPECT_EQ(Model->GetFileVersion(), fv300);
     EXPECT_EQ(Model->GetFilename(), "/ships/Current.vsk");
