@@ -13,6 +13,10 @@ namespace {
 // Coordinates beyond this in a file are damage, not a design: their squares
 // would no longer fit a float.
 constexpr float MaxFileCoordinate = 1e9f;
+// An end tangent is a coordinate difference over a parameter step of at least
+// 1e-5 (shorter pieces get no end condition); beyond this bound it is damage, and
+// its second derivatives would overflow a float and make every point infinite.
+constexpr float MaxFileEndValue = 1e15f;
 // Bytes of one point in the spline record: three Singles and a Boolean.
 constexpr int64_t PointRecordSize = 13;
 constexpr int64_t EndConditionsRecordSize = 6 * 8;
@@ -460,7 +464,7 @@ bool TVeskSpline::ReadRecord(TVeskFileBuffer& Buffer) {
       int32_t kind = 0;
       Buffer.ReadInt32(kind);
       Buffer.ReadSingle(condition.Value);
-      if (kind < 0 || kind > 255 || !std::isfinite(condition.Value)) {
+      if (kind < 0 || kind > 255 || !(std::fabs(condition.Value) <= MaxFileEndValue)) {
         RejectRest(Buffer);
         return false;
       }

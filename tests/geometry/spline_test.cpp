@@ -325,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TDamageCase{"CountBeyondBytes", 7, 1, 1, 0.5f},
                     TDamageCase{"NegativeCount", -3, 1, 1, 0.5f},
                     TDamageCase{"BadKind", 2, 1, 70000, 0.5f},
-                    TDamageCase{"NaNEndValue", 2, 1, 1, std::numeric_limits<float>::quiet_NaN()}),
+                    TDamageCase{"NaNEndValue", 2, 1, 1, std::numeric_limits<float>::quiet_NaN()},
+                    TDamageCase{"HugeEndValue", 2, 1, 1, -1.7e38f},
+                    TDamageCase{"InfiniteEndValue", 2, 1, 1, std::numeric_limits<float>::infinity()}),
     [](const testing::TestParamInfo<TDamageCase>& info) { return std::string(info.param.Name); });
 
 TEST(SplineFile, SoundHandRecordLoads) {
@@ -334,6 +336,43 @@ TEST(SplineFile, SoundHandRecordLoads) {
   EXPECT_TRUE(spline.ReadRecord(buffer));
   EXPECT_EQ(spline.FGetNumberOfPoints(), 2);
   EXPECT_EQ(spline.EndConditions[seEndZ], (TVeskEndCondition{1, 0.5f}));
+}
+
+// A record of five tiny points whose start tangent is -1.7e38 (found by fuzzing):
+// refused, so that no accepted spline evaluates to infinite points.
+TEST(SplineFile, OverflowingEndTangentIsRefused) {
+  const uint8_t Record[] = {
+      0x00, 0xcd, 0xcc, 0xcc, 0x3d, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7f, 0x80, 0x00, 0x3f,
+      0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x80, 0x3f, 0x00, 0x1a, 0x00,
+      0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x26, 0x55, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0a, 0x01, 0x00, 0x00, 0x00, 0xcc, 0x09, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00};
+  TVeskFileBuffer buffer;
+  buffer.SetShowErrors(false);
+  buffer.SetVersion(fv320);
+  buffer.WriteBytes(Record, static_cast<int>(sizeof Record));
+  buffer.ResetPosition();
+  while (buffer.BytesLeft() > 0 && !buffer.ReadError()) {
+    TVeskSpline spline;
+    if (!spline.ReadRecord(buffer)) break;
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(std::isfinite(spline.Value(i / 10.0L).X)) << i;
+  }
+  EXPECT_TRUE(buffer.ReadError());
+}
+
+// The largest end tangent a file may hold still gives finite points.
+TEST(SplineFile, LargestEndTangentLoadsAndEvaluatesFinite) {
+  TVeskFileBuffer buffer = HandRecord(2, 1e-4f, 1, 1e15f);
+  TVeskSpline spline;
+  ASSERT_TRUE(spline.ReadRecord(buffer));
+  for (int i = 0; i <= 10; ++i) {
+    const T3DCoordinate P = spline.Value(i / 10.0L);
+    EXPECT_TRUE(std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z)) << i;
+  }
 }
 
 TEST(SplineFile, TruncatedRecordIsAReadFailure) {
