@@ -8,7 +8,6 @@
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -235,12 +234,3 @@ BENCHMARK(BM_MesaGouraudFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MesaTransparentFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
