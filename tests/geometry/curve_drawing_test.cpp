@@ -2,39 +2,14 @@
 
 #include <string>
 
-#include "foundation/geometry_utils.h"
 #include "geometry/polyline.h"
 #include "geometry/spline.h"
-#include "platform/recording_canvas.h"
-#include "viewport/viewport.h"
+#include "plan_view_fixture.h"
 
 namespace {
 
-// A plan view of the square 0 .. 10 on a 200 × 200 frame, drawing on a recorder.
-class CurveDrawing : public testing::Test {
+class CurveDrawing : public TPlanViewTest {
 protected:
-  void SetUp() override {
-    Viewport.SetFrameSize(200, 200);
-    Viewport.OnRequestExtents = [](TVeskViewport*, T3DCoordinate& A, T3DCoordinate& B) {
-      A = {0, 0, 0};
-      B = {10, 10, 0};
-    };
-    Viewport.SetViewType(fvPlan);
-    Viewport.ZoomExtents();
-    Viewport.SetDrawingCanvas(&Recorder);
-    SetScreenSize(1920, 1080);
-  }
-  void TearDown() override {
-    Viewport.SetPrinting(false);
-    Viewport.SetDrawingCanvas(nullptr);
-  }
-
-  // Shaded drawing on a printed page goes to the canvas, where it can be counted.
-  void PrintOnPage() {
-    Viewport.SetDrawingCanvas(&Page);
-    Viewport.SetPrinting(true);
-  }
-
   // The number of points of the last polyline drawn.
   int LastPolylinePoints() const {
     for (auto it = Recorder.Calls.rbegin(); it != Recorder.Calls.rend(); ++it) {
@@ -42,10 +17,6 @@ protected:
     }
     return 0;
   }
-
-  TVeskViewport Viewport;
-  RecordingCanvas Recorder;
-  RecordingCanvas Page{200, 200, true};
 };
 
 TEST_F(CurveDrawing, PolylineIsDrawnThroughEveryPointInItsPen) {

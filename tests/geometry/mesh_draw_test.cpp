@@ -4,32 +4,13 @@
 
 #include <string>
 
-#include "foundation/geometry_utils.h"
 #include "geometry/mesh_fixture.h"
-#include "platform/recording_canvas.h"
-#include "viewport/viewport.h"
+#include "plan_view_fixture.h"
 
 namespace {
 
-// A plan view of the square 0 .. 10 on a 200 x 200 frame, drawing on a recorder.
-class MeshDrawing : public testing::Test {
+class MeshDrawing : public TPlanViewTest {
 protected:
-  void SetUp() override {
-    Viewport.SetFrameSize(200, 200);
-    Viewport.OnRequestExtents = [](TVeskViewport*, T3DCoordinate& A, T3DCoordinate& B) {
-      A = {0, 0, 0};
-      B = {10, 10, 0};
-    };
-    Viewport.SetViewType(fvPlan);
-    Viewport.ZoomExtents();
-    Viewport.SetDrawingCanvas(&Recorder);
-    SetScreenSize(1920, 1080);
-  }
-  void TearDown() override {
-    Viewport.SetPrinting(false);
-    Viewport.SetDrawingCanvas(nullptr);
-  }
-
   int LinesInColor(TColor Color) const {
     int n = 0;
     TColor pen = 0;
@@ -40,10 +21,6 @@ protected:
     }
     return n;
   }
-
-  TVeskViewport Viewport;
-  RecordingCanvas Recorder;
-  RecordingCanvas Page{200, 200, true};
 };
 
 TEST_F(MeshDrawing, WireframeShowsOutlinesAndShellEdges) {
