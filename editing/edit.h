@@ -20,6 +20,7 @@ class TVeskMarker;
 class TVeskSubdivisionControlPoint;
 class TVeskUndoObject;
 class TVeskViewport;
+enum TVeskViewType : int32_t;
 
 class TVeskEdit {
 public:
@@ -58,6 +59,10 @@ public:
   bool SaveChangesFirst();
 
   // --- background pictures (edit_background.cpp) ------------------------------------
+  // Asks for a JPEG or BMP file and makes it the picture of the viewport's view
+  // type, replacing an existing one after a question. A picture that cannot be read
+  // is told to the user and leaves the model as it was.
+  void ImportBackground(TVeskViewport& Viewport);
   // Asks, then drops the picture of the viewport's view type from the model and
   // from every viewport of that view type.
   void BackgroundClear(TVeskViewport& Viewport);
@@ -93,6 +98,8 @@ private:
   // The snapshot goes into the undo list when Changed, else it is dropped.
   static void Settle(TVeskUndoObject* Undo, bool Changed);
   void FireGeometryInfo();
+  // edit_background.cpp: the index of the model's record of ViewType, -1 for none.
+  int BackgroundRecordIndex(TVeskViewType ViewType) const;
   // edit_file.cpp
   std::string SaveTarget() const;
   bool ConfirmReplace(const std::string& Target) const;

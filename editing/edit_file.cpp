@@ -11,6 +11,7 @@
 #include "model/craft.h"
 #include "model/model_file.h"
 #include "model/preferences.h"
+#include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +73,10 @@ void TVeskEdit::LoadFile() {
 
 bool TVeskEdit::FileOpen(const std::string& FileName) {
   // A refused file leaves the model as it was, with its name and its undo list.
-  if (!TVeskModelFile::Load(Model, FileName)) return false;
+  {
+    TBusyCursor Busy;
+    if (!TVeskModelFile::Load(Model, FileName)) return false;
+  }
   Model.GetPreferences().SetOpenDirectory(FolderOf(FileName));
   Model.SetFilename(WithModelExtension(FileName));
   DeselectAll();
@@ -94,7 +98,10 @@ std::string TVeskEdit::SaveTarget() const {
 
 // The model file's writer keeps the previous file and its backup until the new
 // file is complete; a failure is told to the user and the model stays changed.
-bool TVeskEdit::WriteModelFile(const std::string& Name) { return TVeskModelFile::Save(Model, Name); }
+bool TVeskEdit::WriteModelFile(const std::string& Name) {
+  TBusyCursor Busy;
+  return TVeskModelFile::Save(Model, Name);
+}
 
 bool TVeskEdit::FileSave() {
   if (!Model.FilenameSet) return FileSaveAs();

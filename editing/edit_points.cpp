@@ -13,6 +13,7 @@
 #include "model/craft.h"
 #include "model/marker.h"
 #include "model/undo.h"
+#include "platform/busy_cursor.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TVeskSubdivisionControlPoint* TVeskEdit::AddPoint() {
 void TVeskEdit::PointCollapse() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(160), false);
+  TBusyCursor Busy;
   int Collapsed = 0;
   for (TVeskSubdivisionControlPoint* Point : SelectedPoints(Surface)) {
     if (Point->Locked || Point->FGetNumberOfEdges() != 2) continue;
@@ -78,6 +80,7 @@ void TVeskEdit::CopyValues() {
   const std::vector<TVeskSubdivisionControlPoint*> Points = SelectedPoints(Model.GetSurface());
   if (Points.size() < 2 || !CopyValuesDialog.Execute(Dialogs)) return;
   CreateUndoObject(Model, Userstring(483), true);
+  TBusyCursor Busy;
   const T3DCoordinate Source = Points.front()->FGetCoordinate();
   for (size_t i = 1; i < Points.size(); ++i)
     Points[i]->FSetCoordinate(TakeTicked(Points[i]->FGetCoordinate(), Source, CopyValuesDialog.Ticks));
@@ -86,6 +89,7 @@ void TVeskEdit::CopyValues() {
 
 void TVeskEdit::PointFromMarkers() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
+  TBusyCursor Busy;
   std::vector<T3DCoordinate> Taken;
   for (TVeskCraftBase* Item : Model.SelectedMarkers) {
     const TVeskSpline& Curve = static_cast<TVeskMarker*>(Item)->GetCurve();
@@ -106,16 +110,19 @@ void TVeskEdit::RemoveUnusedPoints() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(161), false);
   int Removed = 0;
-  for (int i = Surface.FGetNumberOfControlPoints() - 1; i >= 0; --i) {
-    TVeskSubdivisionControlPoint* Point = Surface.FGetControlPoint(i);
-    if (Point->FGetNumberOfFaces() > 0) continue;
-    if (Model.GetActiveControlPoint() == Point) Model.SetActiveControlPoint(nullptr);
-    Point->Delete();
-    ++Removed;
+  {
+    TBusyCursor Busy;
+    for (int i = Surface.FGetNumberOfControlPoints() - 1; i >= 0; --i) {
+      TVeskSubdivisionControlPoint* Point = Surface.FGetControlPoint(i);
+      if (Point->FGetNumberOfFaces() > 0) continue;
+      if (Model.GetActiveControlPoint() == Point) Model.SetActiveControlPoint(nullptr);
+      Point->Delete();
+      ++Removed;
+    }
+    Settle(Undo, Removed > 0);
+    if (Removed == 0) return;
+    GeometryChanged(true);
   }
-  Settle(Undo, Removed > 0);
-  if (Removed == 0) return;
-  GeometryChanged(true);
   ShowMessageDialog(std::to_string(Removed) + " " + Userstring(162), mtInformation, {mbOK});
 }
 
@@ -125,6 +132,7 @@ void TVeskEdit::InsertPlane() {
   TVeskInsertPlaneValues Values;
   if (!Dialogs || !Dialogs->ExecuteInsertPlane(Min, Max, Values)) return;
   TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(163), false);
+  TBusyCursor Busy;
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   const int Before = Surface.FGetNumberOfControlPoints();
   TVeskPlane Plane;
@@ -144,6 +152,7 @@ void TVeskEdit::SetLocked(bool Locked) {
   for (const TVeskSubdivisionControlPoint* Point : Points) Applies = Applies || Point->Locked != Locked;
   if (!Applies) return;
   CreateUndoObject(Model, Userstring(Locked ? 167 : 168), true);
+  TBusyCursor Busy;
   for (TVeskSubdivisionControlPoint* Point : Points) Point->FSetLocked(Locked);
   // Refreshes the control-point window.
   Model.SetActiveControlPoint(Model.GetActiveControlPoint());
@@ -159,9 +168,12 @@ void TVeskEdit::PointsUnlockAll() {
   const int Locked = Surface.FGetNumberOfLockedPoints();
   if (Locked == 0) return;
   CreateUndoObject(Model, Userstring(169), true);
-  for (TVeskSubdivisionControlPoint* Point : Surface.ControlPoints()) Point->FSetLocked(false);
-  Model.SetActiveControlPoint(Model.GetActiveControlPoint());
-  Model.Redraw();
+  {
+    TBusyCursor Busy;
+    for (TVeskSubdivisionControlPoint* Point : Surface.ControlPoints()) Point->FSetLocked(false);
+    Model.SetActiveControlPoint(Model.GetActiveControlPoint());
+    Model.Redraw();
+  }
   ShowMessageDialog(std::to_string(Locked) + " " + Userstring(170) + ".", mtInformation, {mbOK});
   Model.SetFileChanged(true);
 }
@@ -178,6 +190,7 @@ void TVeskEdit::PointAlign() {
   TVeskAxisTicks Ticks;
   if (!Dialogs || !Dialogs->ExecutePointAlign(Ticks)) return;
   TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(171), false);
+  TBusyCursor Busy;
   const T3DCoordinate First = Points.front()->FGetCoordinate();
   const T3DCoordinate Last = Points.back()->FGetCoordinate();
   int Moved = 0;

@@ -4,10 +4,12 @@
 #include <QScreen>
 
 #include "foundation/geometry_utils.h"
+#include "platform/busy_cursor.h"
 #include "platform/qt_message_service.h"
 
 void InstallQtServices() {
   InstallQtMessageService();
+  InstallQtBusyCursor();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetScreenSize(screen->geometry().width(), screen->geometry().height());
 }
