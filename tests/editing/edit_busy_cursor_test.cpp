@@ -1,6 +1,9 @@
 // The hourglass cursor of the long commands: shown while they work, given back in
 // every case, and never left on while the user is asked something.
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -57,6 +60,21 @@ TEST(BusyCursor, WithoutServiceNothingHappensAndEndFollowsBeginOnThrow) {
       std::runtime_error);
   EXPECT_EQ(Cursor.Begins, 2);
   EXPECT_EQ(Cursor.Depth, 0);
+}
+
+TEST(BusyCursor, QtServiceStacksOverrideCursors) {
+  InstallQtBusyCursor();
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+  {
+    TBusyCursor Busy;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QGuiApplication::restoreOverrideCursor();
+  SetBusyCursorService(nullptr);
 }
 
 TEST_F(BusyCursorTest, LongCommandsShowAndRestoreTheCursor) {
