@@ -10,6 +10,7 @@
 #include "foundation/vector_math.h"
 
 class TVeskFileBuffer;
+class TVeskViewport;
 
 // The sections of the model file that attachments store, in file order.
 enum class TCraftFileSection : uint8_t { WeightGroups, TankList, LoadCases, Resistance };
@@ -33,6 +34,9 @@ public:
   // A wind silhouette changed (Removed false) or is about to be deleted: the load
   // cases that use it become unsolved, and lose it when it goes.
   virtual void WindSilhouetteChanged(const TVeskCraftBase* /*Silhouette*/, bool /*Removed*/) {}
+  // Part of the model's drawing in a wire-frame view showing hydrostatic data: the
+  // labels of the attachment's own hydrostatics.
+  virtual void DrawHydrostatics(TVeskViewport& /*Viewport*/) {}
 
   // --- the model file -------------------------------------------------------------
   // True when this attachment reads and writes Section of the model file.

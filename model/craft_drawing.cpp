@@ -12,6 +12,7 @@
 #include "geometry/spline.h"
 #include "geometry/subdivision_surface.h"
 #include "model/craft.h"
+#include "model/craft_attachment.h"
 #include "model/craft_base.h"
 #include "model/display.h"
 #include "model/intersection.h"
@@ -348,6 +349,8 @@ void TVeskCraft::Draw(TVeskViewport& Viewport) {
   PrepareSurface(*this);
   Surface.Draw(Viewport);
   DrawIntersectionsOverShading(*this, Viewport);
+  if (Wireframe && Display.GetShowHydrostaticData())
+    for (int I = 0; I < GetAttachmentCount(); ++I) GetAttachment(I)->DrawHydrostatics(Viewport);
   if (Display.GetShowFlowlines()) DrawItems(Flowlines, Viewport);
   if (Display.GetShowCriticalPoints()) DrawItems(CriticalPoints, Viewport);
   if (Viewport.GetViewportMode() == vmShadeGauss) DrawCurvatureLegend(*this, Viewport);
