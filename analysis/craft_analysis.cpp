@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "analysis/hydrostatic_calc.h"
+#include "analysis/hydrostatic_labels.h"
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -58,6 +60,10 @@ void TVeskCraftAnalysis::Scale(const T3DCoordinate& Factors) {
 }
 
 void TVeskCraftAnalysis::Move(const T3DCoordinate& Offset) { LoadCases.Move(Offset); }
+
+void TVeskCraftAnalysis::DrawHydrostatics(TVeskViewport& Viewport) {
+  DrawHydrostaticLabels(ModelHydrostaticCalc(Craft), Viewport);
+}
 
 void TVeskCraftAnalysis::WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) {
   for (int32_t i = 0; i < LoadCases.GetCount(); ++i) {

@@ -38,6 +38,9 @@ public:
   // A silhouette changed or is about to go: the load cases that use it become
   // unsolved, and lose it when it goes.
   void WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) override;
+  // The labels of the model's own hydrostatics, whose calculation is made on the
+  // first drawing that shows them.
+  void DrawHydrostatics(TVeskViewport& Viewport) override;
 
   // --- the model file -------------------------------------------------------------
   // Every analysis section: weight groups, tank list, load cases, resistance.
