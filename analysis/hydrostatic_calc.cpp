@@ -1,12 +1,12 @@
 #include "analysis/hydrostatic_calc.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "analysis/craft_analysis.h"
 #include "analysis/hydrostatic_volume.h"
 #include "analysis/tank_list.h"
+#include "foundation/geometry_utils.h"
 #include "foundation/faster_list.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/user_strings.h"
@@ -435,19 +435,8 @@ float KinematicViscosity(float Density) {
 }
 
 std::string FormatSideValue(int Decimals, float Value) {
-  // Seven significant digits first, as single-precision figures carry no more.
-  char Buffer[64];
-  double Rounded = Value;
-  if (auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, Rounded, std::chars_format::scientific, 6);
-      R.ec == std::errc())
-    std::from_chars(Buffer, R.ptr, Rounded);
-  Decimals = std::clamp(Decimals, 0, 18);
-  // No "-0.000" for a value that rounds to zero.
-  if (std::fabs(Rounded) < 0.5 * std::pow(10.0, -Decimals)) Rounded = 0;
-  std::string Text;
-  if (auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, Rounded, std::chars_format::fixed, Decimals);
-      R.ec == std::errc())
-    Text.assign(Buffer, R.ptr);
+  // Seven significant digits, as single-precision figures carry no more.
+  const std::string Text = FormatFloatPrecision(Value, 7, std::clamp(Decimals, 0, 18));
   const int Side = Value < -1e-4f ? 606 : (Value <= 1e-4f ? 605 : 607);
   return Text + " (" + Userstring(Side) + ")";
 }

@@ -1,13 +1,13 @@
 #include "analysis/hydrostatic_labels.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "analysis/hydrostatic_calc.h"
+#include "foundation/geometry_utils.h"
 #include "foundation/user_strings.h"
 #include "geometry/cog_symbol.h"
 #include "geometry/spline.h"
@@ -20,15 +20,7 @@
 namespace {
 
 // Seven significant digits at most, two decimals.
-std::string ValueText(double Value) {
-  char Buffer[64];
-  auto Rounded = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::general, 7);
-  double Significant = Value;
-  std::from_chars(Buffer, Rounded.ptr, Significant);
-  if (Significant == 0) Significant = 0;  // no "-0.00"
-  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Significant, std::chars_format::fixed, 2);
-  return std::string(Buffer, End.ptr);
-}
+std::string ValueText(double Value) { return FormatFloatPrecision(Value, 7, 2); }
 
 void SetPart(uint8_t& Set, uint8_t Part, bool Wanted) { Set = Wanted ? Set | Part : Set & ~Part; }
 

@@ -453,6 +453,10 @@ int32_t AutoDecimals(double Value) {
   return static_cast<int32_t>(std::clamp(decimals, 0.0, 3.0));
 }
 
+std::string FormatFloatPrecision(double Value, int32_t Precision, int32_t Decimals) {
+  return FixedText(Value, Precision, Decimals);
+}
+
 void FormatFloatFixed(int32_t Decimals, std::string& Text, double Value) {
   Text = FixedText(Value, 15, Decimals == -1 ? AutoDecimals(Value) : Decimals);
 }

@@ -106,6 +106,10 @@ void SeedRandom(uint32_t Seed);
 // The number of decimals that shows a value sensibly: 3 for small values, 0 from
 // ten thousand on.
 int32_t AutoDecimals(double Value);
+// Fixed-point text of Value with at most Precision significant digits and Decimals
+// decimals, ties rounded away from zero, no "-" before a value that shows as zero
+// (the figures of labels, reports and side values).
+std::string FormatFloatPrecision(double Value, int32_t Precision, int32_t Decimals);
 // Fixed-point text of Value with 15 significant digits and Decimals decimals
 // (-1: AutoDecimals).
 void FormatFloatFixed(int32_t Decimals, std::string& Text, double Value);

@@ -3,7 +3,6 @@
 // display, flow lines, critical points and the curvature legend, in that order.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -28,18 +27,6 @@ void DrawIntersections(const TFasterList<TVeskIntersection>& List, TVeskViewport
 
 void DrawItems(const TFasterList<TVeskCraftBase>& List, TVeskViewport& Viewport) {
   for (TVeskCraftBase* Item : List) Item->Draw(Viewport);
-}
-
-// A value as fixed-point text: at most Precision significant digits, Decimals
-// decimals.
-std::string FixedText(double Value, int Precision, int Decimals) {
-  char Buffer[64];
-  auto Rounded = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::general, Precision);
-  double Significant = Value;
-  std::from_chars(Buffer, Rounded.ptr, Significant);
-  if (Significant == 0) Significant = 0;  // no "-0.000"
-  auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Significant, std::chars_format::fixed, Decimals);
-  return std::string(Buffer, End.ptr);
 }
 
 std::string Dimension(TVeskUnitSystem Units, float Value) {
@@ -327,7 +314,7 @@ void DrawCurvatureLegend(const TVeskCraft& Model, TVeskViewport& Viewport) {
     if (I % 2 == 0) continue;
     const double F = (I - 1) / 20.0;
     const double Value = F >= 0.5 ? MinCurvature * (F - 0.5) * 2 : MaxCurvature * (0.5 - F) * 2;
-    const std::string Label = FixedText(Value, 7, 3);
+    const std::string Label = FormatFloatPrecision(Value, 7, 3);
     Viewport.SetBrushStyle(bsClear);
     Target->TextOut(30, (Top + Bottom - Target->TextHeight(Label)) / 2, Label);
   }
