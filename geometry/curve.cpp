@@ -209,30 +209,29 @@ long double TVeskCurve::ParameterAtLength(long double Fraction) {
   return T;
 }
 
-T3DCoordinate TVeskCurve::FirstDerivative(long double T) {
-  long double T1 = T - 0.001L;
-  if (T1 < 0) T1 = 0;
-  long double T2 = T + 0.001L;
-  if (T2 > 1) T2 = 1;
-  const T3DCoordinate P1 = Value(T1);
-  const T3DCoordinate P2 = Value(T2);
+namespace {
+
+// The difference quotient of F over T +- 0.001, cut at the ends of the curve.
+template <class TFunction>
+T3DCoordinate DifferenceQuotient(long double T, TFunction F) {
+  const long double T1 = std::max(T - 0.001L, 0.0L);
+  const long double T2 = std::min(T + 0.001L, 1.0L);
+  const T3DCoordinate P1 = F(T1);
+  const T3DCoordinate P2 = F(T2);
   const long double dt = T2 - T1;
   return {static_cast<float>((static_cast<long double>(P2.X) - P1.X) / dt),
           static_cast<float>((static_cast<long double>(P2.Y) - P1.Y) / dt),
           static_cast<float>((static_cast<long double>(P2.Z) - P1.Z) / dt)};
 }
 
+}  // namespace
+
+T3DCoordinate TVeskCurve::FirstDerivative(long double T) {
+  return DifferenceQuotient(T, [this](long double U) { return Value(U); });
+}
+
 T3DCoordinate TVeskCurve::SecondDerivative(long double T) {
-  long double T1 = T - 0.001L;
-  if (T1 < 0) T1 = 0;
-  long double T2 = T + 0.001L;
-  if (T2 > 1) T2 = 1;
-  const T3DCoordinate D1 = FirstDerivative(T1);
-  const T3DCoordinate D2 = FirstDerivative(T2);
-  const long double dt = T2 - T1;
-  return {static_cast<float>((static_cast<long double>(D2.X) - D1.X) / dt),
-          static_cast<float>((static_cast<long double>(D2.Y) - D1.Y) / dt),
-          static_cast<float>((static_cast<long double>(D2.Z) - D1.Z) / dt)};
+  return DifferenceQuotient(T, [this](long double U) { return FirstDerivative(U); });
 }
 
 namespace {
