@@ -11,6 +11,7 @@
 #include "foundation/file_buffer.h"
 #include "model/craft.h"
 #include "model/read_error.h"
+#include "tests/fuzz/fuzz_record_input.h"
 
 namespace {
 struct TFuzzModel {
@@ -34,10 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 2) return 0;
   TVeskCraftAnalysis& A = *FuzzModel().Analysis;
   TVeskFileBuffer Buffer;
-  Buffer.SetShowErrors(false);
-  Buffer.WriteBytes(Data + 2, static_cast<int>(Size - 2));
-  Buffer.ResetPosition();
-  Buffer.SetVersion(static_cast<TVeskFileVersion>(Data[1] % FileVersionCount));
+  FillRecordBuffer(Buffer, Data, Size);
   try {
     switch (Data[0] % 4) {
       case 0: LoadWeightGroupSection(A, Buffer); break;

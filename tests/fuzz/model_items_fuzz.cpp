@@ -14,6 +14,7 @@
 #include "model/marker.h"
 #include "model/read_error.h"
 #include "model/wind_silhouette.h"
+#include "tests/fuzz/fuzz_record_input.h"
 
 namespace {
 TVeskCraft& FuzzModel() {
@@ -43,10 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 2) return 0;
   TVeskCraft& Model = FuzzModel();
   TVeskFileBuffer Buffer;
-  Buffer.SetShowErrors(false);
-  Buffer.WriteBytes(Data + 2, static_cast<int>(Size - 2));
-  Buffer.ResetPosition();
-  Buffer.SetVersion(static_cast<TVeskFileVersion>(Data[1] % FileVersionCount));
+  FillRecordBuffer(Buffer, Data, Size);
   switch (Data[0] % 4) {
     case 0: {
       TVeskIntersection Intersection(&Model);
