@@ -1,4 +1,4 @@
-#include "geometry/cog_symbol.h"
+#include "analysis/cog_symbol.h"
 
 #include <algorithm>
 #include <cmath>

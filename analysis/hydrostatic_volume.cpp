@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/subdivision_edge.h"
-#include "geometry/subdivision_face.h"
-#include "geometry/subdivision_layer.h"
-#include "geometry/subdivision_point.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/edge.h"
+#include "geometry/subdivision/face.h"
+#include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/point.h"
+#include "geometry/subdivision/surface.h"
 #include "model/intersection.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "analysis/tank_list.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/message_dialog.h"
-#include "geometry/polyline.h"
+#include "geometry/curves/polyline.h"
 #include "viewport/viewport.h"
 
 // ---- sounding pipe ---------------------------------------------------------------

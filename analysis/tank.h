@@ -12,7 +12,7 @@
 #include "analysis/tank_compartment.h"
 #include "analysis/weight_group.h"
 #include "foundation/faster_list.h"
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 
 class TVeskTank;
 class TVeskTankList;

@@ -7,7 +7,7 @@
 #include "analysis/tank.h"
 #include "analysis/tank_list.h"
 #include "foundation/geometry_utils.h"
-#include "geometry/subdivision_layer.h"
+#include "geometry/subdivision/layer.h"
 #include "viewport/viewport.h"
 
 // ---- compartment ---------------------------------------------------------------

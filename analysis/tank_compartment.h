@@ -10,7 +10,7 @@
 
 #include "analysis/tank_base.h"
 #include "foundation/faster_list.h"
-#include "geometry/poly_mesh.h"
+#include "geometry/mesh/poly_mesh.h"
 
 class TVeskTank;
 class TVeskSubdivisionLayer;

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "geometry/polyline.h"
-#include "geometry/spline.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/curves/spline.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "analysis/hydrostatic_calc.h"
 #include "analysis/hull_fixtures.h"
-#include "geometry/subdivision_face.h"
+#include "geometry/subdivision/face.h"
 
 namespace {
 

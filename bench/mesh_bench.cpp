@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/poly_mesh.h"
-#include "geometry/polyline.h"
+#include "geometry/mesh/poly_mesh.h"
+#include "geometry/curves/polyline.h"
 
 namespace {
 

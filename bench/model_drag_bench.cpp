@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "analysis/craft_analysis.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/display.h"
 #include "model/intersection.h"

@@ -10,7 +10,7 @@
 
 #include "analysis/craft_analysis.h"
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/model_file.h"
 #include "model/undo.h"

@@ -12,8 +12,8 @@
 #include <opensubdiv/far/topologyDescriptor.h>
 #include <opensubdiv/far/topologyRefinerFactory.h>
 
-#include "geometry/spline.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

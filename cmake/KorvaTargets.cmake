@@ -1,8 +1,15 @@
-# korva_library(<folder> [QT] DEPENDS <libs...>)
-# One static library per folder, made of every .cpp in it, named korva_<folder>.
-function(korva_library folder)
+# korva_library(<name> [QT] DEPENDS <libs...>)
+# One static library per folder, named korva_<name>, made of every .cpp in the folder
+# and its subfolders, except subfolders with a CMakeLists.txt of their own (they are
+# libraries of their own, such as a Qt layer beside a Qt-free core).
+function(korva_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${own_lists})
+    get_filename_component(subfolder ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subfolder}/")
+  endforeach()
   add_library(korva_${folder} STATIC ${sources})
   target_include_directories(korva_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(korva_${folder} PUBLIC ${ARG_DEPENDS})

@@ -7,8 +7,8 @@
 
 #include "analysis/hydrostatic_calc.h"
 #include "examples/hull_net.h"
-#include "geometry/subdivision_point.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/point.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/display.h"
 #include "model/intersection.h"

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "geometry/subdivision_edge.h"
-#include "geometry/subdivision_face.h"
-#include "geometry/subdivision_layer.h"
-#include "geometry/subdivision_point.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/edge.h"
+#include "geometry/subdivision/face.h"
+#include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/point.h"
+#include "geometry/subdivision/surface.h"
 
 TVeskSubdivisionLayer* NamedLayer(TVeskSubdivisionSurface& Surface, int Index, const std::string& Name,
                                   uint32_t Color) {

@@ -17,7 +17,7 @@
 #include "analysis/weight_group.h"
 #include "examples/example_hulls.h"
 #include "examples/example_pictures.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/model_file.h"
 #include "model/project_settings.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/geometry_utils.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/background_image.h"
 #include "model/craft_attachment.h"
 #include "model/craft_base.h"

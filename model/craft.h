@@ -20,7 +20,7 @@
 #include "foundation/file_version.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
-#include "geometry/subdivision_base.h"
+#include "geometry/subdivision/base.h"
 #include "model/precision_type.h"
 #include "platform/bitmap.h"
 #include "viewport/viewport.h"

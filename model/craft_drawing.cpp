@@ -8,8 +8,8 @@
 
 #include "foundation/geometry_utils.h"
 #include "foundation/user_strings.h"
-#include "geometry/spline.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/craft_attachment.h"
 #include "model/craft_base.h"

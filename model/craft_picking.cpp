@@ -11,7 +11,7 @@
 
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/craft_base.h"
 #include "model/display.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/read_error.h"
 #include "viewport/viewport.h"

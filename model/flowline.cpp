@@ -6,7 +6,7 @@
 #include "foundation/file_buffer.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/display.h"
 #include "model/marker.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 #include "model/craft_base.h"
 
 class TVeskFlowline : public TVeskCraftBase {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 #include "model/craft_base.h"
 
 class TVeskMarker : public TVeskCraftBase {

@@ -10,7 +10,7 @@
 #include "foundation/faster_list.h"
 #include "foundation/file_version.h"
 #include "foundation/unit_conversion.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 class TVeskCraft;
 class TVeskFileBuffer;

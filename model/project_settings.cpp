@@ -9,7 +9,7 @@
 #include "foundation/jpeg_image.h"
 #include "foundation/text_encoding.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "model/read_error.h"

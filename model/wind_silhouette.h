@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 #include "model/craft_base.h"
 
 class TVeskWindSilhouette;

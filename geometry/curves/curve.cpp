@@ -1,4 +1,4 @@
-#include "geometry/curve.h"
+#include "geometry/curves/curve.h"
 
 #include <algorithm>
 #include <cmath>

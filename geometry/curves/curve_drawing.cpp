@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/curve.h"
+#include "geometry/curves/curve.h"
 #include "viewport/viewport.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/polyline.h"
-#include "geometry/spline.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/curves/spline.h"
 
 // For each open spline (two points or more, ends apart) in list order, the other
 // open spline with the nearest end is joined to it when the squared end distance

@@ -1,4 +1,4 @@
-#include "geometry/polyline.h"
+#include "geometry/curves/polyline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/curve.h"
+#include "geometry/curves/curve.h"
 
 class TVeskPolyLine : public TVeskCurve {
 public:

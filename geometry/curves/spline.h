@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/curve.h"
+#include "geometry/curves/curve.h"
 
 // Kind 1: the first derivative of the coordinate with respect to the parameter at
 // that end is Value; any other Kind: a natural end.

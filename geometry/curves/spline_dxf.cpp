@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 
 namespace {
 

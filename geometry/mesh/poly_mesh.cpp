@@ -1,12 +1,12 @@
-#include "geometry/poly_mesh.h"
+#include "geometry/mesh/poly_mesh.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <unordered_map>
 
-#include "geometry/face_ring.h"
-#include "geometry/polyline.h"
+#include "geometry/detail/face_ring.h"
+#include "geometry/curves/polyline.h"
 
 namespace {
 

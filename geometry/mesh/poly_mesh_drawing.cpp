@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/poly_mesh.h"
+#include "geometry/mesh/poly_mesh.h"
 #include "viewport/viewport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/file_buffer.h"
-#include "geometry/poly_mesh.h"
+#include "geometry/mesh/poly_mesh.h"
 
 namespace {
 

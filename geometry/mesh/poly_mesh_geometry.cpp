@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "foundation/message_dialog.h"
-#include "geometry/curve.h"
-#include "geometry/poly_mesh.h"
-#include "geometry/subdivision_edge.h"
-#include "geometry/subdivision_face.h"
-#include "geometry/subdivision_layer.h"
-#include "geometry/subdivision_point.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/curve.h"
+#include "geometry/mesh/poly_mesh.h"
+#include "geometry/subdivision/edge.h"
+#include "geometry/subdivision/face.h"
+#include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/point.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

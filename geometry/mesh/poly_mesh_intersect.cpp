@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "geometry/curve.h"
-#include "geometry/curve_join.h"
-#include "geometry/poly_mesh.h"
-#include "geometry/polyline.h"
+#include "geometry/curves/curve.h"
+#include "geometry/curves/curve_join.h"
+#include "geometry/mesh/poly_mesh.h"
+#include "geometry/curves/polyline.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

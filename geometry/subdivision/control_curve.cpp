@@ -1,10 +1,10 @@
-#include "geometry/control_curve.h"
+#include "geometry/subdivision/control_curve.h"
 
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
-#include "geometry/spline.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/faster_list.h"
-#include "geometry/subdivision_base.h"
+#include "geometry/subdivision/base.h"
 
 class TVeskFileBuffer;
 class TVeskSpline;

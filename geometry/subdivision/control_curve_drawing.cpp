@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/control_curve.h"
-#include "geometry/spline.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/control_curve.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/surface.h"
 #include "viewport/viewport.h"
 
 namespace {

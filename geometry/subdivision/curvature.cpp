@@ -1,9 +1,9 @@
-#include "geometry/subdivision_curvature.h"
+#include "geometry/subdivision/curvature.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 float GaussCurvatureOf(const TVeskSubdivisionSurface& Surface, const TVesksubdivisionPoint* P) {
   const int index = Surface.Points.SortedIndexOf(P);

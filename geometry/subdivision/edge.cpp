@@ -1,4 +1,4 @@
-#include "geometry/subdivision_edge.h"
+#include "geometry/subdivision/edge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
-#include "geometry/face_ring.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/detail/face_ring.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "geometry/subdivision_face.h"
+#include "geometry/subdivision/face.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -6,8 +6,8 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 // ---------------------------------------------------------------------------
 // TVeskSubdivisionFace

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "geometry/curve_join.h"
-#include "geometry/spline.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/curve_join.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "geometry/subdivision_layer.h"
+#include "geometry/subdivision/layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_base.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/base.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 TVeskSubdivisionLayer::TVeskSubdivisionLayer(TVeskSubdivisionSurface* ASurface) : Surface(ASurface) { Clear(); }
 

@@ -1,12 +1,12 @@
-#include "geometry/subdivision_point.h"
+#include "geometry/subdivision/point.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

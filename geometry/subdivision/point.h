@@ -7,7 +7,7 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
-#include "geometry/subdivision_base.h"
+#include "geometry/subdivision/base.h"
 
 class TVeskFileBuffer;
 class TVeskSubdivisionFace;

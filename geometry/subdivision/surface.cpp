@@ -1,4 +1,4 @@
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
-#include "geometry/subdivision_lists.h"
+#include "geometry/subdivision/detail/lists.h"
 
 
 // ---------------------------------------------------------------------------

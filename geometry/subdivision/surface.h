@@ -16,13 +16,13 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
-#include "geometry/control_curve.h"
+#include "geometry/subdivision/control_curve.h"
 #include "geometry/entity.h"
-#include "geometry/subdivision_base.h"
-#include "geometry/subdivision_edge.h"
-#include "geometry/subdivision_face.h"
-#include "geometry/subdivision_layer.h"
-#include "geometry/subdivision_point.h"
+#include "geometry/subdivision/base.h"
+#include "geometry/subdivision/edge.h"
+#include "geometry/subdivision/face.h"
+#include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/point.h"
 
 class TVeskFileBuffer;
 class TVeskSpline;

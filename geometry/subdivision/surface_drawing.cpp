@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "viewport/shading.h"
 #include "viewport/viewport.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/subdivision_curvature.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/curvature.h"
+#include "geometry/subdivision/surface.h"
 #include "platform/canvas.h"
 #include "viewport/viewport.h"
 

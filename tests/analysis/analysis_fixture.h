@@ -17,8 +17,8 @@
 #include "analysis/tank_list.h"
 #include "analysis/weight_group.h"
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_layer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/surface.h"
 #include "model/wind_silhouette.h"
 #include "support/scripted_messages.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "geometry/cog_symbol.h"
+#include "analysis/cog_symbol.h"
 #include "platform/recording_canvas.h"
 #include "viewport/viewport.h"
 

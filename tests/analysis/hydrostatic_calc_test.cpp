@@ -10,7 +10,7 @@
 #include "analysis/tank.h"
 #include "analysis/tank_compartment.h"
 #include "analysis/tank_list.h"
-#include "geometry/poly_mesh.h"
+#include "geometry/mesh/poly_mesh.h"
 #include "hull_fixtures.h"
 #include "model/intersection.h"
 #include "support/scripted_messages.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "analysis/hydrostatic_calc.h"
-#include "geometry/subdivision_face.h"
+#include "geometry/subdivision/face.h"
 #include "hull_fixtures.h"
 #include "support/scripted_messages.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/polyline.h"
+#include "geometry/curves/polyline.h"
 #include "viewport/viewport_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // model and its undo list out.
 
 #include "edit_fixture.h"
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 #include "model/craft_base.h"
 #include "model/display.h"
 #include "model/marker.h"

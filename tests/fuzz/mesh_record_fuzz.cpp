@@ -10,8 +10,8 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
-#include "geometry/poly_mesh.h"
-#include "geometry/polyline.h"
+#include "geometry/mesh/poly_mesh.h"
+#include "geometry/curves/polyline.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
-#include "geometry/spline.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

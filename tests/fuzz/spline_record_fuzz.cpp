@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "foundation/file_buffer.h"
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "geometry/polyline.h"
-#include "geometry/spline.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/curves/spline.h"
 #include "plan_view_fixture.h"
 
 namespace {

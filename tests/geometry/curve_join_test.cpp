@@ -1,4 +1,4 @@
-#include "geometry/curve_join.h"
+#include "geometry/curves/curve_join.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geometry/curve.h"
+#include "geometry/curves/curve.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "foundation/faster_list.h"
-#include "geometry/polyline.h"
-#include "geometry/spline.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/curves/spline.h"
 
 namespace {
 

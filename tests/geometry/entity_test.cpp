@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 #include "geometry/subdivision_fixture.h"
 
 namespace {

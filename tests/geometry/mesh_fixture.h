@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/poly_mesh.h"
+#include "geometry/mesh/poly_mesh.h"
 #include "geometry/subdivision_fixture.h"
 
 // Builds a mesh from corner indexes without the snapping search of AddPoint, so

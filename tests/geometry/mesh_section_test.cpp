@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "geometry/polyline.h"
+#include "geometry/curves/polyline.h"
 #include "mesh_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "geometry/spline.h"
+#include "geometry/curves/spline.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/geometry_utils.h"
-#include "geometry/subdivision_curvature.h"
+#include "geometry/subdivision/curvature.h"
 #include "subdivision_fixture.h"
 #include "support/picture_compare.h"
 #include "support/test_paths.h"

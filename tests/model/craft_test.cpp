@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/background_image.h"
 #include "model/craft_base.h"
 #include "model/critical_point.h"

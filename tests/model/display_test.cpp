@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/display.h"
 #include "model/read_error.h"
 #include "model_fixture.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "foundation/faster_list.h"
-#include "geometry/spline.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/surface.h"
 #include "model/hull_from_curves.h"
 #include "model/marker.h"
 #include "model/project_settings.h"

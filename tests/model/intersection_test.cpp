@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "foundation/file_buffer.h"
-#include "geometry/polyline.h"
-#include "geometry/spline.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/curves/spline.h"
 #include "item_fixture.h"
 #include "model/display.h"
 #include "model/intersection.h"

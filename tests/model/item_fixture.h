@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model_fixture.h"
 

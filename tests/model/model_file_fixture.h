@@ -6,8 +6,8 @@
 
 #include "analysis/craft_analysis.h"
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_point.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/point.h"
+#include "geometry/subdivision/surface.h"
 #include "model/intersection.h"
 #include "model/model_file.h"
 #include "model/project_settings.h"

@@ -1,5 +1,5 @@
 #include "model/part_file.h"
-#include "geometry/subdivision_face.h"
+#include "geometry/subdivision/face.h"
 #include "model_file_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "foundation/file_buffer.h"
 #include "foundation/html_escape.h"
 #include "foundation/jpeg_image.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/read_error.h"

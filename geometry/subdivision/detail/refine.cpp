@@ -9,9 +9,9 @@
 #include <unordered_map>
 
 #include "foundation/message_dialog.h"
-#include "geometry/subdivision_lists.h"
-#include "geometry/subdivision_refine.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/detail/refine.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "geometry/subdivision_base.h"
-#include "geometry/subdivision_refine.h"
+#include "geometry/subdivision/base.h"
+#include "geometry/subdivision/detail/refine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/file_buffer.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/surface.h"
 
 void TVeskSubdivisionSurface::SubdivideControlNet() {
   const bool oldMode = ControlNetMode;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "geometry/subdivision_refine.h"
-#include "geometry/subdivision_surface.h"
+#include "geometry/subdivision/detail/refine.h"
+#include "geometry/subdivision/surface.h"
 
 namespace {
 
