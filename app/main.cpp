@@ -11,8 +11,8 @@
 #include "analysis/craft_analysis.h"
 #include "model/craft.h"
 #include "model/model_file.h"
-#include "platform/qt_startup.h"
-#include "viewport/viewport_widget.h"
+#include "platform/qt/startup.h"
+#include "viewport/widget/viewport_widget.h"
 
 namespace {
 

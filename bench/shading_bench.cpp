@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/qt_canvas.h"
+#include "platform/qt/canvas.h"
 #include "viewport/shading.h"
 
 namespace {

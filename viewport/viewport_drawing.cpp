@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/qt_canvas.h"
+#include "platform/qt/canvas.h"
 #include "viewport/viewport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt_canvas.h"
+#include "platform/qt/canvas.h"
 
 #include <QFontMetrics>
 #include <QPolygon>

@@ -1,4 +1,4 @@
-#include "platform/cursors.h"
+#include "platform/qt/cursors.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "platform/form_translation.h"
+#include "platform/qt/form_translation.h"
 
 #include <QAbstractButton>
 #include <QAction>

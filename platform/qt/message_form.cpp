@@ -1,4 +1,4 @@
-#include "platform/message_form.h"
+#include "platform/qt/message_form.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
-#include "platform/qt_message_service.h"
+#include "platform/qt/message_service.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include "platform/message_form.h"
+#include "platform/qt/message_form.h"
 #include "platform/modal_run.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/qt_startup.h"
+#include "platform/qt/startup.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "foundation/geometry_utils.h"
 #include "platform/busy_cursor.h"
-#include "platform/qt_message_service.h"
+#include "platform/qt/message_service.h"
 
 void InstallQtServices() {
   InstallQtMessageService();

@@ -7,7 +7,7 @@
 
 #include "craft_drawing_fixture.h"
 #include "model/undo.h"
-#include "viewport/viewport_widget.h"
+#include "viewport/widget/viewport_widget.h"
 
 class CraftPickingTest : public CraftViewTest {
 protected:

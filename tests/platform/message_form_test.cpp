@@ -1,4 +1,4 @@
-#include "platform/message_form.h"
+#include "platform/qt/message_form.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "language_fixture.h"
 #include "platform/modal_run.h"
-#include "platform/qt_message_service.h"
+#include "platform/qt/message_service.h"
 
 namespace {
 

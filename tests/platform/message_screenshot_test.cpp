@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/message_form.h"
+#include "platform/qt/message_form.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "viewport/form_storage.h"
+#include "viewport/widget/form_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "viewport/viewport_widget.h"
+#include "viewport/widget/viewport_widget.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "viewport/viewport_widget.h"
+#include "viewport/widget/viewport_widget.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/cursors.h"
-#include "platform/qt_canvas.h"
-#include "viewport/viewport_widget.h"
+#include "platform/qt/cursors.h"
+#include "platform/qt/canvas.h"
+#include "viewport/widget/viewport_widget.h"
 
 namespace {
 

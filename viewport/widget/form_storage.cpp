@@ -1,4 +1,4 @@
-#include "viewport/form_storage.h"
+#include "viewport/widget/form_storage.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "viewport/viewport_widget.h"
+#include "viewport/widget/viewport_widget.h"
 
 namespace {
 

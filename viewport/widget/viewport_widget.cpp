@@ -1,4 +1,4 @@
-#include "viewport/viewport_widget.h"
+#include "viewport/widget/viewport_widget.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 
-#include "platform/cursors.h"
+#include "platform/qt/cursors.h"
 
 TVeskQtScrollBar::TVeskQtScrollBar(QScrollBar& Bar) : FBar(&Bar) {
   FConnection = QObject::connect(&Bar, &QScrollBar::valueChanged, [this](int) {
