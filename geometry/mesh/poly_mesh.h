@@ -16,6 +16,7 @@
 #include "foundation/faster_list.h"
 #include "foundation/serial_object.h"
 #include "foundation/vector_math.h"
+#include "geometry/detail/retired_elements.h"
 #include "geometry/entity.h"
 
 class TVeskFileBuffer;
@@ -73,7 +74,8 @@ public:
   void DeleteEdge(TVeskPolyMeshEdge* Edge);
   void DeleteFace(TVeskPolyMeshFace* Face);
   // Removes the point from the mesh with its edges (and so with their faces) and
-  // destroys it.
+  // hands it to the mesh, which frees it when the outermost operation returns
+  // (TVeskPolyMeshOperation). A point that has left the mesh stays as it is.
   void Delete();
   void Draw(TVeskViewport& Viewport) const;
 
@@ -87,7 +89,6 @@ public:
 private:
   friend class TVeskPolyMesh;
   T3DCoordinate FCoordinate;
-  bool FDeleting = false;
   bool FListed = false;  // in the owner's point list
 };
 
@@ -111,7 +112,7 @@ public:
   // none loses the flag.
   void DeleteFace(TVeskPolyMeshFace* Face);
   // Removes the edge and its faces from the mesh; end points left without edges go
-  // too. The edge is destroyed.
+  // too. The mesh frees the edge as it frees a deleted point.
   void Delete();
   void SwapEnds();
   // Splits the edge at P: the faces on it get the new point between the ends.
@@ -131,7 +132,6 @@ public:
 private:
   friend class TVeskPolyMesh;
   void ProjectEnds(TVeskViewport& Viewport, TPoint& A, TPoint& B) const;
-  bool FDeleting = false;
   bool FListed = false;
 };
 
@@ -150,7 +150,7 @@ public:
   // Appends P (the face is added to P's faces).
   void AddPoint(TVeskPolyMeshPoint* P);
   // Removes the face from the mesh and from its points and edges; edges left
-  // without faces are deleted. The face is destroyed.
+  // without faces are deleted. The mesh frees the face as it frees a deleted point.
   void Delete();
   // Replaces the face by the two faces on either side of the line P1-P2 and returns
   // the edge between P1 and P2 (nil when there is none).
@@ -167,7 +167,6 @@ private:
   // points are not both corners of the face or are neighbours in it, or when a
   // piece cannot be made.
   TVeskPolyMeshEdge* SplitInto(TVeskPolyMeshPoint* P1, TVeskPolyMeshPoint* P2, TVeskPolyMeshFaceList* Pieces);
-  bool FDeleting = false;
   bool FListed = false;
   bool FMarked = false;  // scratch of the walks over faces (orientation, cutting)
 };
@@ -266,6 +265,7 @@ protected:
   std::unique_ptr<TVeskEntity> CreateInstance() const override;
 
 private:
+  friend class TVeskPolyMeshOperation;
   friend class TVeskPolyMeshPoint;
   friend class TVeskPolyMeshEdge;
   friend class TVeskPolyMeshFace;
@@ -278,12 +278,12 @@ private:
   TVeskPolyMeshFace* LinkFace(TVeskPolyMeshPoint* const* Pts, int N, int EdgeCapacity,
                               const TVeskPolyMeshFace* Source);
   // Taking elements out of the lists. While a bulk removal runs, they leave the
-  // lists (and memory) only when it ends, so that many deletions stay linear.
+  // lists only when it ends, so that many deletions stay linear. A bulk removal
+  // runs inside an operation, which frees the elements after that.
   bool RemovePoint(TVeskPolyMeshPoint* P);
   bool RemoveEdge(TVeskPolyMeshEdge* E);
   bool RemoveFace(TVeskPolyMeshFace* F);
-  template <class T>
-  void Dispose(T* Element);
+  void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
   void BeginBulkRemoval();
   void EndBulkRemoval();
   void DestroyElements();
@@ -305,7 +305,20 @@ private:
   int32_t LastCreaseEdge = -1;
   int32_t FLastCutFailures = 0;
   int FBulkDepth = 0;
-  std::vector<TVeskPolyMeshPoint*> FRemovedPoints;
-  std::vector<TVeskPolyMeshEdge*> FRemovedEdges;
-  std::vector<TVeskPolyMeshFace*> FRemovedFaces;
+  // Deleted elements until the outermost operation returns; declared last, so that
+  // they go before the rest of the mesh.
+  geometry_detail::TRetiredElements FRetired;
+};
+
+// One operation on a mesh, open for the lifetime of the object: elements deleted
+// meanwhile have left the mesh, but their memory is freed only when the outermost
+// operation closes (as TVeskSurfaceOperation does for the subdivision surface).
+class TVeskPolyMeshOperation {
+public:
+  explicit TVeskPolyMeshOperation(TVeskPolyMesh& Mesh) : FScope(Mesh.FRetired) {}
+  TVeskPolyMeshOperation(const TVeskPolyMeshOperation&) = delete;
+  TVeskPolyMeshOperation& operator=(const TVeskPolyMeshOperation&) = delete;
+
+private:
+  geometry_detail::TRetiredElements::TScope FScope;
 };

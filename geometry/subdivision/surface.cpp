@@ -324,6 +324,7 @@ void DeleteFromLast(TFasterList<T>& List, Deleter&& Delete) {
 }  // namespace
 
 void TVeskSubdivisionSurface::DeleteSelected() {
+  TVeskSurfaceOperation operation(*this);
   DeleteFromLast(FSelectedControlCurves, [](TVeskSubdivisionControlCurve* C) { C->Delete(); });
   DeleteFromLast(FSelectedControlFaces, [](TVeskSubdivisionControlFace* F) { F->Delete(); });
   DeleteFromLast(FSelectedControlEdges, [](TVeskSubdivisionControlEdge* E) { E->Delete(); });

@@ -5,7 +5,8 @@
 //
 // The surface owns every element, layer and refined element. Selection lists,
 // adjacency lists and layer face lists hold references only; deleting an element
-// removes every reference to it.
+// removes every reference to it at once, and the surface frees it when the
+// outermost operation returns (TVeskSurfaceOperation, below).
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +17,10 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
-#include "geometry/subdivision/control_curve.h"
+#include "geometry/detail/retired_elements.h"
 #include "geometry/entity.h"
 #include "geometry/subdivision/base.h"
+#include "geometry/subdivision/control_curve.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
@@ -209,6 +211,7 @@ public:
   TFasterList<TVeskSubdivisionEdge> Edges;
 
 private:
+  friend class TVeskSurfaceOperation;
   friend class TVesksubdivisionPoint;
   friend class TVeskSubdivisionControlPoint;
   friend class TVeskSubdivisionControlEdge;
@@ -277,4 +280,32 @@ private:
   uint8_t FDesiredSubdivisionLevel = 1;
   std::unordered_map<uint64_t, std::vector<TVeskSubdivisionControlPoint*>> FPointGrid;
   bool FMissingEdgeRead = false;
+  // The points whose collapse is under way, innermost last: a cascade that comes back
+  // to one of them leaves it to the collapse that is running.
+  std::vector<const TVeskSubdivisionControlPoint*> FRunningCollapses;
+
+  // An element, or a layer, that has just left the net; it is freed when the
+  // outermost operation returns. Declared last, so that what is still waiting goes
+  // before the rest of the surface.
+  void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
+  geometry_detail::TRetiredElements FRetired;
+};
+
+// One operation on a surface, open for the lifetime of the object. Deleting an
+// element (Delete, Collapse, DeleteSelected, a split face, a layer) takes it out of
+// the net at once, with everything that depends on it, but its memory is freed only
+// when the outermost operation on the surface closes. Each of those operations opens
+// one itself; a caller that walks elements it listed beforehand while deletions
+// cascade through the net (collapsing the selected points one by one, say) opens one
+// around the whole walk and may then read every listed element, asking whether it is
+// still in the net (ControlPointExists, FGetIndex() >= 0, FGetLayerIndex() >= 0)
+// before it works on it.
+class TVeskSurfaceOperation {
+public:
+  explicit TVeskSurfaceOperation(TVeskSubdivisionSurface& Surface) : FScope(Surface.FRetired) {}
+  TVeskSurfaceOperation(const TVeskSurfaceOperation&) = delete;
+  TVeskSurfaceOperation& operator=(const TVeskSurfaceOperation&) = delete;
+
+private:
+  geometry_detail::TRetiredElements::TScope FScope;
 };
