@@ -5,8 +5,10 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "geometry/detail/face_ring.h"
 #include "geometry/curves/polyline.h"
+#include "geometry/detail/face_ring.h"
+
+using geometry_detail::InsertIntoFaceSides;
 
 namespace {
 

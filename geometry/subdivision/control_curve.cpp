@@ -6,6 +6,8 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::FindInList;
+
 namespace {
 
 // Wherever P1 and P2 follow each other in List (either order), New goes between them.

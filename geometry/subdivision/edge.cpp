@@ -12,6 +12,11 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using geometry_detail::InsertIntoFaceSides;
+using subdivision_detail::AddOnce;
+using subdivision_detail::FindInList;
+using subdivision_detail::RemoveFromList;
+
 namespace {
 
 bool OnCentrePlane(const TVesksubdivisionPoint* P) { return std::fabs(P->FGetCoordinate().Y) <= 1e-4f; }

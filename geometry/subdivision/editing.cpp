@@ -11,6 +11,8 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::AddOnce;
+
 namespace {
 
 constexpr float PointMergeTolerance = 1e-5f;   // squared distance

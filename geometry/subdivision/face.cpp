@@ -9,6 +9,9 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::DestroyItems;
+using subdivision_detail::FindInList;
+
 // ---------------------------------------------------------------------------
 // TVeskSubdivisionFace
 

@@ -9,7 +9,6 @@
 
 #include "geometry/curves/curve_join.h"
 #include "geometry/curves/spline.h"
-#include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
 namespace {

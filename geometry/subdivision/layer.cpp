@@ -10,6 +10,9 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::AddOnce;
+using subdivision_detail::RemoveFromList;
+
 TVeskSubdivisionLayer::TVeskSubdivisionLayer(TVeskSubdivisionSurface* ASurface) : Surface(ASurface) { Clear(); }
 
 void TVeskSubdivisionLayer::Clear() {

@@ -9,6 +9,10 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::AddOnce;
+using subdivision_detail::FindInList;
+using subdivision_detail::RemoveFromList;
+
 namespace {
 
 // The unit vector of (X, Y, Z), or the vector itself when it has no length.

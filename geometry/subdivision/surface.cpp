@@ -11,6 +11,8 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/detail/lists.h"
 
+using subdivision_detail::DestroyItems;
+using subdivision_detail::RemoveFromList;
 
 // ---------------------------------------------------------------------------
 // Construction, clearing, build state

@@ -28,7 +28,9 @@
 
 class TVeskFileBuffer;
 class TVeskSpline;
+namespace subdivision_detail {
 struct TRefinementCache;
+}
 
 // Rows of coordinates, each row Columns long.
 using TVeskCoordinateGrid = std::vector<TVeskCoordinateArray>;
@@ -230,9 +232,9 @@ private:
   // A control face is about to destroy refined faces the refinement made.
   void ForgetVisibleRefinement();
   struct TRefinementCacheDeleter {
-    void operator()(TRefinementCache* Cache) const;
+    void operator()(subdivision_detail::TRefinementCache* Cache) const;
   };
-  std::unique_ptr<TRefinementCache, TRefinementCacheDeleter> FRefinement;
+  std::unique_ptr<subdivision_detail::TRefinementCache, TRefinementCacheDeleter> FRefinement;
 
   // Membership of the four element lists goes through these so that the point index
   // and the selection flags stay in step.
