@@ -1,11 +1,31 @@
 #pragma once
+// geometry/mesh: the polygon mesh, one class with its elements in one set of files.
+//
+//   poly_mesh.h               TVeskPolyMesh and its elements TVeskPolyMeshPoint,
+//                             TVeskPolyMeshEdge, TVeskPolyMeshFace
+//   poly_mesh.cpp             the elements; the mesh's life cycle, building (points,
+//                             edges, faces, polygons) and element bookkeeping
+//   poly_mesh_geometry.cpp    copying the refined hull, cutting by a plane with closed
+//                             caps, volumes and centres, orientation, mirroring, chains
+//   poly_mesh_intersect.cpp   plane sections as polylines
+//   poly_mesh_file.cpp        the mesh's record in a file buffer
+//   poly_mesh_drawing.cpp     drawing and picking of the mesh and its elements
+//
+// Names. Types, operations and fields are spelled as the file format and the rest of
+// the program name them (as TVesksubdivisionPoint and TVeskViewportmode are, elsewhere),
+// and properties keep their FGetX / FSetX accessors (FGetNumberOfFaces, FSetCrease):
+// both on purpose, so follow them when you add to the mesh. Files are named by role in
+// snake_case; a new part of the mesh goes into another poly_mesh_<role>.cpp.
+//
 // TVeskPolyMesh: a plain polygon mesh (points, edges, faces with full adjacency)
 // without refinement. Tank compartments copy the refined hull shell into one, cut
 // it with planes, close the cuts with caps and ask it for volumes, sections and
 // drawings.
 //
 // The mesh owns every element in its three lists; the adjacency lists of the
-// elements hold references only. The elements derive from TSerialObject so that
+// elements hold references only. A deleted element leaves the lists and its
+// neighbours at once; the mesh frees it when the outermost operation returns
+// (TVeskPolyMeshOperation, below). The elements derive from TSerialObject so that
 // "identity order" (used for copies and orientation) is the same on every run.
 
 #include <cstdint>
@@ -290,7 +310,7 @@ private:
   void UndoFace(TVeskPolyMeshFace* Face, int FirstNewPoint);
   void OrientFaces();
   void TakeElementsFrom(TVeskPolyMesh& Source);
-  // Cutting, step by step (mesh_geometry.cpp).
+  // Cutting, step by step (poly_mesh_geometry.cpp).
   std::unique_ptr<TVeskPolyMesh> CopyPartBehind();
   void SplitCrossingEdges(TVeskPolyMeshFaceList& CutFaces);
   void JoinOnPlane(TVeskPolyMeshFaceList& CutFaces, int32_t& Failures);

@@ -1,4 +1,50 @@
 #pragma once
+// geometry/subdivision: the subdivision surface of the hull and the elements of its
+// nets. Each element class has a header of its own; the surface's operations are
+// spread over files by role.
+//
+//   base.h                      TVeskSubdivisionBase, the vertex types, the surface's
+//                               events, the read and write errors
+//   point.h, point.cpp          TVesksubdivisionPoint, TVeskSubdivisionControlPoint
+//                               (collapse, delete, file record)
+//   edge.h, edge.cpp            TVeskSubdivisionEdge, TVeskSubdivisionControlEdge
+//                               (creases, collapse, split, edge loops, file record)
+//   face.h, face.cpp            TVeskSubdivisionFace, TVeskSubdivisionControlFace
+//                               (geometry, layer, split, delete, connected faces,
+//                               file record)
+//   layer.h, layer.cpp          TVeskSubdivisionLayer (properties, surface properties,
+//                               intersecting layers, file record)
+//   control_curve.h, .cpp       TVeskSubdivisionControlCurve; control_curve_drawing.cpp
+//                               draws, picks and exports it
+//   surface.h, surface.cpp      TVeskSubdivisionSurface: construction, build state,
+//                               layers, element lists, selection, DeleteSelected
+//   editing.cpp                 the surface: adding elements (with the point index that
+//                               finds coincident points), grids, preparing new elements,
+//                               extrusion, connecting points, curvature values, chains
+//                               of edges
+//   intersect.cpp               the surface: plane sections, points a plane inserts,
+//                               crease lines
+//   file.cpp                    the surface: its section of the model file
+//   surface_drawing.cpp         drawing and picking of the points, edges, faces, layers
+//                               and the surface as a whole
+//   surface_shading.cpp         the control faces in the shaded views
+//   curvature.h, curvature.cpp  the Gaussian curvature value of a refined point
+//   consistency.cpp             the surface: CheckConsistency, the invariants of the net
+//   detail/                     the refinement (refine.h; refine.cpp builds and keeps the
+//                               refined mesh, refine_levels.cpp runs the passes over its
+//                               arrays, refine_points.cpp the rules of one point,
+//                               refine_net.cpp SubdivideControlNet) and lists.h; all in
+//                               namespace subdivision_detail, for this folder only
+//   ../detail/                  face_ring.h and retired_elements.h, shared with the mesh
+//                               (namespace geometry_detail)
+//
+// Names. Types, operations and fields are spelled as the file format and the rest of
+// the program name them, and odd spellings are kept on purpose: TVesksubdivisionPoint
+// with its lower-case s, TVeskViewportmode, and the FGetX / FSetX accessors of the
+// geometry classes (FGetNumberOfControlPoints, FSetBuild, FSetCrease). Follow them
+// when you add to a class. Files are named by role in snake_case without the folder's
+// name.
+//
 // TVeskSubdivisionSurface: the hull. A control net of control points, edges and
 // faces grouped in layers, with control curves along chains of control edges; from
 // the net it builds a refined mesh by repeated subdivision.
