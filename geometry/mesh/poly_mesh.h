@@ -333,12 +333,7 @@ private:
 // One operation on a mesh, open for the lifetime of the object: elements deleted
 // meanwhile have left the mesh, but their memory is freed only when the outermost
 // operation closes (as TVeskSurfaceOperation does for the subdivision surface).
-class TVeskPolyMeshOperation {
+class TVeskPolyMeshOperation : public geometry_detail::TRetiredElements::TScope {
 public:
-  explicit TVeskPolyMeshOperation(TVeskPolyMesh& Mesh) : FScope(Mesh.FRetired) {}
-  TVeskPolyMeshOperation(const TVeskPolyMeshOperation&) = delete;
-  TVeskPolyMeshOperation& operator=(const TVeskPolyMeshOperation&) = delete;
-
-private:
-  geometry_detail::TRetiredElements::TScope FScope;
+  explicit TVeskPolyMeshOperation(TVeskPolyMesh& Mesh) : TScope(Mesh.FRetired) {}
 };

@@ -348,12 +348,7 @@ private:
 // around the whole walk and may then read every listed element, asking whether it is
 // still in the net (ControlPointExists, FGetIndex() >= 0, FGetLayerIndex() >= 0)
 // before it works on it.
-class TVeskSurfaceOperation {
+class TVeskSurfaceOperation : public geometry_detail::TRetiredElements::TScope {
 public:
-  explicit TVeskSurfaceOperation(TVeskSubdivisionSurface& Surface) : FScope(Surface.FRetired) {}
-  TVeskSurfaceOperation(const TVeskSurfaceOperation&) = delete;
-  TVeskSurfaceOperation& operator=(const TVeskSurfaceOperation&) = delete;
-
-private:
-  geometry_detail::TRetiredElements::TScope FScope;
+  explicit TVeskSurfaceOperation(TVeskSubdivisionSurface& Surface) : TScope(Surface.FRetired) {}
 };

@@ -12,28 +12,28 @@
 
 namespace {
 
-// A control point that tells when its memory is freed.
-class TProbePoint : public TVeskSubdivisionControlPoint {
+// A point of a net that tells when its memory is freed.
+template <class TPoint, class TNet>
+class TProbe : public TPoint {
 public:
-  TProbePoint(TVeskSubdivisionSurface& Surface, bool& Freed) : TVeskSubdivisionControlPoint(&Surface), FFreed(Freed) {
-    Surface.AddControlPointObject(this);
-  }
-  ~TProbePoint() override { FFreed = true; }
+  TProbe(TNet& Net, bool& Freed) : TPoint(&Net), FFreed(Freed) {}
+  ~TProbe() override { FFreed = true; }
 
 private:
   bool& FFreed;
 };
 
-class TProbeMeshPoint : public TVeskPolyMeshPoint {
-public:
-  TProbeMeshPoint(TVeskPolyMesh& Mesh, bool& Freed) : TVeskPolyMeshPoint(&Mesh), FFreed(Freed) {
-    Mesh.AddPointObject(this);
-  }
-  ~TProbeMeshPoint() override { FFreed = true; }
+TVeskSubdivisionControlPoint* ProbePoint(TVeskSubdivisionSurface& Surface, bool& Freed) {
+  auto* point = new TProbe<TVeskSubdivisionControlPoint, TVeskSubdivisionSurface>(Surface, Freed);
+  Surface.AddControlPointObject(point);
+  return point;
+}
 
-private:
-  bool& FFreed;
-};
+TVeskPolyMeshPoint* ProbePoint(TVeskPolyMesh& Mesh, bool& Freed) {
+  auto* point = new TProbe<TVeskPolyMeshPoint, TVeskPolyMesh>(Mesh, Freed);
+  Mesh.AddPointObject(point);
+  return point;
+}
 
 TEST(NetDeletion, EveryKindOfElementDeletedInAnOperationStaysReadableUntilItEnds) {
   TVeskSubdivisionSurface s;
@@ -97,7 +97,7 @@ TEST(NetDeletion, EveryKindOfElementDeletedInAnOperationStaysReadableUntilItEnds
 TEST(NetDeletion, DeletedElementsAreFreedWhenTheOutermostOperationReturns) {
   TVeskSubdivisionSurface s;
   bool freed = false;
-  auto* probe = new TProbePoint(s, freed);
+  TVeskSubdivisionControlPoint* probe = ProbePoint(s, freed);
   {
     TVeskSurfaceOperation outer(s);
     {
@@ -111,7 +111,7 @@ TEST(NetDeletion, DeletedElementsAreFreedWhenTheOutermostOperationReturns) {
 
   // Outside every operation nothing can still be reading the point.
   bool alone = false;
-  (new TProbePoint(s, alone))->Delete();
+  ProbePoint(s, alone)->Delete();
   EXPECT_TRUE(alone);
   EXPECT_EQ(s.FGetNumberOfControlPoints(), 0);
 }
@@ -170,7 +170,7 @@ TEST(NetDeletion, MeshElementsDeletedInAnOperationStayReadableUntilItEnds) {
   TVeskPolyMesh mesh;
   AddBox(mesh, C(0, 0, 0), C(1, 1, 1));
   bool freed = false;
-  auto* loose = new TProbeMeshPoint(mesh, freed);
+  TVeskPolyMeshPoint* loose = ProbePoint(mesh, freed);
   TVeskPolyMeshFace* face = mesh.FGetFace(0);
   TVeskPolyMeshPoint* corner = face->FGetPoint(0);
   // An edge of the box away from the face's first corner.
