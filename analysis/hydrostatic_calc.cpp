@@ -164,8 +164,9 @@ void TVeskHydrostaticCalc::UpdateRotations() {
 
 float TVeskHydrostaticCalc::GetTrimAngle() const {
   long double Heel = FHeelingAngle;
-  // Near 90 degrees of heel the cosine would lose the trim altogether.
-  if (std::fabs(std::fabs(Heel) - 90) < 0.01L) Heel = Heel > 0 ? 89.99L : -89.99L;
+  // Near 90 degrees of heel the cosine would lose the trim altogether, so the heel
+  // is taken 0.01 degree nearer to upright there.
+  if (std::fabs(std::fabs(Heel) - 90) < 0.01L) Heel -= std::copysign(0.01L, Heel);
   const float Length = Ship->GetProjectSettings().GetLength();
   if (Length == 0) return 0;
   return static_cast<float>(Degrees(std::atan(-std::cos(Radians(Heel)) * FTrim / Length)));
