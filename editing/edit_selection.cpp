@@ -69,8 +69,9 @@ void TVeskEdit::Delete() {
   CreateUndoObject(Model, Userstring(175), true);
   DeleteItems(Model.SelectedFlowlines);
   DeleteItems(Model.SelectedMarkers);
-  Model.GetSurface().DeleteSelected();
+  // Before the points go, so that the model never holds a deleted active point.
   Model.SetActiveControlPoint(nullptr);
+  Model.GetSurface().DeleteSelected();
   if (NetSelected) Model.SetBuild(false);
   Model.SetFileChanged(true);
   Model.Redraw();

@@ -114,8 +114,10 @@ TEST_P(SplineEndCondition, PrescribesTheSlopeOfItsCoordinateAtItsEnd) {
   EXPECT_NEAR(Slope(prescribed, Axis), Target, 0.01);
   for (long double t : {0.0L, 0.2L, 0.5L, 0.9L, 1.0L}) {
     const T3DCoordinate P = prescribed.Value(t), N = natural.Value(t);
-    for (int Other = 0; Other < 3; ++Other)
-      if (Other != Axis) EXPECT_EQ(Coordinate(P, Other), Coordinate(N, Other)) << "coordinate " << Other << " at " << double(t);
+    for (int Other = 0; Other < 3; ++Other) {
+      if (Other == Axis) continue;
+      EXPECT_EQ(Coordinate(P, Other), Coordinate(N, Other)) << "coordinate " << Other << " at " << double(t);
+    }
     EXPECT_EQ(otherKind.Value(t), N) << "kind 2 is natural, at " << double(t);
   }
   EXPECT_EQ(prescribed.Value(AtStart ? 0 : 1), natural.Value(AtStart ? 0 : 1)) << "the end point stays";
