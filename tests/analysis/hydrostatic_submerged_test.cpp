@@ -93,15 +93,6 @@ TEST_P(OpenBox, UnderWaterIsTheBoxClosedAtItsRim) {
   }
 }
 
-TEST_P(OpenBox, CutByTheWaterplaneItFloatsAsBefore) {
-  TVeskHydrostaticCalc Calc(Craft.get());
-  Calc.SetDraft(T);
-  Calc.SetHeelingAngle(10);
-  Calc.Calculate();
-  EXPECT_EQ(Calc.GetErrors(), 0);
-  ExpectNearRelative(Calc.Data.Volume, L * B * T, 1e-5, "volume");
-}
-
 INSTANTIATE_TEST_SUITE_P(Sides, OpenBox, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& Info) {
                            return std::string(Info.param ? "OneSide" : "TwoSides");

@@ -453,13 +453,24 @@ TEST(BoxCompartments, CornersAndPlanesFromTheEntries) {
   EXPECT_FLOAT_EQ(box.Corners[0].X, -0.1f);
 }
 
+namespace {
+
+// A box compartment with the default entries in a new tank of the model.
+TVeskTankBoxCompartment* AddBoxTank(TFakeModel& Model, TVeskTank*& Tank) {
+  Tank = new TVeskTank(&Model);
+  Model.Tanks.AddTank(Tank);
+  auto Owned = std::make_unique<TVeskTankBoxCompartment>(&Model);
+  TVeskTankBoxCompartment* Box = Owned.get();
+  Tank->AddCompartment(std::move(Owned));
+  return Box;
+}
+
+}  // namespace
+
 TEST(BoxCompartments, TwistedTypeOneBoxIsInErrorAndBadEntriesDoNotThrow) {
   TFakeModel model;
-  auto* tank = new TVeskTank(&model);
-  model.Tanks.AddTank(tank);
-  auto owned = std::make_unique<TVeskTankBoxCompartment>(&model);
-  TVeskTankBoxCompartment* box = owned.get();
-  tank->AddCompartment(std::move(owned));
+  TVeskTank* tank = nullptr;
+  TVeskTankBoxCompartment* box = AddBoxTank(model, tank);
   box->ForeOutsideTopHeight = "1.5";  // fore end twisted by far more than 0.001
   box->Rebuild();
   EXPECT_FALSE(box->Error);  // type 0 does not test its faces
@@ -505,11 +516,8 @@ TEST(TankList, PlanarityToleranceFollowsTheSizeOfTheHull) {
 
 TEST(BoxCompartments, ATypeOneBoxMayBeTwistedWithinThePlanarityTolerance) {
   TFakeModel model;
-  auto* tank = new TVeskTank(&model);
-  model.Tanks.AddTank(tank);
-  auto owned = std::make_unique<TVeskTankBoxCompartment>(&model);
-  TVeskTankBoxCompartment* box = owned.get();
-  tank->AddCompartment(std::move(owned));
+  TVeskTank* tank = nullptr;
+  TVeskTankBoxCompartment* box = AddBoxTank(model, tank);
   for (std::string* inside : {&box->AftInsideBottomBreadth, &box->AftInsideTopBreadth, &box->ForeInsideBottomBreadth,
                               &box->ForeInsideTopBreadth})
     *inside = "0";
