@@ -65,11 +65,11 @@ uint64_t PutActivePointAside(TVeskCraft& Model) {
 
 void BringBackActivePoint(TVeskCraft& Model, uint64_t Serial) {
   if (Serial == 0) return;
-  for (TVeskSubdivisionControlPoint* Point : Model.GetSurface().ControlPoints())
-    if (Point->Serial() == Serial) {
-      Model.SetActiveControlPoint(Point);
-      return;
-    }
+  for (TVeskSubdivisionControlPoint* Point : Model.GetSurface().ControlPoints()) {
+    if (Point->Serial() != Serial) continue;
+    Model.SetActiveControlPoint(Point);
+    return;
+  }
 }
 
 bool IsNear(const T3DCoordinate& P, const std::vector<T3DCoordinate>& Taken,

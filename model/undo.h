@@ -81,6 +81,7 @@ private:
   TVeskUndoObject* FSnapshot;
   int FExceptionsBefore;
 };
+
 // The snapshot of the current state ("Last state"), always accepted.
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
 // Each does nothing and answers false when there is no entry to go to.
