@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "analysis/stability/criterion_factory.h"
 #include "analysis/stability/criterion_section.h"
 #include "analysis/stability/record_io.h"
 #include "foundation/file_buffer.h"
@@ -33,16 +32,9 @@ TVeskFileVersion ReadRoots(TVeskFileBuffer& Buffer, TVeskCriteriaList* List, TRo
   using namespace CriteriaRecord;
   TVeskFileVersion Version = CurrentVersion;
   Buffer.ReadVersion(Version);
-  const int32_t Count = ReadInt32(Buffer);
-  CheckComplete(Buffer);
-  if (Count < 0 || Count > Buffer.BytesLeft() / MinimumCriterionRecordSize)
-    throw ECriteriaReadError("the criteria file holds an impossible number of sections");
+  const int32_t Count = ReadCount(Buffer);
   for (int32_t i = 0; i < Count; ++i) {
-    std::string Name;
-    Buffer.ReadString(Name);
-    CheckComplete(Buffer);
-    // Roots are always sections; any other record here would be read misaligned.
-    if (Name != SectionTypeName) throw ECriteriaReadError(UnknownCriterionTypeText(Name), true);
+    CheckSectionTypeName(ReadTypeName(Buffer));
     Roots.push_back(std::make_unique<TVeskCriterionSection>(List, std::string()));
     Roots.back()->LoadBinary(Buffer);
   }

@@ -170,14 +170,9 @@ void TVeskCriterionBase::LoadRecord(TVeskFileBuffer& Buffer, int Depth) {
   CheckMark = ReadBoolean(Buffer);
   FValueUnits = ReadUnits(Buffer);
   FUnits = ReadUnits(Buffer);
-  const int32_t Count = ReadInt32(Buffer);
-  CheckComplete(Buffer);
-  if (Count < 0 || Count > Buffer.BytesLeft() / MinimumCriterionRecordSize)
-    throw ECriteriaReadError("the stability criteria hold an impossible number of items");
+  const int32_t Count = ReadCount(Buffer);
   for (int32_t i = 0; i < Count; ++i) {
-    std::string Name;
-    Buffer.ReadString(Name);
-    CheckComplete(Buffer);
+    const std::string Name = ReadTypeName(Buffer);
     std::unique_ptr<TVeskCriterionBase> Child = CreateStoredCriterion(Name, FOwner);
     if (!Child) throw ECriteriaReadError(UnknownCriterionTypeText(Name), true);
     // In the tree before it reads, so that a failure destroys it with the tree.

@@ -41,23 +41,15 @@ std::unique_ptr<TVeskCriterionBase> AreaCriterion(TVeskCriteriaList* List, const
 // Offshore supply vessels: the area to 30 degrees or the angle of maximum GZ, its
 // requirement falling from 0.07 at a maximum at 15 degrees to 0.055 at 30.
 std::unique_ptr<TVeskCriterionBase> SupplyVesselArea(TVeskCriteriaList* List) {
-  auto Area = std::make_unique<TVeskAreaUnderGZCurve>(List);
-  Area->Description = "Area 0" + Degrees + " - 30" + Degrees + "/angle max GZ";
-  Area->LowerAngle = 0;
-  Area->UpperAngle = 30;
-  Area->UseLowerAngle = true;
-  Area->UseEquilibriumAngle = false;
-  Area->UseVanishingAngle = true;
-  Area->UseDownfloodingAngle = false;
-  Area->UseFirstPeak = false;
-  Area->UseAngleOfMaxGZ = true;
-  Area->Comparison = coGreaterOrEqual;
-  Area->FixedRequiredArea = false;
-  Area->LowerLimit = 15;
-  Area->RequiredArea = 0.07f;
-  Area->UpperLimit = 30;
-  Area->UpperRequiredArea = 0.055f;
-  return Area;
+  std::unique_ptr<TVeskCriterionBase> Node =
+      AreaCriterion(List, "Area 0" + Degrees + " - 30" + Degrees + "/angle max GZ", 0, 30, false, 0.07f);
+  auto& Area = static_cast<TVeskAreaUnderGZCurve&>(*Node);
+  Area.UseAngleOfMaxGZ = true;
+  Area.FixedRequiredArea = false;
+  Area.LowerLimit = 15;
+  Area.UpperLimit = 30;
+  Area.UpperRequiredArea = 0.055f;
+  return Node;
 }
 
 std::unique_ptr<TVeskCriterionBase> MaxGZAtThirty(TVeskCriteriaList* List) {

@@ -1,30 +1,21 @@
 #include "analysis/stability/gz_criteria.h"
 
 #include "analysis/stability/criterion_factory.h"
-#include "analysis/stability/kind_fields.h"
+#include "analysis/stability/record_io.h"
 #include "foundation/file_buffer.h"
 #include "foundation/geometry_utils.h"
 
 using namespace CriteriaRecord;
-using KindFields::CopyWhenSameKind;
-using KindFields::ReadComparison;
 
 // ---- area under the GZ curve ------------------------------------------------------------
 
-TVeskAreaUnderGZCurve::TVeskAreaUnderGZCurve(TVeskCriteriaList* AOwner) : TVeskCriterionBase(AOwner) { Clear(); }
+TVeskAreaUnderGZCurve::TVeskAreaUnderGZCurve(TVeskCriteriaList* AOwner) : TVeskCriterionKind(AOwner) { Clear(); }
 
 const char* TVeskAreaUnderGZCurve::TypeName() const { return AreaUnderGZCurveTypeName; }
 
 void TVeskAreaUnderGZCurve::Clear() {
-  TVeskCriterionBase::Clear();
-  TAreaUnderGZCurveFields& Fields = *this;
-  Fields = TAreaUnderGZCurveFields();
+  TVeskCriterionKind::Clear();
   Color = RandomLightColor();
-}
-
-void TVeskAreaUnderGZCurve::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionBase::AssignFrom(Source);
-  CopyWhenSameKind<TVeskAreaUnderGZCurve, TAreaUnderGZCurveFields>(*this, Source);
 }
 
 void TVeskAreaUnderGZCurve::LoadFields(TVeskFileBuffer& Buffer) {
@@ -67,21 +58,9 @@ void TVeskAreaUnderGZCurve::SaveFields(TVeskFileBuffer& Buffer) const {
 
 // ---- value of maximum GZ ----------------------------------------------------------------
 
-TVeskValueOfMaxGZ::TVeskValueOfMaxGZ(TVeskCriteriaList* AOwner) : TVeskCriterionBase(AOwner) { Clear(); }
+TVeskValueOfMaxGZ::TVeskValueOfMaxGZ(TVeskCriteriaList* AOwner) : TVeskCriterionKind(AOwner) { Clear(); }
 
 const char* TVeskValueOfMaxGZ::TypeName() const { return ValueOfMaxGZTypeName; }
-
-void TVeskValueOfMaxGZ::Clear() {
-  TVeskCriterionBase::Clear();
-  TValueOfMaxGZFields& Fields = *this;
-  Fields = TValueOfMaxGZFields();
-  CheckMark = true;
-}
-
-void TVeskValueOfMaxGZ::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionBase::AssignFrom(Source);
-  CopyWhenSameKind<TVeskValueOfMaxGZ, TValueOfMaxGZFields>(*this, Source);
-}
 
 void TVeskValueOfMaxGZ::LoadFields(TVeskFileBuffer& Buffer) {
   LowerAngle = ReadSingle(Buffer);
@@ -107,21 +86,9 @@ void TVeskValueOfMaxGZ::SaveFields(TVeskFileBuffer& Buffer) const {
 
 // ---- angle of maximum GZ ----------------------------------------------------------------
 
-TVeskAngleOfMaxGZ::TVeskAngleOfMaxGZ(TVeskCriteriaList* AOwner) : TVeskCriterionBase(AOwner) { Clear(); }
+TVeskAngleOfMaxGZ::TVeskAngleOfMaxGZ(TVeskCriteriaList* AOwner) : TVeskCriterionKind(AOwner) { Clear(); }
 
 const char* TVeskAngleOfMaxGZ::TypeName() const { return AngleOfMaxGZTypeName; }
-
-void TVeskAngleOfMaxGZ::Clear() {
-  TVeskCriterionBase::Clear();
-  TAngleOfMaxGZFields& Fields = *this;
-  Fields = TAngleOfMaxGZFields();
-  CheckMark = true;
-}
-
-void TVeskAngleOfMaxGZ::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionBase::AssignFrom(Source);
-  CopyWhenSameKind<TVeskAngleOfMaxGZ, TAngleOfMaxGZFields>(*this, Source);
-}
 
 void TVeskAngleOfMaxGZ::LoadFields(TVeskFileBuffer& Buffer) {
   RequiredAngle = ReadSingle(Buffer);
@@ -139,21 +106,9 @@ void TVeskAngleOfMaxGZ::SaveFields(TVeskFileBuffer& Buffer) const {
 
 // ---- transverse metacentric height ------------------------------------------------------
 
-TVeskValueOfGMtAt::TVeskValueOfGMtAt(TVeskCriteriaList* AOwner) : TVeskCriterionBase(AOwner) { Clear(); }
+TVeskValueOfGMtAt::TVeskValueOfGMtAt(TVeskCriteriaList* AOwner) : TVeskCriterionKind(AOwner) { Clear(); }
 
 const char* TVeskValueOfGMtAt::TypeName() const { return ValueOfGMtAtTypeName; }
-
-void TVeskValueOfGMtAt::Clear() {
-  TVeskCriterionBase::Clear();
-  TValueOfGMtAtFields& Fields = *this;
-  Fields = TValueOfGMtAtFields();
-  CheckMark = true;
-}
-
-void TVeskValueOfGMtAt::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionBase::AssignFrom(Source);
-  CopyWhenSameKind<TVeskValueOfGMtAt, TValueOfGMtAtFields>(*this, Source);
-}
 
 void TVeskValueOfGMtAt::LoadFields(TVeskFileBuffer& Buffer) {
   RequiredGMt = ReadSingle(Buffer);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "analysis/stability/comparison_operator.h"
-#include "analysis/stability/criterion.h"
+#include "analysis/stability/criterion_kind.h"
 
 struct TAreaUnderGZCurveFields {
   float LowerAngle = 0;
@@ -36,16 +36,15 @@ struct TAreaUnderGZCurveFields {
   bool operator==(const TAreaUnderGZCurveFields&) const = default;
 };
 
-class TVeskAreaUnderGZCurve : public TVeskCriterionBase, public TAreaUnderGZCurveFields {
+class TVeskAreaUnderGZCurve final : public TVeskCriterionKind<TVeskAreaUnderGZCurve, TAreaUnderGZCurveFields> {
 public:
+  static constexpr bool CheckedWhenNew = false;
   explicit TVeskAreaUnderGZCurve(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  // The defaults, a new light colour, and no check mark.
+  // The defaults with a new light colour.
   void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };
@@ -62,15 +61,13 @@ struct TValueOfMaxGZFields {
   bool operator==(const TValueOfMaxGZFields&) const = default;
 };
 
-class TVeskValueOfMaxGZ : public TVeskCriterionBase, public TValueOfMaxGZFields {
+class TVeskValueOfMaxGZ final : public TVeskCriterionKind<TVeskValueOfMaxGZ, TValueOfMaxGZFields> {
 public:
+  static constexpr bool CheckedWhenNew = true;
   explicit TVeskValueOfMaxGZ(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };
@@ -84,15 +81,13 @@ struct TAngleOfMaxGZFields {
   bool operator==(const TAngleOfMaxGZFields&) const = default;
 };
 
-class TVeskAngleOfMaxGZ : public TVeskCriterionBase, public TAngleOfMaxGZFields {
+class TVeskAngleOfMaxGZ final : public TVeskCriterionKind<TVeskAngleOfMaxGZ, TAngleOfMaxGZFields> {
 public:
+  static constexpr bool CheckedWhenNew = true;
   explicit TVeskAngleOfMaxGZ(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };
@@ -106,15 +101,13 @@ struct TValueOfGMtAtFields {
   bool operator==(const TValueOfGMtAtFields&) const = default;
 };
 
-class TVeskValueOfGMtAt : public TVeskCriterionBase, public TValueOfGMtAtFields {
+class TVeskValueOfGMtAt final : public TVeskCriterionKind<TVeskValueOfGMtAt, TValueOfGMtAtFields> {
 public:
+  static constexpr bool CheckedWhenNew = true;
   explicit TVeskValueOfGMtAt(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };

@@ -1,12 +1,10 @@
 #include "analysis/stability/heeling_criteria.h"
 
 #include "analysis/stability/criterion_factory.h"
-#include "analysis/stability/kind_fields.h"
+#include "analysis/stability/record_io.h"
 #include "foundation/file_buffer.h"
 
 using namespace CriteriaRecord;
-using KindFields::CopyWhenSameKind;
-using KindFields::ReadComparison;
 
 // ---- heeling moment -----------------------------------------------------------------------
 
@@ -19,7 +17,8 @@ void TVeskCriterionHeelingMoment::Clear() {
 
 void TVeskCriterionHeelingMoment::AssignFrom(const TVeskCriterionBase& Source) {
   TVeskCriterionBase::AssignFrom(Source);
-  CopyWhenSameKind<TVeskCriterionHeelingMoment, THeelingMomentFields>(*this, Source);
+  if (const auto* Heeling = dynamic_cast<const TVeskCriterionHeelingMoment*>(&Source))
+    static_cast<THeelingMomentFields&>(*this) = static_cast<const THeelingMomentFields&>(*Heeling);
 }
 
 void TVeskCriterionHeelingMoment::LoadFields(TVeskFileBuffer& Buffer) {
@@ -37,23 +36,11 @@ void TVeskCriterionHeelingMoment::SaveFields(TVeskFileBuffer& Buffer) const {
 // ---- passenger crowding ---------------------------------------------------------------------
 
 TVeskPassengerCrowdingHeelingAngle::TVeskPassengerCrowdingHeelingAngle(TVeskCriteriaList* AOwner)
-    : TVeskCriterionHeelingMoment(AOwner) {
+    : TVeskCriterionKind(AOwner) {
   Clear();
 }
 
 const char* TVeskPassengerCrowdingHeelingAngle::TypeName() const { return PassengerCrowdingTypeName; }
-
-void TVeskPassengerCrowdingHeelingAngle::Clear() {
-  TVeskCriterionHeelingMoment::Clear();
-  TPassengerCrowdingFields& Fields = *this;
-  Fields = TPassengerCrowdingFields();
-  Comparison = coLess;
-}
-
-void TVeskPassengerCrowdingHeelingAngle::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionHeelingMoment::AssignFrom(Source);
-  CopyWhenSameKind<TVeskPassengerCrowdingHeelingAngle, TPassengerCrowdingFields>(*this, Source);
-}
 
 void TVeskPassengerCrowdingHeelingAngle::LoadFields(TVeskFileBuffer& Buffer) {
   TVeskCriterionHeelingMoment::LoadFields(Buffer);
@@ -74,22 +61,11 @@ void TVeskPassengerCrowdingHeelingAngle::SaveFields(TVeskFileBuffer& Buffer) con
 // ---- high-speed turning ---------------------------------------------------------------------
 
 TVeskHighSpeedTurningHeelingAngle::TVeskHighSpeedTurningHeelingAngle(TVeskCriteriaList* AOwner)
-    : TVeskCriterionHeelingMoment(AOwner) {
+    : TVeskCriterionKind(AOwner) {
   Clear();
 }
 
 const char* TVeskHighSpeedTurningHeelingAngle::TypeName() const { return HighSpeedTurningTypeName; }
-
-void TVeskHighSpeedTurningHeelingAngle::Clear() {
-  TVeskCriterionHeelingMoment::Clear();
-  THighSpeedTurningFields& Fields = *this;
-  Fields = THighSpeedTurningFields();
-}
-
-void TVeskHighSpeedTurningHeelingAngle::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionHeelingMoment::AssignFrom(Source);
-  CopyWhenSameKind<TVeskHighSpeedTurningHeelingAngle, THighSpeedTurningFields>(*this, Source);
-}
 
 void TVeskHighSpeedTurningHeelingAngle::LoadFields(TVeskFileBuffer& Buffer) {
   TVeskCriterionHeelingMoment::LoadFields(Buffer);
@@ -115,21 +91,9 @@ void TVeskHighSpeedTurningHeelingAngle::SaveFields(TVeskFileBuffer& Buffer) cons
 
 // ---- severe wind and rolling ----------------------------------------------------------------
 
-TVeskWindMoment::TVeskWindMoment(TVeskCriteriaList* AOwner) : TVeskCriterionBase(AOwner) { Clear(); }
+TVeskWindMoment::TVeskWindMoment(TVeskCriteriaList* AOwner) : TVeskCriterionKind(AOwner) { Clear(); }
 
 const char* TVeskWindMoment::TypeName() const { return WindMomentTypeName; }
-
-void TVeskWindMoment::Clear() {
-  TVeskCriterionBase::Clear();
-  TWindMomentFields& Fields = *this;
-  Fields = TWindMomentFields();
-  CheckMark = true;
-}
-
-void TVeskWindMoment::AssignFrom(const TVeskCriterionBase& Source) {
-  TVeskCriterionBase::AssignFrom(Source);
-  CopyWhenSameKind<TVeskWindMoment, TWindMomentFields>(*this, Source);
-}
 
 void TVeskWindMoment::LoadFields(TVeskFileBuffer& Buffer) {
   WindPressure = ReadSingle(Buffer);

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "analysis/stability/comparison_operator.h"
-#include "analysis/stability/criterion.h"
+#include "analysis/stability/criterion_kind.h"
 
 struct THeelingMomentFields {
   int32_t CosinePower = 0;  // of the heel angle, applied to the heeling arm
@@ -21,6 +21,7 @@ struct THeelingMomentFields {
 // of the two kinds below.
 class TVeskCriterionHeelingMoment : public TVeskCriterionBase, public THeelingMomentFields {
 public:
+  // The defaults, checked.
   void Clear() override;
 
 protected:
@@ -40,15 +41,13 @@ struct TPassengerCrowdingFields {
   bool operator==(const TPassengerCrowdingFields&) const = default;
 };
 
-class TVeskPassengerCrowdingHeelingAngle : public TVeskCriterionHeelingMoment, public TPassengerCrowdingFields {
+class TVeskPassengerCrowdingHeelingAngle final : public TVeskCriterionKind<TVeskPassengerCrowdingHeelingAngle, TPassengerCrowdingFields, TVeskCriterionHeelingMoment> {
 public:
+  static constexpr bool CheckedWhenNew = true;
   explicit TVeskPassengerCrowdingHeelingAngle(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };
@@ -64,15 +63,13 @@ struct THighSpeedTurningFields {
   bool operator==(const THighSpeedTurningFields&) const = default;
 };
 
-class TVeskHighSpeedTurningHeelingAngle : public TVeskCriterionHeelingMoment, public THighSpeedTurningFields {
+class TVeskHighSpeedTurningHeelingAngle final : public TVeskCriterionKind<TVeskHighSpeedTurningHeelingAngle, THighSpeedTurningFields, TVeskCriterionHeelingMoment> {
 public:
+  static constexpr bool CheckedWhenNew = true;
   explicit TVeskHighSpeedTurningHeelingAngle(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };
@@ -105,15 +102,13 @@ struct TWindMomentFields {
   bool operator==(const TWindMomentFields&) const = default;
 };
 
-class TVeskWindMoment : public TVeskCriterionBase, public TWindMomentFields {
+class TVeskWindMoment final : public TVeskCriterionKind<TVeskWindMoment, TWindMomentFields> {
 public:
+  static constexpr bool CheckedWhenNew = true;
   explicit TVeskWindMoment(TVeskCriteriaList* AOwner);
   const char* TypeName() const override;
-  void Clear() override;
-  std::unique_ptr<TVeskCriterionBase> CreateCopy() const override { return CopyOf(*this); }
 
 protected:
-  void AssignFrom(const TVeskCriterionBase& Source) override;
   void LoadFields(TVeskFileBuffer& Buffer) override;
   void SaveFields(TVeskFileBuffer& Buffer) const override;
 };

@@ -1,6 +1,5 @@
 #include "analysis/stability/project_criteria.h"
 
-#include "analysis/stability/criterion_factory.h"
 #include "analysis/stability/criterion_section.h"
 #include "analysis/stability/record_io.h"
 #include "foundation/file_buffer.h"
@@ -18,11 +17,7 @@ void TVeskProjectCriteriaSection::SaveBinary(TVeskFileBuffer& Buffer, TVeskFileV
 }
 
 std::unique_ptr<TVeskProjectCriteria> ReadProjectCriteriaSection(TVeskFileBuffer& Buffer, TVeskCraft& Craft) {
-  std::string Name;
-  Buffer.ReadString(Name);
-  CriteriaRecord::CheckComplete(Buffer);
-  // The project's criteria are one section; any other record would be read misaligned.
-  if (Name != SectionTypeName) throw ECriteriaReadError(UnknownCriterionTypeText(Name), true);
+  CriteriaRecord::CheckSectionTypeName(CriteriaRecord::ReadTypeName(Buffer));
   auto Section = std::make_unique<TVeskCriterionSection>(nullptr, std::string());
   Section->LoadBinary(Buffer);
   Section->SetShip(&Craft);

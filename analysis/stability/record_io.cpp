@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/stability/criterion.h"
+#include "analysis/stability/criterion_factory.h"
 #include "foundation/file_buffer.h"
 #include "foundation/text_encoding.h"
 
@@ -36,6 +37,10 @@ TVeskUnitSystem ReadUnits(TVeskFileBuffer& Buffer) {
   return static_cast<TVeskUnitSystem>(Units);
 }
 
+TVeskComparisonOperator ReadComparison(TVeskFileBuffer& Buffer) {
+  return static_cast<TVeskComparisonOperator>(ReadLowByte(Buffer));
+}
+
 std::string ReadText(TVeskFileBuffer& Buffer) {
   std::string Text;
   Buffer.ReadString(Text);
@@ -44,6 +49,25 @@ std::string ReadText(TVeskFileBuffer& Buffer) {
 
 void CheckComplete(const TVeskFileBuffer& Buffer) {
   if (Buffer.ReadError()) throw ECriteriaReadError("the stability criteria end too early");
+}
+
+int32_t ReadCount(TVeskFileBuffer& Buffer) {
+  const int32_t Count = ReadInt32(Buffer);
+  CheckComplete(Buffer);
+  if (Count < 0 || Count > Buffer.BytesLeft() / MinimumCriterionRecordSize)
+    throw ECriteriaReadError("the stability criteria hold an impossible number of items");
+  return Count;
+}
+
+std::string ReadTypeName(TVeskFileBuffer& Buffer) {
+  std::string Name;
+  Buffer.ReadString(Name);
+  CheckComplete(Buffer);
+  return Name;
+}
+
+void CheckSectionTypeName(const std::string& Name) {
+  if (Name != SectionTypeName) throw ECriteriaReadError(UnknownCriterionTypeText(Name), true);
 }
 
 }  // namespace CriteriaRecord

@@ -1,11 +1,9 @@
 // The criteria list: the default tree with the built-in IMO A.749 sets, the criteria
 // file, its names, and files that are damaged or cannot be written.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -14,6 +12,7 @@
 #include "criteria_fixture.h"
 #include "foundation/lzh_compression.h"
 #include "foundation/user_strings.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
 
@@ -372,26 +371,6 @@ TEST_F(CriteriaList, AMissingFileIsToldAndChangesNothing) {
   EXPECT_TRUE(Defaults.Modified);
   EXPECT_EQ(Defaults.GetFilename(), "criteria.crt");
 }
-
-// Limits the size of files this process may write, as a full disk would.
-class TFileSizeLimit {
-public:
-  explicit TFileSizeLimit(rlim_t Bytes) {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit Limit = FOld;
-    Limit.rlim_cur = Bytes;
-    setrlimit(RLIMIT_FSIZE, &Limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-
-private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = nullptr;
-};
 
 TEST_F(CriteriaList, AFailedSaveIsToldKeepsModifiedAndThePreviousFile) {
   Defaults.Modified = true;
