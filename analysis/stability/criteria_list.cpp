@@ -1,5 +1,6 @@
 #include "analysis/stability/criteria_list.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <vector>
 

@@ -20,7 +20,8 @@ double LocalDayCount() {
   const sys_days Date = year(Local.tm_year + 1900) / month(unsigned(Local.tm_mon + 1)) / day(unsigned(Local.tm_mday));
   const sys_days Epoch = year(1899) / December / day(30);
   const double Milliseconds = double(duration_cast<milliseconds>(Now.time_since_epoch()).count() % 1000);
-  const double TimeOfDay = ((Local.tm_hour * 60.0 + Local.tm_min) * 60.0 + Local.tm_sec + Milliseconds / 1000.0) / 86400.0;
+  const double SecondsOfDay = (Local.tm_hour * 60.0 + Local.tm_min) * 60.0 + Local.tm_sec + Milliseconds / 1000.0;
+  const double TimeOfDay = SecondsOfDay / 86400.0;
   return double((Date - Epoch).count()) + TimeOfDay;
 }
 

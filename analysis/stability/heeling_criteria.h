@@ -41,7 +41,9 @@ struct TPassengerCrowdingFields {
   bool operator==(const TPassengerCrowdingFields&) const = default;
 };
 
-class TVeskPassengerCrowdingHeelingAngle final : public TVeskCriterionKind<TVeskPassengerCrowdingHeelingAngle, TPassengerCrowdingFields, TVeskCriterionHeelingMoment> {
+class TVeskPassengerCrowdingHeelingAngle final
+    : public TVeskCriterionKind<TVeskPassengerCrowdingHeelingAngle, TPassengerCrowdingFields,
+                                TVeskCriterionHeelingMoment> {
 public:
   static constexpr bool CheckedWhenNew = true;
   explicit TVeskPassengerCrowdingHeelingAngle(TVeskCriteriaList* AOwner);
@@ -63,7 +65,9 @@ struct THighSpeedTurningFields {
   bool operator==(const THighSpeedTurningFields&) const = default;
 };
 
-class TVeskHighSpeedTurningHeelingAngle final : public TVeskCriterionKind<TVeskHighSpeedTurningHeelingAngle, THighSpeedTurningFields, TVeskCriterionHeelingMoment> {
+class TVeskHighSpeedTurningHeelingAngle final
+    : public TVeskCriterionKind<TVeskHighSpeedTurningHeelingAngle, THighSpeedTurningFields,
+                                TVeskCriterionHeelingMoment> {
 public:
   static constexpr bool CheckedWhenNew = true;
   explicit TVeskHighSpeedTurningHeelingAngle(TVeskCriteriaList* AOwner);

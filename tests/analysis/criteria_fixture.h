@@ -35,7 +35,9 @@ inline std::vector<uint8_t> Int32Bytes(int32_t Value) {
   const auto U = static_cast<uint32_t>(Value);
   return {uint8_t(U), uint8_t(U >> 8), uint8_t(U >> 16), uint8_t(U >> 24)};
 }
-inline std::vector<uint8_t> TextBytes(const std::string& Text) { return std::vector<uint8_t>(Text.begin(), Text.end()); }
+inline std::vector<uint8_t> TextBytes(const std::string& Text) {
+  return std::vector<uint8_t>(Text.begin(), Text.end());
+}
 inline std::vector<uint8_t> StringBytes(const std::string& Text) {
   const std::vector<uint8_t> Length = Int32Bytes(static_cast<int32_t>(Text.size()));
   std::vector<uint8_t> Bytes(Length.size() + Text.size());

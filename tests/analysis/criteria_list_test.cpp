@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // An empty folder of the test's own.
 fs::path TestFolder() {
   const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path Folder = TestOutputDir() / "criteria-list" / (std::string(Info->test_suite_name()) + "." + Info->name());
+  const std::string Name = std::string(Info->test_suite_name()) + "." + Info->name();
+  const fs::path Folder = TestOutputDir() / "criteria-list" / Name;
   fs::remove_all(Folder);
   fs::create_directories(Folder);
   return Folder;
@@ -35,7 +36,8 @@ std::vector<uint8_t> FileBytes(const fs::path& Path) {
 }
 
 void WriteFile(const fs::path& Path, const std::vector<uint8_t>& Bytes) {
-  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+  std::ofstream(Path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
 }
 
 // The content of the list's file before compression.
@@ -127,15 +129,15 @@ TEST_F(CriteriaList, DefaultsAreARootTheIMOContainerAndThreeLockedSets) {
 // Code (resolution MSC.267(85)), Part A 2.2, 2.3 and 3.1, and Part B 2.4.5.
 TEST_F(CriteriaList, BuiltInValuesAreThePublishedIMOFigures) {
   using TValue = std::function<double(const TVeskCriterionBase&)>;
-  auto Area = [](auto Field) -> TValue { return [Field](const TVeskCriterionBase& N) { return As<TVeskAreaUnderGZCurve>(N).*Field; }; };
-  auto MaxGZ = [](auto Field) -> TValue { return [Field](const TVeskCriterionBase& N) { return As<TVeskValueOfMaxGZ>(N).*Field; }; };
-  auto Wind = [](auto Field) -> TValue { return [Field](const TVeskCriterionBase& N) { return As<TVeskWindMoment>(N).*Field; }; };
-  auto Crowd = [](auto Field) -> TValue {
-    return [Field](const TVeskCriterionBase& N) { return As<TVeskPassengerCrowdingHeelingAngle>(N).*Field; };
+  // A field of a criterion of kind TKind.
+  auto Of = []<class TKind>(auto Field) -> TValue {
+    return [Field](const TVeskCriterionBase& N) { return As<TKind>(N).*Field; };
   };
-  auto Turn = [](auto Field) -> TValue {
-    return [Field](const TVeskCriterionBase& N) { return As<TVeskHighSpeedTurningHeelingAngle>(N).*Field; };
-  };
+  auto Area = [&](auto Field) { return Of.template operator()<TVeskAreaUnderGZCurve>(Field); };
+  auto MaxGZ = [&](auto Field) { return Of.template operator()<TVeskValueOfMaxGZ>(Field); };
+  auto Wind = [&](auto Field) { return Of.template operator()<TVeskWindMoment>(Field); };
+  auto Crowd = [&](auto Field) { return Of.template operator()<TVeskPassengerCrowdingHeelingAngle>(Field); };
+  auto Turn = [&](auto Field) { return Of.template operator()<TVeskHighSpeedTurningHeelingAngle>(Field); };
   const TValue AngleOfMax = [](const TVeskCriterionBase& N) { return As<TVeskAngleOfMaxGZ>(N).RequiredAngle; };
   const TValue GM = [](const TVeskCriterionBase& N) { return As<TVeskValueOfGMtAt>(N).RequiredGMt; };
   constexpr double g = 9.81;
@@ -199,7 +201,8 @@ TEST_F(CriteriaList, BuiltInValuesAreThePublishedIMOFigures) {
       // 3.1.2.6: heel in a turn within 10 degrees, MR = 0.02 V0^2 / L x D (KG - d/2)
       // (tonne-metres): a centrifugal lever V^2 / (g R) with R = L / (0.02 g) = 5.1 L.
       {{{2, 8}}, "T1 heel", Turn(&THeelingMomentFields::RequiredAngle), 10, 0, "A.749 3.1.2.6"},
-      {{{2, 8}}, "T1 radius / L", Turn(&THighSpeedTurningFields::LengthFraction), 1 / (0.02 * g), 0.005, "A.749 3.1.2.6"},
+      {{{2, 8}}, "T1 radius / L", Turn(&THighSpeedTurningFields::LengthFraction), 1 / (0.02 * g), 0.005,
+       "A.749 3.1.2.6"},
       {{{2, 8}}, "T1 radius from L", Turn(&THighSpeedTurningFields::RadiusFromLength), 1, 0, "A.749 3.1.2.6"},
       {{{2, 8}}, "T1 lever KG - d/2", Turn(&THighSpeedTurningFields::LeverFromHalfDraft), 1, 0, "A.749 3.1.2.6"},
   };
@@ -316,7 +319,7 @@ TEST_F(CriteriaList, DefaultsReadBackFromTheirFileFieldByField) {
   Read.Modified = true;
   ASSERT_TRUE(Read.LoadFromFile(File));
   EXPECT_FALSE(Read.Modified);
-  const auto& ReadWind = dynamic_cast<const TVeskWindMoment&>(*Read.GetSection(0)->GetChild(0)->GetChild(0)->GetChild(6));
+  const auto& ReadWind = As<TVeskWindMoment>(*Read.GetSection(0)->GetChild(0)->GetChild(0)->GetChild(6));
   EXPECT_EQ(ReadWind.RequiredAreaRatio, 1.0f);
   Wind.RequiredAreaRatio = 1.0f;
   ExpectSameLists(Defaults, Read);
@@ -460,7 +463,8 @@ TEST_F(CriteriaList, DamagedFilesAreRefusedWholeWithOneMessage) {
       {"root count beyond the bytes", FileOf(SectionRecord({}, 0), 1 << 30), ""},
       {"65 levels of nesting", FileOf(Nested(MaxCriteriaDepth + 1)), ""},
       {"a unit byte of 2", FileOf(SectionRecord({}, 0, Join({Int32Bytes(2), Int32Bytes(0)}))), ""},
-      {"output units of 0x102 (low byte 2)", FileOf(SectionRecord({}, 0, Join({Int32Bytes(0), Int32Bytes(0x102)}))), ""},
+      {"output units of 0x102 (low byte 2)", FileOf(SectionRecord({}, 0, Join({Int32Bytes(0), Int32Bytes(0x102)}))),
+       ""},
       {"a value that is not a number", FileOf(SectionRecord(AreaRecordWith(NaN), 1)), ""},
       {"an infinite value", FileOf(SectionRecord(AreaRecordWith(std::numeric_limits<float>::infinity()), 1)), ""},
       {"a damaged compressed stream", Join({TextBytes("/#$&/"), Int32Bytes(500), {0xFF, 0x00, 0x13, 0x77}}), ""},

@@ -295,7 +295,10 @@ TEST(ComparisonOperator, TextsAndTheLowByteOfTheStoredValue) {
   struct TCase {
     int32_t Stored;
     TVeskComparisonOperator Read;
-  } Cases[] = {{0x00000103, coGreaterOrEqual}, {0x7FFFFF00, coLess}, {-1, TVeskComparisonOperator(255)}, {7, TVeskComparisonOperator(7)}};
+  } Cases[] = {{0x00000103, coGreaterOrEqual},
+               {0x7FFFFF00, coLess},
+               {-1, TVeskComparisonOperator(255)},
+               {7, TVeskComparisonOperator(7)}};
   for (const TCase& Case : Cases) {
     std::vector<uint8_t> Bytes = Record(Angle);
     const std::vector<uint8_t> Stored = Int32Bytes(Case.Stored);

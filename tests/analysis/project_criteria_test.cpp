@@ -60,7 +60,9 @@ protected:
     return static_cast<size_t>(At - Bytes.begin());
   }
 
-  TVeskCriterionSection* Criteria(TVeskCraft& Craft) const { return ProjectCriteriaSection(Craft.GetProjectSettings()); }
+  static TVeskCriterionSection* Criteria(TVeskCraft& Craft) {
+    return ProjectCriteriaSection(Craft.GetProjectSettings());
+  }
 
   TScriptedMessages Messages;
   fs::path Config;

@@ -282,7 +282,8 @@ void WriteRecordSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraftAna
     Put("model_records", "settings", 1, [&](TVeskFileBuffer& B) { Model.GetProjectSettings().SaveBinary(B); });
     if (Version == CurrentVersion) {
       GiveProjectCriteria(Model);
-      Put("model_records", "settings_criteria", 1, [&](TVeskFileBuffer& B) { Model.GetProjectSettings().SaveBinary(B); });
+      Put("model_records", "settings_criteria", 1,
+          [&](TVeskFileBuffer& B) { Model.GetProjectSettings().SaveBinary(B); });
       Model.GetProjectSettings().SetCriteria(nullptr);
     }
     Put("model_records", "critical", 2, [&](TVeskFileBuffer& B) {
