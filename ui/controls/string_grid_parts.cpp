@@ -11,14 +11,18 @@
 int TVeskGridModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : Rows(); }
 int TVeskGridModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FCols; }
 
+// Qt asks for data and flags from inside its own handlers, and the answers come
+// from the owner's events: those run guarded too.
 QVariant TVeskGridModel::data(const QModelIndex& Index, int Role) const {
-  if (!Index.isValid()) return {};
+  if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::EditRole)) return {};
   const int Col = Index.column(), Row = Index.row();
-  if (Role == Qt::DisplayRole) return QString::fromStdString(FGrid.CellText(Col, Row));
-  if (Role != Qt::EditRole) return {};
-  // The editor shows the owner's text only once the grid has rows below the top.
-  if (Rows() > 1 && FGrid.OnGetCellText) return QString::fromStdString(FGrid.CellText(Col, Row));
-  return QString::fromStdString(Cell(Col, Row));
+  QVariant Text;
+  GuardUi([&] {
+    // The editor shows the owner's text only once the grid has rows below the top.
+    const bool Owners = Role == Qt::DisplayRole || (Rows() > 1 && FGrid.OnGetCellText);
+    Text = QString::fromStdString(Owners ? FGrid.CellText(Col, Row) : Cell(Col, Row));
+  });
+  return Text;
 }
 
 bool TVeskGridModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
@@ -40,8 +44,10 @@ bool TVeskGridModel::setData(const QModelIndex& Index, const QVariant& Value, in
 Qt::ItemFlags TVeskGridModel::flags(const QModelIndex& Index) const {
   if (!Index.isValid() || FGrid.IsFixedCell(Index.column(), Index.row())) return Qt::NoItemFlags;
   Qt::ItemFlags Flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (FGrid.GetEditing() && Index.row() != 0 && FGrid.CanEditCell(Index.column(), Index.row()))
-    Flags |= Qt::ItemIsEditable;
+  GuardUi([&] {
+    if (FGrid.GetEditing() && Index.row() != 0 && FGrid.CanEditCell(Index.column(), Index.row()))
+      Flags |= Qt::ItemIsEditable;
+  });
   return Flags;
 }
 
