@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/intersection_range.h"
-#include "model_fixture.h"
+#include "progress_fixture.h"
 
 namespace {
 
@@ -55,25 +55,7 @@ TEST(IntersectionRange, MoreThanTenThousandAndOneValuesAreRefused) {
   EXPECT_FALSE(IntersectionRangeDistances(std::numeric_limits<float>::quiet_NaN(), 1, 1, Distances));
 }
 
-struct TRecordingBar : TVeskProgressIndicator {
-  void ShowText(const std::string& Text) override { Calls.push_back("text " + Text); }
-  void SetMax(int Max) override { Calls.push_back("max " + std::to_string(Max)); }
-  void SetPosition(int Position) override { Calls.push_back("pos " + std::to_string(Position)); }
-  std::vector<std::string> Calls;
-};
-
-class IntersectionRangeProgress : public ModelTest {
-protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    Model->ProgressBar = &Bar;
-  }
-  void TearDown() override {
-    Model->ProgressBar = nullptr;
-    ModelTest::TearDown();
-  }
-  TRecordingBar Bar;
-};
+using IntersectionRangeProgress = ProgressTest;
 
 TEST_F(IntersectionRangeProgress, TheBarStepsWithEveryDistanceAndIsEmptyAfterwards) {
   std::vector<float> Added;
