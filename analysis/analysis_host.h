@@ -5,8 +5,10 @@
 // small stand-in.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/faster_list.h"
 #include "foundation/file_buffer.h"
@@ -20,6 +22,8 @@ class TVeskTankList;
 class TVeskLoadCaseList;
 class TVeskWindSilhouette;
 class TVeskSubdivisionLayer;
+class TVeskSpline;
+class TVeskPreferences;
 
 // Raised by the readers of the analysis sections for a record that cannot be
 // trusted (an unknown kind, an index that names nothing, a count larger than the
@@ -48,6 +52,9 @@ public:
   virtual float GetProjectDraft() const = 0;
   // Preferences.
   virtual uint32_t GetSelectColor() const = 0;
+  virtual const TVeskPreferences& GetPreferences() const = 0;
+  // The main window's status text while a long step runs; an empty text clears it.
+  virtual void SetProgressText(const std::string& Text) = 0;
 
   // The model's weight groups; the model owns the groups in this list.
   virtual TFasterList<TVeskWeightGroup>& GetWeightGroups() = 0;
@@ -66,6 +73,13 @@ public:
   // Hull layers: GetLayer throws "Invalid layer index!" outside the list.
   virtual int32_t GetLayerCount() const = 0;
   virtual TVeskSubdivisionLayer* GetLayer(int32_t Index) const = 0;
+  // The hull is refined when it is stale, so that the layers' control faces hold
+  // their refined faces.
+  virtual void BuildHull() = 0;
+  // The sections of the refined faces of Layers by Plane (also of the mirror image
+  // of symmetric layers with BothSides), appended to Curves; true when there is one.
+  virtual bool IntersectHull(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& Layers,
+                             std::vector<std::unique_ptr<TVeskSpline>>& Curves) = 0;
 };
 
 // A count read from Buffer that promises at most as many records of at least

@@ -5,6 +5,8 @@
 #include "analysis/hydrostatic_calc.h"
 #include "analysis/hydrostatic_labels.h"
 #include "analysis/stability/project_criteria.h"
+#include "geometry/curves/spline.h"
+#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -66,6 +68,42 @@ void TVeskCraftAnalysis::DrawHydrostatics(TVeskViewport& Viewport) {
   DrawHydrostaticLabels(ModelHydrostaticCalc(Craft), Viewport);
 }
 
+bool TVeskCraftAnalysis::PickItem(TVeskViewport& Viewport, int X, int Y, int Tolerance) {
+  TVeskTank* Tank = TankList.TankAt(X, Y, Viewport, Tolerance);
+  if (!Tank) return false;
+  Tank->SetSelected(!Tank->GetSelected());
+  return true;
+}
+
+void TVeskCraftAnalysis::SelectAllItems() {
+  if (!TankList.Display.ShowTanks) return;
+  for (int32_t i = 0; i < TankList.GetCount(); ++i)
+    if (TankList.GetTank(i)->GetVisible()) TankList.GetTank(i)->SetSelected(true);
+}
+
+void TVeskCraftAnalysis::DeselectAllItems() {
+  for (int32_t i = SelectedTanks.Count() - 1; i >= 0; --i) SelectedTanks[i]->SetSelected(false);
+}
+
+void TVeskCraftAnalysis::DeleteSelectedItems() {
+  // Each deletion takes the tank out of the selection.
+  for (int32_t i = SelectedTanks.Count() - 1; i >= 0; --i) SelectedTanks[i]->Delete();
+}
+
+void TVeskCraftAnalysis::BeginPointDrag() {
+  TankList.InvalidateAll();
+  TankList.BeginUpdate();
+}
+
+bool TVeskCraftAnalysis::EndPointDrag(bool PointMoved) {
+  TankList.EndUpdate();
+  if (!PointMoved) return false;
+  TFasterList<TVeskTank> Flooded;
+  TankList.CollectFloodedTanks(Flooded);
+  if (Flooded.Count() > 0) Craft.InvalidateHydrostatics();
+  return TankList.Display.ShowTanks && TankList.GetCount() > 0;
+}
+
 void TVeskCraftAnalysis::WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) {
   for (int32_t i = 0; i < LoadCases.GetCount(); ++i) {
     TVeskLoadCase* loadCase = LoadCases.GetLoadCase(i);
@@ -125,6 +163,8 @@ TVeskUnitSystem TVeskCraftAnalysis::GetUnits() const { return Craft.GetProjectSe
 float TVeskCraftAnalysis::GetWaterDensity() const { return Craft.GetProjectSettings().GetWaterDensity(); }
 float TVeskCraftAnalysis::GetProjectDraft() const { return Craft.GetProjectSettings().GetDraft(); }
 uint32_t TVeskCraftAnalysis::GetSelectColor() const { return Craft.GetPreferences().SelectColor; }
+const TVeskPreferences& TVeskCraftAnalysis::GetPreferences() const { return Craft.GetPreferences(); }
+void TVeskCraftAnalysis::SetProgressText(const std::string& Text) { Craft.SetProgressText(Text); }
 
 TVeskWindSilhouette* TVeskCraftAnalysis::GetWindSilhouette(int32_t Index) { return Craft.GetWindSilhouette(Index); }
 
@@ -135,3 +175,14 @@ int32_t TVeskCraftAnalysis::IndexOfWindSilhouette(const TVeskWindSilhouette* Sil
 void TVeskCraftAnalysis::HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) { Craft.HullExtents(Min, Max); }
 int32_t TVeskCraftAnalysis::GetLayerCount() const { return Craft.GetLayerCount(); }
 TVeskSubdivisionLayer* TVeskCraftAnalysis::GetLayer(int32_t Index) const { return Craft.GetLayer(Index); }
+
+void TVeskCraftAnalysis::BuildHull() {
+  TVeskSubdivisionSurface& Surface = Craft.GetSurface();
+  if (!Surface.FGetBuild()) Surface.Rebuild();
+}
+
+bool TVeskCraftAnalysis::IntersectHull(const TVeskPlane& Plane, bool BothSides,
+                                       const TFasterList<TVeskSubdivisionLayer>& Layers,
+                                       std::vector<std::unique_ptr<TVeskSpline>>& Curves) {
+  return Craft.GetSurface().IntersectPlane(Plane, BothSides, Layers, Curves);
+}

@@ -38,9 +38,27 @@ public:
   // A silhouette changed or is about to go: the load cases that use it become
   // unsolved, and lose it when it goes.
   void WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) override;
+  // The compartments that list the layer lose it.
+  void RemoveLayer(const TVeskSubdivisionLayer* Layer) override { TankList.RemoveLayer(Layer); }
   // The labels of the model's own hydrostatics, whose calculation is made on the
   // first drawing that shows them.
   void DrawHydrostatics(TVeskViewport& Viewport) override;
+
+  // --- tanks among the model's items ------------------------------------------------
+  void DrawItems(TVeskViewport& Viewport) override { TankList.Draw(Viewport); }
+  void Extents(T3DCoordinate& Min, T3DCoordinate& Max) override { TankList.Extents(Min, Max); }
+  // Tanks are picked only while they are shown.
+  bool PickItem(TVeskViewport& Viewport, int X, int Y, int Tolerance) override;
+  int GetSelectedItemCount() const override { return SelectedTanks.Count(); }
+  // Every visible tank, while tanks are shown.
+  void SelectAllItems() override;
+  void DeselectAllItems() override;
+  void DeleteSelectedItems() override;
+  // The compartments are made stale and then left alone until the drag ends.
+  void BeginPointDrag() override;
+  // The hydrostatics calculated during the drag lacked the flooded tanks, whose
+  // geometry was suspended: they are made stale before the redraw.
+  bool EndPointDrag(bool PointMoved) override;
 
   // --- the model file -------------------------------------------------------------
   // Every analysis section: weight groups, tank list, load cases, resistance.
@@ -63,6 +81,8 @@ public:
   float GetWaterDensity() const override;
   float GetProjectDraft() const override;
   uint32_t GetSelectColor() const override;
+  const TVeskPreferences& GetPreferences() const override;
+  void SetProgressText(const std::string& Text) override;
   TFasterList<TVeskWeightGroup>& GetWeightGroups() override { return WeightGroups; }
   TVeskTankList* GetTankList() override { return &TankList; }
   TVeskLoadCaseList* GetLoadCases() override { return &LoadCases; }
@@ -72,6 +92,9 @@ public:
   void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) override;
   int32_t GetLayerCount() const override;
   TVeskSubdivisionLayer* GetLayer(int32_t Index) const override;
+  void BuildHull() override;
+  bool IntersectHull(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& Layers,
+                     std::vector<std::unique_ptr<TVeskSpline>>& Curves) override;
 
   TVeskCraft& Craft;
   TFasterList<TVeskWeightGroup> WeightGroups;  // owned

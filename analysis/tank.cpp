@@ -236,8 +236,7 @@ void TVeskTank::CalculateSubmerged(const TVeskPlane& Plane, TVeskVolumeData& Dat
   Data = TVeskVolumeData{};
   long double volume = 0, x = 0, y = 0, z = 0;
   for (TVeskTankCompartment* c : Compartments) {
-    if (!c->Built && !c->Error) c->Rebuild();
-    if (c->Error || !c->Built) continue;
+    if (!c->HasGeometry()) continue;
     TVeskMeshProperties part;
     c->Mesh->CalculateVolumeBelowPlane(Plane, true, part);
     const long double v = (c->Negative ? -1.0L : 1.0L) * part.Volume * Factor;
@@ -251,10 +250,8 @@ void TVeskTank::CalculateSubmerged(const TVeskPlane& Plane, TVeskVolumeData& Dat
 }
 
 bool TVeskTank::IntersectWithPlane(const TVeskPlane& Plane, TVeskPolyLineList& Positive, TVeskPolyLineList& Negative) {
-  for (TVeskTankCompartment* c : Compartments) {
-    if (c->Error) continue;
-    c->Mesh->IntersectPlane(Plane, c->Negative ? Negative : Positive);
-  }
+  for (TVeskTankCompartment* c : Compartments)
+    if (c->HasGeometry()) c->Mesh->IntersectPlane(Plane, c->Negative ? Negative : Positive);
   return !Positive.empty() || !Negative.empty();
 }
 

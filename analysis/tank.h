@@ -27,6 +27,9 @@ public:
   // (nearest the centre plane, then farthest aft) to the height of the highest
   // point of any compartment; a manual pipe keeps its points.
   void AutoBuild();
+  // The line, 2 pixels wide, in the colour of automatic or manual pipes; with
+  // ShowPoints its points as numbered squares.
+  void Draw(TVeskViewport& Viewport, bool ShowPoints);
   void Scale(const T3DCoordinate& Factors);
   // Throws EAnalysisReadError for an impossible point count or placement kind.
   void LoadBinary(TVeskFileBuffer& Buffer);
@@ -71,11 +74,16 @@ public:
   // error, or without geometry, count nothing.
   void CalculateSubmerged(const TVeskPlane& Plane, TVeskVolumeData& Data, float Factor);
   // The section lines of the compartments with Plane: those of holes go to
-  // Negative, the others to Positive. True when either received one.
+  // Negative, the others to Positive. True when either received one. A stale
+  // compartment is built first, so that a section never misses a flooded tank.
   bool IntersectWithPlane(const TVeskPlane& Plane, TVeskPolyLineList& Positive, TVeskPolyLineList& Negative);
   // The nearest compartment's distance in a wireframe view; 1000000 in shaded
   // views and without compartments.
   int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
+  // The compartments, the sounding pipe and the label at the centre of volume
+  // (" ERROR!!" after the name when a compartment is in error; in shaded views
+  // only where the shading does not hide the centre), as the tank list shows them.
+  void DrawTank(TVeskViewport& Viewport, bool AllEdges) override;
 
   bool GetSelected() const;
   // Also tells the model, whether or not the state changed.

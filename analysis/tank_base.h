@@ -9,6 +9,8 @@
 #include "foundation/file_buffer.h"
 #include "foundation/vector_math.h"
 
+class TVeskViewport;
+
 struct TVeskVolumeData {
   float Area = 0;
   T3DCoordinate AreaCentroid{};
@@ -41,6 +43,7 @@ public:
   virtual bool GetVisible() const { return false; }
   void SetDescription(const std::string& Value) { Description = Value; }
   virtual void Rebuild() {}
+  virtual void DrawTank(TVeskViewport& /*Viewport*/, bool /*AllEdges*/) {}
   virtual void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) = 0;
   virtual void Scale(const T3DCoordinate& Factors) = 0;
   // Tank geometry follows a moved hull through its next rebuild.

@@ -7,6 +7,7 @@
 #include "analysis/tank.h"
 #include "analysis/tank_list.h"
 #include "foundation/geometry_utils.h"
+#include "foundation/user_strings.h"
 #include "geometry/subdivision/layer.h"
 #include "viewport/viewport.h"
 
@@ -58,6 +59,9 @@ std::string TVeskTankCompartment::GetDescription() const {
 }
 
 void TVeskTankCompartment::SetBuilt(bool Value) {
+  // A compartment in error without geometry (a twisted box) is made stale too:
+  // the hull it is measured against may have changed.
+  if (!Value) Error = false;
   if (Value == Built) return;
   Built = Value;
   if (Value) return;
@@ -73,6 +77,11 @@ void TVeskTankCompartment::Rebuild() {
   SetBuilt(false);
   Volume = 0;
   Mesh->Clear();
+}
+
+bool TVeskTankCompartment::HasGeometry() {
+  if (!Built && !Error) Rebuild();
+  return Built && !Error;
 }
 
 float TVeskTankCompartment::GetGeometricVolume() {
@@ -351,9 +360,30 @@ float TVeskTankBoxCompartment::FlatnessError(const std::array<TVeskPlane, 6>& Pl
   return error;
 }
 
+namespace {
+
+// The tank being rebuilt is named in the status bar for as long as it takes.
+class TRebuildText {
+public:
+  TRebuildText(TVeskAnalysisHost* Host, const TVeskTank* Tank) : FHost(Host) {
+    if (FHost) FHost->SetProgressText(Userstring(383) + ": " + (Tank ? Tank->GetDescription() : std::string()));
+  }
+  ~TRebuildText() {
+    if (FHost) FHost->SetProgressText("");
+  }
+  TRebuildText(const TRebuildText&) = delete;
+  TRebuildText& operator=(const TRebuildText&) = delete;
+
+private:
+  TVeskAnalysisHost* FHost;
+};
+
+}  // namespace
+
 void TVeskTankBoxCompartment::Rebuild() {
   TVeskTankCompartment::Rebuild();
   if (Suspended()) return;
+  TRebuildText text(Owner, Tank);
   std::array<TVeskPlane, 6> planes{};
   try {
     CreateBoundary(planes);
@@ -365,7 +395,13 @@ void TVeskTankBoxCompartment::Rebuild() {
   }
   const TVeskTankList* list = Owner ? Owner->GetTankList() : nullptr;
   const float tolerance = list ? list->PlanarityTolerance() : 0.001f;
-  if (CompartmentType == 1 && FlatnessError(planes) > tolerance) Error = true;
+  if (CompartmentType == 1 && FlatnessError(planes) > tolerance) {
+    Error = true;
+    return;
+  }
+  T3DCoordinate min = Corners[0], max = Corners[0];
+  for (const T3DCoordinate& corner : Corners) UpdateMinMax(corner, min, max);
+  BuildGeometry(planes, Corners, min, max);
 }
 
 std::unique_ptr<TVeskTankCompartment> CreateCompartment(const std::string& Tag, TVeskAnalysisHost* Owner) {

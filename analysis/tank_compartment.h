@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "analysis/tank_base.h"
 #include "foundation/faster_list.h"
@@ -38,10 +40,27 @@ public:
   // Pixel distance to the outline as drawn in a wireframe view (every edge of a
   // compartment in error); 1000000 in shaded views.
   int32_t DistanceToCursor(int32_t X, int32_t Y, TVeskViewport& Viewport);
+  // Rebuilt first when needed. Shaded views show the mesh, see-through when the
+  // tank list says so; wireframe views its outline (every edge with AllEdges or in
+  // error), red while it is open, with the open edges in fuchsia.
+  void DrawTank(TVeskViewport& Viewport, bool AllEdges) override;
 
   virtual bool UsesShell() const { return false; }
-  // False also discards the geometry and its results.
+  // False also discards the geometry and its results, error included: the next
+  // build decides anew.
   void SetBuilt(bool Value);
+  // Rebuilt first when not built and not in error; true when the geometry is valid.
+  bool HasGeometry();
+  // The geometry from bounding planes (normals pointing out of the box; a zero
+  // plane is skipped), the box's corners (aft-inboard-bottom, fore-inboard-bottom,
+  // fore-outboard-bottom, aft-outboard-bottom, then the same on top) and their
+  // box. Unless the hull is not involved (no SHELL entry, not clipped to it), the
+  // hull's refined shell inside the planes is closed by caps on them and by
+  // filling the holes that are left; else the box is the mesh. Then the mesh goes
+  // to the side the position asks for. A mesh that is not closed is in error.
+  // Nothing happens while the tank list is suspended.
+  void BuildGeometry(std::span<const TVeskPlane> Planes, const std::array<T3DCoordinate, 8>& Corners,
+                     const T3DCoordinate& BoxMin, const T3DCoordinate& BoxMax);
   // The geometric volume before permeability (rebuilt first when needed).
   float GetGeometricVolume();
   // The hull layers the compartment is cut from (all that own faces, or the listed ones).
@@ -76,6 +95,14 @@ public:
 
 protected:
   bool Suspended() const;
+
+private:
+  void CutFromHull(std::span<const TVeskPlane> Bounds, const T3DCoordinate& BoxMin, const T3DCoordinate& BoxMax);
+  // Caps on the planes; HullPoints: the points at the front of the mesh that are the hull's.
+  void AddCaps(const std::vector<TVeskPlane>& Planes, int32_t HullPoints);
+  void MakeBox(const std::array<T3DCoordinate, 8>& Corners);
+  // The mesh doubled across the centre plane, sharing its points on the plane.
+  void AddMirrorImage();
 };
 
 class TVeskTankBoxCompartment : public TVeskTankCompartment {
@@ -97,8 +124,9 @@ public:
   // The largest distance of a face's four corners from its plane (0 for a plane
   // that could not be made).
   float FlatnessError(const std::array<TVeskPlane, 6>& Planes) const;
-  // The geometry is thrown away; a box whose entries cannot be read, or of type 1
-  // whose faces are not flat within the tank list's tolerance, is in error.
+  // The geometry is built anew from the entries (the progress text names the
+  // tank meanwhile); a box whose entries cannot be read, or of type 1 whose faces
+  // are not flat within the tank list's tolerance, is in error and stays unbuilt.
   void Rebuild() override;
   void LoadBinary(TVeskFileBuffer& Buffer) override;
   void SaveBinary(TVeskFileBuffer& Buffer) override;

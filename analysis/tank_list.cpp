@@ -103,6 +103,13 @@ void TVeskTankList::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {
     if (tank->GetVisible()) tank->Extents(AMin, AMax);
 }
 
+TVeskTank* TVeskTankList::TankAt(int32_t X, int32_t Y, TVeskViewport& Viewport, int32_t Tolerance) {
+  if (!Display.ShowTanks) return nullptr;
+  for (TVeskTank* tank : Tanks)
+    if (tank->GetVisible() && tank->DistanceToCursor(X, Y, Viewport) <= Tolerance) return tank;
+  return nullptr;
+}
+
 void TVeskTankList::Scale(const T3DCoordinate& Factors) {
   for (TVeskTank* tank : Tanks) tank->Scale(Factors);
 }

@@ -59,6 +59,11 @@ public:
   void RemoveLayer(const TVeskSubdivisionLayer* Layer);
   // Widens the box by the visible tanks when tanks are shown and not suspended.
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax);
+  // The visible tanks, in list order, when tanks are shown and not suspended.
+  void Draw(TVeskViewport& Viewport);
+  // The first visible tank drawn within Tolerance pixels of (X, Y) while tanks
+  // are shown; nil when there is none.
+  TVeskTank* TankAt(int32_t X, int32_t Y, TVeskViewport& Viewport, int32_t Tolerance);
   void Scale(const T3DCoordinate& Factors);
   // How far the corners of a box's face may lie from one plane: 0.0005 times the
   // cube root of the hull's box volume, at least 0.001.

@@ -1,5 +1,5 @@
-// The selection commands, and the commands on markers, critical points and flow
-// lines.
+// The selection commands (over the net, the model's items and its attachments'
+// items, tanks), and the commands on markers, critical points and flow lines.
 
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "geometry/subdivision/point.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
+#include "model/craft_attachment.h"
 #include "model/craft_base.h"
 #include "model/critical_point.h"
 #include "model/display.h"
@@ -47,6 +48,7 @@ void TVeskEdit::SelectAll() {
     if (static_cast<TVeskMarker*>(Item)->Visible) Item->SetSelected(true);
   for (TVeskCraftBase* Item : Model.Flowlines)
     if (static_cast<TVeskFlowline*>(Item)->GetVisible()) Item->SetSelected(true);
+  for (int i = 0; i < Model.GetAttachmentCount(); ++i) Model.GetAttachment(i)->SelectAllItems();
   Model.Redraw();
 }
 
@@ -55,6 +57,7 @@ void TVeskEdit::DeselectAll() {
   Model.SetActiveControlPoint(nullptr);
   for (TFasterList<TVeskCraftBase>* List : {&Model.SelectedFlowlines, &Model.SelectedMarkers})
     for (int i = List->Count() - 1; i >= 0; --i) List->GetItem(i)->SetSelected(false);
+  for (int i = 0; i < Model.GetAttachmentCount(); ++i) Model.GetAttachment(i)->DeselectAllItems();
   Model.Redraw();
 }
 
@@ -69,6 +72,7 @@ void TVeskEdit::Delete() {
   CreateUndoObject(Model, Userstring(175), true);
   DeleteItems(Model.SelectedFlowlines);
   DeleteItems(Model.SelectedMarkers);
+  for (int i = 0; i < Model.GetAttachmentCount(); ++i) Model.GetAttachment(i)->DeleteSelectedItems();
   // Before the points go, so that the model never holds a deleted active point.
   Model.SetActiveControlPoint(nullptr);
   Model.GetSurface().DeleteSelected();

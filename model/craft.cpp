@@ -30,6 +30,7 @@ TVeskCraft::TVeskCraft() {
   FFileVersion = CurrentVersion;
   FSurface = std::make_unique<TVeskSubdivisionSurface>();
   FSurface->LayerColor = FPreferences->LayerColor;
+  FSurface->OnDeleteLayer = [this](void*, TVeskSubdivisionLayer* Layer) { RemoveLayerReferences(Layer); };
   FDisplay = std::make_unique<TVeskDisplay>(this);
   Clear();
 }
@@ -215,6 +216,7 @@ void TVeskCraft::Extents(T3DCoordinate& Min, T3DCoordinate& Max) {
   for (const auto& [Show, List] : Shown)
     if (Show)
       for (TVeskIntersection* Intersection : *List) Intersection->Extents(Min, Max);
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Extents(Min, Max);
 }
 
 void TVeskCraft::HullExtents(T3DCoordinate& Min, T3DCoordinate& Max) {
@@ -389,6 +391,10 @@ void TVeskCraft::InvalidateLoadCases() {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateLoadCases();
 }
 
+void TVeskCraft::RemoveLayerReferences(const TVeskSubdivisionLayer* Layer) {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->RemoveLayer(Layer);
+}
+
 void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New) {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->ConvertUnits(Old, New);
 }
@@ -472,7 +478,14 @@ TVeskSubdivisionControlCurve* TVeskCraft::GetSelectedControlCurve(int Index) con
 
 int TVeskCraft::GetSelectedItemCount() const {
   return GetSelectedControlPointCount() + GetSelectedControlEdgeCount() + GetSelectedControlFaceCount() +
-         GetSelectedControlCurveCount() + GetSelectedFlowlineCount() + GetSelectedMarkerCount();
+         GetSelectedControlCurveCount() + GetSelectedFlowlineCount() + GetSelectedMarkerCount() +
+         GetSelectedAttachmentItemCount();
+}
+
+int TVeskCraft::GetSelectedAttachmentItemCount() const {
+  int Count = 0;
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Count += Attachment->GetSelectedItemCount();
+  return Count;
 }
 
 // ---- window layouts -----------------------------------------------------------------------------

@@ -135,7 +135,8 @@ public:
   void SetBuild(bool Value);
   void Rebuild();
   // The box viewports fit: the surface (both sides when shown so), else the
-  // control points, else (-1, -1, -1) .. (1, 1, 1).
+  // control points, else (-1, -1, -1) .. (1, 1, 1); widened by the shown markers,
+  // intersections and attachment items (tanks).
   void Extents(T3DCoordinate& Min, T3DCoordinate& Max);
   void HullExtents(T3DCoordinate& Min, T3DCoordinate& Max);
   // The box of the hydrostatic layers' refined faces below the plane; (0, 0, 0) ..
@@ -214,6 +215,9 @@ public:
   void InvalidateTanks();
   // Every load case unsolved, its tank fillings reset.
   void InvalidateLoadCases();
+  // A layer is about to be deleted: the attachments drop what refers to it (the
+  // tank compartments that list it).
+  void RemoveLayerReferences(const TVeskSubdivisionLayer* Layer);
   void ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
 
   // --- items ------------------------------------------------------------------------
@@ -283,7 +287,10 @@ public:
   TVeskSubdivisionControlEdge* GetSelectedControlEdge(int Index) const;
   TVeskSubdivisionControlFace* GetSelectedControlFace(int Index) const;
   TVeskSubdivisionControlCurve* GetSelectedControlCurve(int Index) const;
+  // Control points, edges, faces and curves, markers, flow lines and the
+  // attachments' items (tanks).
   int GetSelectedItemCount() const;
+  int GetSelectedAttachmentItemCount() const;
 
   // --- window layouts kept for the run ------------------------------------------------
   // The layout stored under class and form name (exact, case-sensitive), made when

@@ -18,6 +18,7 @@ class TVeskViewport;
 enum class TCraftFileSection : uint8_t { WeightGroups, TankList, LoadCases, Resistance };
 
 class TVeskCraftBase;
+class TVeskSubdivisionLayer;
 
 class TVeskCraftAttachment {
 public:
@@ -36,9 +37,32 @@ public:
   // A wind silhouette changed (Removed false) or is about to be deleted: the load
   // cases that use it become unsolved, and lose it when it goes.
   virtual void WindSilhouetteChanged(const TVeskCraftBase* /*Silhouette*/, bool /*Removed*/) {}
+  // A layer of the hull is about to be deleted: nothing may refer to it afterwards.
+  virtual void RemoveLayer(const TVeskSubdivisionLayer* /*Layer*/) {}
   // Part of the model's drawing in a wire-frame view showing hydrostatic data: the
   // labels of the attachment's own hydrostatics.
   virtual void DrawHydrostatics(TVeskViewport& /*Viewport*/) {}
+
+  // --- the attachment's items (tanks) among the model's items ---------------------
+  // Drawn after the surface and the intersections shown over its shading.
+  virtual void DrawItems(TVeskViewport& /*Viewport*/) {}
+  // Widens the model's box by the items that are shown.
+  virtual void Extents(T3DCoordinate& /*Min*/, T3DCoordinate& /*Max*/) {}
+  // A left press that hit nothing of the model's own: the selection of the first
+  // shown item drawn within Tolerance pixels of (X, Y) is toggled; true when one was.
+  virtual bool PickItem(TVeskViewport& /*Viewport*/, int /*X*/, int /*Y*/, int /*Tolerance*/) { return false; }
+  virtual int GetSelectedItemCount() const { return 0; }
+  // The selection commands: every shown item selected; none selected; the
+  // selected items deleted, the last selected first.
+  virtual void SelectAllItems() {}
+  virtual void DeselectAllItems() {}
+  virtual void DeleteSelectedItems() {}
+  // A control point starts to be dragged: the items stop following the hull, so
+  // that every mouse move stays fast, until the drag ends.
+  virtual void BeginPointDrag() {}
+  // The drag ends; PointMoved tells whether the point was moved. True when the
+  // model must be redrawn to show the items following the hull again.
+  virtual bool EndPointDrag(bool /*PointMoved*/) { return false; }
 
   // --- the model file -------------------------------------------------------------
   // True when this attachment reads and writes Section of the model file.

@@ -1,6 +1,7 @@
 // The model paints itself into one viewport: intersections or the reference grid,
 // markers, the surface with the colours and switches of the preferences and the
-// display, flow lines, critical points and the curvature legend, in that order.
+// display, the attachments' items (tanks), hydrostatic labels, flow lines, critical
+// points and the curvature legend, in that order.
 
 #include <algorithm>
 #include <cmath>
@@ -336,6 +337,7 @@ void TVeskCraft::Draw(TVeskViewport& Viewport) {
   PrepareSurface(*this);
   Surface.Draw(Viewport);
   DrawIntersectionsOverShading(*this, Viewport);
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->DrawItems(Viewport);
   if (Wireframe && Display.GetShowHydrostaticData())
     for (int I = 0; I < GetAttachmentCount(); ++I) GetAttachment(I)->DrawHydrostatics(Viewport);
   if (Display.GetShowFlowlines()) DrawItems(Flowlines, Viewport);

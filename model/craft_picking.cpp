@@ -13,6 +13,7 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
+#include "model/craft_attachment.h"
 #include "model/craft_base.h"
 #include "model/display.h"
 #include "model/flowline.h"
@@ -73,6 +74,9 @@ public:
     } else if (PickItems()) {
       Result.Picked = true;
       RefreshViewports(FModel, true);
+    } else if (PickAttachmentItem()) {
+      Result.Picked = true;
+      RefreshViewports(FModel, false);
     }
     return Result;
   }
@@ -135,6 +139,13 @@ private:
     if (!Item) return false;
     Item->SetSelected(!Item->GetSelected());
     return true;
+  }
+
+  // The attachments' items (tanks) last.
+  bool PickAttachmentItem() {
+    for (int I = 0; I < FModel.GetAttachmentCount(); ++I)
+      if (FModel.GetAttachment(I)->PickItem(FViewport, FX, FY, PickTolerance)) return true;
+    return false;
   }
 
   TVeskCraft& FModel;
@@ -234,6 +245,9 @@ void TVeskCraft::MouseMove(TVeskViewport& Viewport, TShiftState Shift, int X, in
       return;
     }
     CreateUndoObject(*this, Userstring(190), true);
+    // The tanks stop following the hull until the mouse is released, so that
+    // every move stays fast.
+    for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->BeginPointDrag();
   }
   SetFileChanged(true);
   PointDragged = true;
@@ -253,6 +267,10 @@ void TVeskCraft::MouseMove(TVeskViewport& Viewport, TShiftState Shift, int X, in
 void TVeskCraft::MouseUp(TVeskViewport& Viewport, TMouseButton, TShiftState, int, int) {
   DragArmed = false;
   TakeFocus(Viewport);
+  bool RedrawItems = false;
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments)
+    RedrawItems = Attachment->EndPointDrag(PointDragged) || RedrawItems;
+  if (RedrawItems) Redraw();
   PointDragged = false;
 }
 

@@ -199,8 +199,8 @@ TVeskPolyMeshEdge* TVeskPolyMeshFace::SplitInto(TVeskPolyMeshPoint* P1, TVeskPol
     if (f1) f1->Delete();
     return nullptr;
   }
-  f1->ShellFace = ShellFace;
-  f2->ShellFace = ShellFace;
+  f1->ShellFace = f2->ShellFace = ShellFace;
+  f1->Tag = f2->Tag = Tag;
   if (Pieces) {
     Pieces->Add(f1);
     Pieces->Add(f2);
@@ -294,6 +294,7 @@ void TVeskPolyMesh::Assign(const TVeskEntity& Source) {
     if (corners.size() != static_cast<size_t>(f->Points.Count())) continue;
     TVeskPolyMeshFace* face = LinkFace(corners.data(), static_cast<int>(corners.size()), 0, f);
     face->ShellFace = f->ShellFace;
+    face->Tag = f->Tag;
   }
   LastCreaseEdge = source->LastCreaseEdge;
   Build = source->Build;

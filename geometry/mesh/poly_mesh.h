@@ -180,6 +180,9 @@ public:
   TFasterList<TVeskPolyMeshPoint> Points;  // in order around the face
   // The face comes from the hull shell (copies, splits and records carry it).
   bool ShellFace = false;
+  // A number of the mesh's user; copies, splits and mirror images carry it, the
+  // file record does not.
+  int32_t Tag = 0;
 
 private:
   friend class TVeskPolyMesh;

@@ -285,7 +285,9 @@ std::unique_ptr<TVeskPolyMesh> TVeskPolyMesh::CopyPartBehind() {
     f->FMarked = false;
     corners.clear();
     for (TVeskPolyMeshPoint* p : f->Points) corners.push_back(map[p]);
-    result->LinkFace(corners.data(), static_cast<int>(corners.size()), 1, f)->ShellFace = f->ShellFace;
+    TVeskPolyMeshFace* copy = result->LinkFace(corners.data(), static_cast<int>(corners.size()), 1, f);
+    copy->ShellFace = f->ShellFace;
+    copy->Tag = f->Tag;
   }
   return result;
 }

@@ -145,6 +145,7 @@ void TVeskSubdivisionLayer::MoveDown() {
 void TVeskSubdivisionLayer::Delete() {
   TVeskSubdivisionSurface* surface = Surface;
   if (FGetLayerIndex() < 0) return;
+  if (surface->OnDeleteLayer) surface->OnDeleteLayer(surface, this);
   TVeskSurfaceOperation operation(*surface);
   while (FFaces.Count() > 0) FFaces[FFaces.Count() - 1]->Delete();
   if (surface->FActiveLayer == this) surface->FActiveLayer = nullptr;

@@ -252,6 +252,9 @@ public:
   TSubdivisionNotifyEvent OnChangeLayerData;
   TSubdivisionLayerEvent OnChangeActiveLayer;
   TSubdivisionSelectEvent OnSelectItem;
+  // A layer's Delete is about to take the layer out of the net (its owner drops
+  // what refers to it); not fired when the whole net goes.
+  TSubdivisionLayerEvent OnDeleteLayer;
 
   // The refined mesh of the current level (owned). Refined edges inside a control
   // face belong to that face; Edges holds those lying on control edges.

@@ -18,7 +18,9 @@
 #include "analysis/weight_group.h"
 #include "foundation/file_buffer.h"
 #include "geometry/subdivision/layer.h"
+#include "geometry/curves/spline.h"
 #include "geometry/subdivision/surface.h"
+#include "model/preferences.h"
 #include "model/wind_silhouette.h"
 #include "support/scripted_messages.h"
 
@@ -41,6 +43,8 @@ public:
   float GetWaterDensity() const override { return 1.025f; }
   float GetProjectDraft() const override { return Draft; }
   uint32_t GetSelectColor() const override { return SelectColor; }
+  const TVeskPreferences& GetPreferences() const override { return Preferences; }
+  void SetProgressText(const std::string& Text) override { ProgressTexts.push_back(Text); }
   TFasterList<TVeskWeightGroup>& GetWeightGroups() override { return Groups; }
   TVeskTankList* GetTankList() override { return &Tanks; }
   TVeskLoadCaseList* GetLoadCases() override { return &LoadCases; }
@@ -60,6 +64,13 @@ public:
   }
   int32_t GetLayerCount() const override { return Surface.FGetNumberOfLayers(); }
   TVeskSubdivisionLayer* GetLayer(int32_t Index) const override { return Surface.FGetLayer(Index); }
+  void BuildHull() override {
+    if (!Surface.FGetBuild()) Surface.Rebuild();
+  }
+  bool IntersectHull(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& Layers,
+                     std::vector<std::unique_ptr<TVeskSpline>>& Curves) override {
+    return Surface.IntersectPlane(Plane, BothSides, Layers, Curves);
+  }
 
   TVeskWeightGroup* Group(const std::string& Name) const {
     for (TVeskWeightGroup* g : Groups)
@@ -68,6 +79,9 @@ public:
   }
 
   TScriptedMessages Messages;
+  TVeskPreferences Preferences{nullptr};
+  // Every progress text asked for; a rebuild of a box shows one and clears it.
+  std::vector<std::string> ProgressTexts;
   bool FileChanged = false;
   int Redraws = 0;
   int SelectionEvents = 0;

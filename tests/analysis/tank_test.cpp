@@ -473,7 +473,7 @@ TEST(BoxCompartments, TwistedTypeOneBoxIsInErrorAndBadEntriesDoNotThrow) {
   TVeskTankBoxCompartment* box = AddBoxTank(model, tank);
   box->ForeOutsideTopHeight = "1.5";  // fore end twisted by far more than 0.001
   box->Rebuild();
-  EXPECT_FALSE(box->Error);  // type 0 does not test its faces
+  EXPECT_TRUE(box->Built);  // type 0 does not test its faces: it is built (outside the fake's empty hull)
   box->CompartmentType = 1;
   box->Rebuild();
   EXPECT_TRUE(box->Error);
@@ -531,6 +531,7 @@ TEST(BoxCompartments, ATypeOneBoxMayBeTwistedWithinThePlanarityTolerance) {
     *top = "1";
   box->ForeOutsideTopHeight = "1.02";
   box->CompartmentType = 1;
+  box->ClipToShell = false;  // the box itself, which the fake's empty hull does not take away
   std::array<TVeskPlane, 6> planes{};
   box->CreateBoundary(planes);
   const float Twist = box->FlatnessError(planes);
