@@ -37,28 +37,20 @@ bool MirrorImages(const T3DCoordinate& A, const T3DCoordinate& B) {
 
 }  // namespace
 
-void CloseSectionToCentrePlane(TVeskSpline& Section) {
-  const int32_t n = Section.FGetNumberOfPoints();
-  if (n < 2 || PointDistance(Section.FGetPoint(0), Section.FGetPoint(n - 1)) <= SectionEndGap) return;
-  const T3DCoordinate first = Section.FGetPoint(0);
-  if (first.Y > 0) {
-    Section.InsertPoint(0, SetCoordinate(first.X, 0, first.Z));
-    Section.FSetKnuckle(1, true);
-  }
-  const int32_t last = Section.FGetNumberOfPoints() - 1;
-  const T3DCoordinate end = Section.FGetPoint(last);
-  if (end.Y > 0) {
-    Section.Add(SetCoordinate(end.X, 0, end.Z));
-    Section.FSetKnuckle(last, true);
-  }
-}
-
-TVeskCapPolygon CapPolygonFromSection(const TVeskSpline& Section) {
+TVeskCapPolygon CapPolygonFromSection(const TVeskSpline& Section, bool ToCentrePlane) {
   TVeskCapPolygon polygon;
   const int32_t n = Section.FGetNumberOfPoints();
-  polygon.reserve(static_cast<size_t>(n) + 1);
+  polygon.reserve(static_cast<size_t>(n) + 3);
   for (int32_t i = 0; i < n; ++i) polygon.push_back({Section.FGetPoint(i), csHull});
   if (n < 2) return polygon;
+  if (ToCentrePlane && PointDistance(polygon.front().P, polygon.back().P) > SectionEndGap) {
+    // The line down to the centre plane runs across the plane, off the hull: a
+    // vertex on it taken for one on the hull would be joined to the nearest hull
+    // point instead of the cap's own corner.
+    const T3DCoordinate first = polygon.front().P, last = polygon.back().P;
+    if (first.Y > 0) polygon.insert(polygon.begin(), {SetCoordinate(first.X, 0, first.Z), csClosingSegment});
+    if (last.Y > 0) polygon.push_back({SetCoordinate(last.X, 0, last.Z), csClosingSegment});
+  }
   const T3DCoordinate first = polygon.front().P, last = polygon.back().P;
   if (PointDistance(first, last) <= OpenSectionGap) return polygon;
   polygon.back().OnSurfaces |= csClosingSegment;

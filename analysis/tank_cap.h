@@ -25,16 +25,14 @@ struct TVeskCapVertex {
 
 using TVeskCapPolygon = std::vector<TVeskCapVertex>;
 
-// The aft and fore sections (planes 1 and 2) that end apart are carried down to
-// the centre plane at each end that lies off it (y > 0), the old end becoming a
-// knuckle.
-void CloseSectionToCentrePlane(TVeskSpline& Section);
-
-// The section's points as vertices on the hull. A section whose ends lie more
-// than 1e-4 apart is open: its last vertex also lies on the closing segment, and
-// a vertex on that segment alone closes it at the middle of the two ends, in the
-// centre plane when the ends are each other's mirror images.
-TVeskCapPolygon CapPolygonFromSection(const TVeskSpline& Section);
+// The section's points as vertices on the hull. With ToCentrePlane (the aft and
+// fore planes) a section whose ends lie apart is first carried down to the centre
+// plane from each end that lies off it (y > 0); those new ends lie on the closing
+// segment, not on the hull. A section whose ends then lie more than 1e-4 apart is
+// open: its last vertex also lies on the closing segment, and a vertex on that
+// segment alone closes it at the middle of the two ends, in the centre plane when
+// the ends are each other's mirror images.
+TVeskCapPolygon CapPolygonFromSection(const TVeskSpline& Section, bool ToCentrePlane);
 
 // Keeps the part of Polygon, which lies on bounding plane S, that is behind or on
 // plane K (Plane). A vertex made where an edge crosses K lies on K and on what both

@@ -257,8 +257,7 @@ void TVeskTankCompartment::AddCaps(const std::vector<TVeskPlane>& Planes, int32_
     if (!Owner->IntersectHull(Planes[k - 1], true, layers, sections)) continue;
     JoinCurves(false, sections, SectionJoinTolerance);
     for (const std::unique_ptr<TVeskSpline>& section : sections) {
-      if (k <= 2) CloseSectionToCentrePlane(*section);
-      TVeskCapPolygon polygon = CapPolygonFromSection(*section);
+      TVeskCapPolygon polygon = CapPolygonFromSection(*section, k <= 2);
       // The inboard and outboard sections may run past their own plane (the
       // mirror image of the hull): those clip themselves too.
       for (int j = 1; j <= count && polygon.size() >= 2; ++j)
