@@ -391,6 +391,13 @@ TVeskSectionIntegral IntegrateSectionCurve(TVeskCurve& Curve, uint8_t Intersecti
   TVeskIntersectionData Crossings;
   if (IntersectionType != fiWaterline && Curve.IntersectPlane(WaterPlane, Crossings))
     for (int32_t i = 0; i < Crossings.NumberOfIntersections; ++i) Parameters.push_back(Crossings.Parameters[i]);
+  // A polyline (the section of a tank) is straight between its points: taken
+  // piece by piece it is integrated exactly, where samples spread over the whole
+  // line would cut its corners.
+  const int32_t Steps = Spline ? SubSteps : 1;
+  if (!Spline)
+    for (int32_t i = 1; i + 1 < Curve.FGetNumberOfPoints(); ++i)
+      Parameters.push_back(static_cast<float>(static_cast<long double>(i) / (Curve.FGetNumberOfPoints() - 1)));
   int32_t Count = static_cast<int32_t>(Parameters.size());
   SortFloatArray(Parameters, Count);
 
@@ -400,9 +407,9 @@ TVeskSectionIntegral IntegrateSectionCurve(TVeskCurve& Curve, uint8_t Intersecti
     if (IntersectionType != fiWaterline && !(PlaneValue(Curve.Value((T0 + T1) / 2), WaterPlane) < 0)) continue;
     long double U0 = 0, V0 = 0;
     SectionCoordinates(IntersectionType, Curve.Value(T0), U0, V0);
-    for (int j = 1; j <= SubSteps; ++j) {
+    for (int j = 1; j <= Steps; ++j) {
       long double U = 0, V = 0;
-      SectionCoordinates(IntersectionType, Curve.Value(T0 + (T1 - T0) * j / SubSteps), U, V);
+      SectionCoordinates(IntersectionType, Curve.Value(T0 + (T1 - T0) * j / Steps), U, V);
       Sums.AddSegment(U, V, U0, V0);
       U0 = U;
       V0 = V;
