@@ -393,9 +393,16 @@ static bool TakeOut(TFasterList<T>& List, T* Element, bool& Listed, bool Deferre
   return true;
 }
 
-bool TVeskPolyMesh::RemovePoint(TVeskPolyMeshPoint* P) { return TakeOut(FPoints, P, P->FListed, FBulkDepth > 0); }
-bool TVeskPolyMesh::RemoveEdge(TVeskPolyMeshEdge* E) { return TakeOut(FEdges, E, E->FListed, FBulkDepth > 0); }
-bool TVeskPolyMesh::RemoveFace(TVeskPolyMeshFace* F) { return TakeOut(FFaces, F, F->FListed, FBulkDepth > 0); }
+// An element taken out leaves the box, the closedness and the crease edges'
+// places stale.
+bool TVeskPolyMesh::Removed(bool Done) {
+  if (Done && Build) FSetBuild(false);
+  return Done;
+}
+
+bool TVeskPolyMesh::RemovePoint(TVeskPolyMeshPoint* P) { return Removed(TakeOut(FPoints, P, P->FListed, FBulkDepth > 0)); }
+bool TVeskPolyMesh::RemoveEdge(TVeskPolyMeshEdge* E) { return Removed(TakeOut(FEdges, E, E->FListed, FBulkDepth > 0)); }
+bool TVeskPolyMesh::RemoveFace(TVeskPolyMeshFace* F) { return Removed(TakeOut(FFaces, F, F->FListed, FBulkDepth > 0)); }
 
 void TVeskPolyMesh::BeginBulkRemoval() { ++FBulkDepth; }
 

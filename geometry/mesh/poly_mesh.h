@@ -309,6 +309,7 @@ private:
   bool RemovePoint(TVeskPolyMeshPoint* P);
   bool RemoveEdge(TVeskPolyMeshEdge* E);
   bool RemoveFace(TVeskPolyMeshFace* F);
+  bool Removed(bool Done);
   void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
   void BeginBulkRemoval();
   void EndBulkRemoval();

@@ -162,6 +162,17 @@ TEST(MeshBuild, DeletingAFaceLeavesOutlinesAsCreases) {
   EXPECT_FALSE(mesh.FGetIsClosed());
 }
 
+TEST(MeshBuild, DeletingFromABuiltMeshMakesItStale) {
+  TVeskPolyMesh mesh;
+  AddBox(mesh, C(0, 0, 0), C(1, 1, 1));
+  ASSERT_TRUE(mesh.FGetIsClosed());
+  mesh.FGetFace(1)->Delete();
+  EXPECT_FALSE(mesh.FGetIsClosed());
+  mesh.FGetEdge(0)->Delete();
+  EXPECT_LE(mesh.FGetLastCreaseEdge(), mesh.FGetNumberOfEdges() - 1);
+  EXPECT_MESH_CONSISTENT(mesh);
+}
+
 TEST(MeshBuild, InsertPointSplitsTheEdgeInBothFaces) {
   TVeskPolyMesh mesh;
   ASSERT_TRUE(Quad(mesh, 0, 1));

@@ -1,0 +1,249 @@
+// Tanks in the model's views, on the viewport core without a window: drawn after
+// the surface, picked in wireframe views only, left alone while a control point is
+// dragged, labelled where the shading does not hide them; and pictures of two
+// tanks (one selected, one in error) in the barge and the Wigley hull compared with
+// references made by this code and checked by eye. Set KORVA_WRITE_REFERENCES=1 to
+// write the references anew.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "analysis/hydrostatic_calc.h"
+#include "model/craft_drawing_fixture.h"
+#include "model/progress_fixture.h"
+#include "support/picture_compare.h"
+#include "tank_fixture.h"
+
+namespace {
+
+std::string PenColor(TColor Color) {
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "SetPenColor(0x%06X)", static_cast<unsigned>(Color));
+  return Text;
+}
+
+int FirstCall(const RecordingCanvas& Canvas, const std::string& Prefix) {
+  for (size_t I = 0; I < Canvas.Calls.size(); ++I)
+    if (Canvas.Calls[I].rfind(Prefix, 0) == 0) return static_cast<int>(I);
+  return -1;
+}
+
+bool HasText(const RecordingCanvas& Canvas, const std::string& Text) {
+  for (const std::string& Call : Canvas.Calls)
+    if (Call.rfind("TextOut(", 0) == 0 && Call.find("\"" + Text + "\"") != std::string::npos) return true;
+  return false;
+}
+
+constexpr TColor FuelColor = 0x2080C0, BallastColor = 0xC08020, HullCreaseColor = 0x123456;
+
+// A hull with two tanks: "Fuel", built from the hull with an automatic sounding
+// pipe, and "Ballast", whose stored mesh lost a face (as a model file may bring
+// it: in error, shown with its open edges) with a manual pipe.
+struct TTankScene {
+  std::unique_ptr<TVeskCraft> Craft;
+  TVeskTank* Fuel = nullptr;
+  TVeskTank* Ballast = nullptr;
+};
+
+TTankScene MakeScene(bool Wigley) {
+  TTankScene Scene;
+  Scene.Craft = MakeHullCraft();
+  TVeskCraft& Craft = *Scene.Craft;
+  TBoxEntries Fuel{"4", "8", "0", "SHELL", "SHELL", "SHELL", "2.5"}, Ballast{"12", "16", "0", "SHELL", "SHELL", "SHELL", "3"};
+  if (Wigley) {
+    SetMainDimensions(Craft, 40, 4, 2.5f);
+    BuildWigley(Craft, 40, 4, 2.5f, true);
+    Fuel = {"12", "24", "0", "SHELL", "SHELL", "SHELL", "2.5"};
+    Ballast = {"26", "32", "0", "SHELL", "SHELL", "SHELL", "2.0"};
+  } else {
+    SetMainDimensions(Craft, 20, 6, 2);
+    BuildBox(Craft, 20, 6, 4, true);
+  }
+  Craft.GetDisplay().SetShowControlNet(false);
+  Craft.GetDisplay().SetShowHydrostaticData(false);
+  Craft.GetPreferences().CreaseColor = HullCreaseColor;
+  TVeskTankBoxCompartment* FuelBox = AddBoxTank(Craft, Fuel, tpBothSides, "Fuel");
+  Scene.Fuel = FuelBox->Tank;
+  Scene.Fuel->Color = FuelColor;
+  Scene.Fuel->SoundingPipe.Manual = false;
+  TVeskTankBoxCompartment* BallastBox = AddBoxTank(Craft, Ballast, tpBothSides, "Ballast");
+  Scene.Ballast = BallastBox->Tank;
+  Scene.Ballast->Color = BallastColor;
+  BallastBox->GetVolume();
+  {
+    TVeskPolyMeshOperation Operation(*BallastBox->Mesh);
+    BallastBox->Mesh->FGetFace(BallastBox->Mesh->FGetNumberOfFaces() - 1)->Delete();
+  }
+  BallastBox->Error = true;  // as the reader marks a stored mesh that is not closed
+  const T3DCoordinate C = BallastBox->Centroid;
+  Scene.Ballast->SoundingPipe.Curve.Add(SetCoordinate(C.X, C.Y + 0.5f, 0.3f));
+  Scene.Ballast->SoundingPipe.Curve.Add(SetCoordinate(C.X, C.Y + 0.5f, 3.5f));
+  return Scene;
+}
+
+class TankViewTest : public testing::Test {
+protected:
+  void SetUp() override { UseEmptyConfigFolder(); }
+  TScriptedMessages Messages;
+};
+
+}  // namespace
+
+TEST_F(TankViewTest, TanksAreDrawnAfterTheSurfaceWithTheirPipesAndLabels) {
+  TTankScene Scene = MakeScene(false);
+  TModelView View(*Scene.Craft, fvProfile);
+  RecordingCanvas Calls = View.Record();
+  const int Hull = FirstCall(Calls, PenColor(HullCreaseColor));
+  const int Fuel = FirstCall(Calls, PenColor(FuelColor));
+  ASSERT_GE(Hull, 0);
+  EXPECT_GT(Fuel, Hull);
+  EXPECT_TRUE(HasText(Calls, "Fuel"));
+  EXPECT_TRUE(HasText(Calls, "Ballast ERROR!!"));
+  const TVeskPreferences& P = Scene.Craft->GetPreferences();
+  EXPECT_GE(FirstCall(Calls, PenColor(P.AutoSoundingPipes)), 0);
+  EXPECT_GE(FirstCall(Calls, PenColor(P.ManualSoundingPipes)), 0);
+  EXPECT_GE(FirstCall(Calls, PenColor(clFuchsia)), 0) << "the open edges of the tank in error";
+  EXPECT_GE(FirstCall(Calls, PenColor(clRed)), 0) << "the outline of an open mesh";
+
+  TVeskTankListDisplay& Display = AnalysisOf(*Scene.Craft).TankList.Display;
+  Display.SetShowSoundingPipes(false);
+  Display.SetShowTankNames(false);
+  Calls = View.Record();
+  EXPECT_GE(FirstCall(Calls, PenColor(FuelColor)), 0);
+  EXPECT_LT(FirstCall(Calls, PenColor(P.AutoSoundingPipes)), 0);
+  EXPECT_FALSE(HasText(Calls, "Fuel"));
+  Display.SetShowTanks(false);
+  EXPECT_LT(FirstCall(View.Record(), PenColor(FuelColor)), 0);
+}
+
+TEST_F(TankViewTest, TanksWidenTheModelsBoxWhileShown) {
+  TTankScene Scene = MakeScene(false);
+  AnalysisOf(*Scene.Craft).TankList.GetTank(1)->SoundingPipe.Curve.FSetPoint(1, SetCoordinate(14, 1, 9));
+  T3DCoordinate Min, Max;
+  Scene.Craft->Extents(Min, Max);
+  EXPECT_FLOAT_EQ(Max.Z, 9);
+  AnalysisOf(*Scene.Craft).TankList.Display.SetShowTanks(false);
+  Scene.Craft->Extents(Min, Max);
+  EXPECT_FLOAT_EQ(Max.Z, 4);
+}
+
+TEST_F(TankViewTest, ClickNearACreaseEdgeTogglesTheTankInWireframeOnly) {
+  TTankScene Scene = MakeScene(false);
+  TModelView View(*Scene.Craft, fvProfile);
+  View.Record();  // the surface takes the display's switches over
+  const TPoint Edge = View.Viewport.ProjectToScreen(SetCoordinate(6, 3, 2.5f));  // the top of the fuel tank
+  const auto Click = [&](int DY) {
+    bool Picked = false;
+    Scene.Craft->MouseDown(View.Viewport, mbLeft, Picked, Edge.X, Edge.Y + DY, 0);
+    return Picked;
+  };
+  EXPECT_FALSE(Click(5));
+  EXPECT_FALSE(Scene.Fuel->GetSelected());
+  EXPECT_TRUE(Click(2));
+  EXPECT_TRUE(Scene.Fuel->GetSelected());
+  EXPECT_EQ(Scene.Craft->GetSelectedItemCount(), 1);
+  EXPECT_TRUE(Click(-2));
+  EXPECT_FALSE(Scene.Fuel->GetSelected());
+  View.Viewport.SetViewportMode(vmShade);
+  EXPECT_FALSE(Click(0));
+  EXPECT_FALSE(Scene.Fuel->GetSelected());
+}
+
+TEST_F(TankViewTest, DragNeitherDrawsNorBuildsTanksUntilReleased) {
+  for (bool Flooded : {false, true}) {
+    TTankScene Scene = MakeScene(false);
+    TVeskCraft& Craft = *Scene.Craft;
+    Scene.Fuel->Flooded = Flooded;
+    Craft.GetDisplay().SetShowControlNet(true);
+    Craft.GetDisplay().SetShowHydrostaticData(true);
+    TRecordingBar Bar;
+    Craft.ProgressBar = &Bar;
+    TModelView View(Craft, fvProfile);
+    View.Record();
+    const size_t BuildsBefore = Bar.Calls.size();
+    // The aft top corner of the hull, far from the tanks.
+    TVeskSubdivisionControlPoint* Point = nullptr;
+    for (TVeskSubdivisionControlPoint* P : Craft.GetSurface().ControlPoints())
+      if (P->FGetCoordinate() == SetCoordinate(0, 3, 4)) Point = P;
+    ASSERT_NE(Point, nullptr);
+    const TPoint S = View.Viewport.ProjectToScreen(Point->FGetCoordinate());
+    bool Picked = false;
+    Craft.MouseDown(View.Viewport, mbLeft, Picked, S.X, S.Y, 0);
+    ASSERT_TRUE(Picked);
+    for (int Step = 1; Step <= 10; ++Step) {
+      Craft.MouseMove(View.Viewport, ssLeft, S.X - Step, S.Y - Step);
+      const RecordingCanvas Frame = View.Record();
+      if (!Craft.PointDragged) continue;  // a drag starts 3 pixels away
+      EXPECT_LT(FirstCall(Frame, PenColor(FuelColor)), 0) << Step;
+      EXPECT_FALSE(HasText(Frame, "Fuel")) << Step;
+    }
+    ASSERT_TRUE(Craft.PointDragged);
+    EXPECT_EQ(Bar.Calls.size(), BuildsBefore) << "no tank was built during the drag";
+    EXPECT_FALSE(Scene.Fuel->GetCompartment(0)->Built);
+    EXPECT_TRUE(ModelHydrostaticCalc(Craft).GetCalculated());
+    const int Refreshes = View.Refreshes;
+    Craft.MouseUp(View.Viewport, mbLeft, 0, S.X - 10, S.Y - 10);
+    EXPECT_GT(View.Refreshes, Refreshes);
+    // The labels were calculated without the flooded tank's water.
+    EXPECT_EQ(ModelHydrostaticCalc(Craft).GetCalculated(), !Flooded);
+    EXPECT_TRUE(HasText(View.Record(), "Fuel"));
+    EXPECT_TRUE(Scene.Fuel->GetCompartment(0)->Built);
+    EXPECT_GT(Bar.Calls.size(), BuildsBefore);
+    Craft.ProgressBar = nullptr;
+  }
+}
+
+TEST_F(TankViewTest, ShadingHidesTheLabelOfATankInsideTheHull) {
+  TTankScene Scene = MakeScene(false);
+  Scene.Craft->GetDisplay().SetModelView(mvBoth);  // the whole hull round the tank
+  TModelView View(*Scene.Craft, fvPerspective);
+  View.Viewport.SetViewportMode(vmShade);
+  for (bool HullVisible : {true, false}) {
+    Scene.Craft->GetLayer(0)->FSetVisible(HullVisible);
+    View.Viewport.Paint();
+    // The tank again over the frame just shaded, on a canvas that records.
+    RecordingCanvas Calls(400, 300);
+    View.Viewport.SetDrawingCanvas(&Calls);
+    Scene.Fuel->DrawTank(View.Viewport, false);
+    View.Viewport.SetDrawingCanvas(nullptr);
+    EXPECT_EQ(HasText(Calls, "Fuel"), !HullVisible);
+  }
+}
+
+// ---- pictures ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int PictureW = 320, PictureH = 200;
+
+struct TPictureCase {
+  const char* Name;
+  bool Wigley;
+  TVeskViewportmode Mode;
+};
+
+class TankPictures : public TankViewTest, public testing::WithParamInterface<TPictureCase> {};
+
+}  // namespace
+
+TEST_P(TankPictures, MatchTheReference) {
+  const TPictureCase Case = GetParam();
+  TTankScene Scene = MakeScene(Case.Wigley);
+  Scene.Fuel->SetSelected(true);
+  TModelView View(*Scene.Craft, fvPerspective, PictureW, PictureH);
+  View.Viewport.SetViewportMode(Case.Mode);
+  View.Viewport.ZoomExtents();
+  View.Viewport.Paint();
+  const Bitmap& Actual = View.Viewport.GetPanelBitmap();
+  EXPECT_GT(DifferentPixels(Actual, Bitmap(PictureW, PictureH, Actual.GetPixel(0, 0))), 500) << "empty picture";
+  ExpectMatchesReference(Actual, TestDataDir() / "analysis" / (std::string("tank_") + Case.Name + ".png"),
+                         PictureW * PictureH / 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TankPictures,
+                         testing::Values(TPictureCase{"barge_wireframe", false, vmWireFrame},
+                                         TPictureCase{"barge_shaded", false, vmShade},
+                                         TPictureCase{"wigley_wireframe", true, vmWireFrame},
+                                         TPictureCase{"wigley_shaded", true, vmShade}),
+                         [](const testing::TestParamInfo<TPictureCase>& Info) { return std::string(Info.param.Name); });
