@@ -79,6 +79,16 @@ void MovePlanesOffHullFaces(std::vector<TVeskPlane>& Planes, const TFasterList<T
   }
 }
 
+// Cutting keeps what lies behind or within this of a plane.
+constexpr float CutTolerance = 1e-4f;
+
+bool WhollyBehind(const TVeskPolyMesh& Mesh, const TVeskPlane& Plane) {
+  return Mesh.FGetNumberOfFaces() > 0 &&
+         std::all_of(Mesh.Points().begin(), Mesh.Points().end(), [&Plane](const TVeskPolyMeshPoint* P) {
+           return SignedPlaneDistance(P->FGetCoordinate(), Plane) < CutTolerance;
+         });
+}
+
 TFasterList<TVeskSubdivisionControlFace> FacesInBox(const TFasterList<TVeskSubdivisionLayer>& Layers,
                                                     const T3DCoordinate& Min, const T3DCoordinate& Max) {
   TFasterList<TVeskSubdivisionControlFace> faces;
@@ -225,7 +235,8 @@ void TVeskTankCompartment::CutFromHull(std::span<const TVeskPlane> Bounds, const
   auto shell = std::make_unique<TVeskPolyMesh>();
   shell->CopySubdivisionMesh(false, FacesInBox(layers, BoxMin, BoxMax));
   for (const TVeskPlane& plane : planes) {
-    if (!IsValidPlane(plane)) continue;
+    // A plane beyond the hull (a SHELL entry) would only copy the shell.
+    if (!IsValidPlane(plane) || WhollyBehind(*shell, plane)) continue;
     shell = shell->CutByPlane(plane);
     if (!shell || shell->FGetNumberOfFaces() == 0) {
       shell.reset();

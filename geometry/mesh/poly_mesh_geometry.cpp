@@ -330,6 +330,10 @@ void TVeskPolyMesh::SplitCrossingEdges(TVeskPolyMeshFaceList& CutFaces) {
 }
 
 void TVeskPolyMesh::JoinOnPlane(TVeskPolyMeshFaceList& CutFaces, int32_t& Failures) {
+  // Every split deletes the face it splits: those leave the face list in one sweep
+  // at the end rather than one search of the list each.
+  TVeskPolyMeshOperation operation(*this);
+  BeginBulkRemoval();
   for (int index = 0; index < CutFaces.Count(); ++index) {
     try {
       CutFace(CutFaces[index]);
@@ -339,6 +343,7 @@ void TVeskPolyMesh::JoinOnPlane(TVeskPolyMeshFaceList& CutFaces, int32_t& Failur
       ShowMessageDialog("Error in face " + std::to_string(index + 1), mtError, {mbOK});
     }
   }
+  EndBulkRemoval();
 }
 
 void TVeskPolyMesh::CutFace(TVeskPolyMeshFace* Face) {
