@@ -2,12 +2,14 @@
 // Tanks of box compartments in a model with a test hull: the entries are given as
 // numbers or SHELL, the tank goes into the model's tank list.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "analysis/craft_analysis.h"
 #include "analysis/tank.h"
 #include "analysis/tank_list.h"
+#include "geometry/curves/polyline.h"
 #include "hull_fixtures.h"
 
 // The eighteen entries of a box compartment by what they place.
@@ -53,4 +55,29 @@ inline TVeskTankBoxCompartment* AddBoxTank(TVeskCraft& Craft, const TBoxEntries&
   Box->Position = Position;
   Tank->AddCompartment(std::move(Owned));
   return Box;
+}
+
+// The tank's section by the waterplane z = Z: the area of its closed lines and
+// their second moment about the centre line.
+struct TTankSection {
+  double Area = 0, Inertia = 0;
+};
+
+inline TTankSection TankSectionAt(TVeskTank& Tank, float Z) {
+  TVeskPolyLineList Positive, Negative;
+  Tank.IntersectWithPlane(TVeskPlane{0, 0, 1, -Z}, Positive, Negative);
+  TTankSection Result;
+  for (const auto& Curve : Positive) {
+    double A = 0, I = 0;
+    const int N = Curve->FGetNumberOfPoints();
+    for (int i = 0; i < N; ++i) {
+      const T3DCoordinate P = Curve->FGetPoint(i), Q = Curve->FGetPoint((i + 1) % N);
+      const double Cross = double(P.X) * Q.Y - double(Q.X) * P.Y;
+      A += Cross / 2;
+      I += Cross * (double(P.Y) * P.Y + double(P.Y) * Q.Y + double(Q.Y) * Q.Y) / 12;
+    }
+    Result.Area += std::fabs(A);
+    Result.Inertia += std::fabs(I);
+  }
+  return Result;
 }

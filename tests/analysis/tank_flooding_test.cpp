@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "analysis/hydrostatic_calc.h"
-#include "geometry/curves/polyline.h"
 #include "tank_fixture.h"
 
 namespace {
@@ -21,26 +20,6 @@ TFloatation Calculate(TVeskCraft& Craft, float Draft) {
   Calc.Calculate();
   EXPECT_EQ(Calc.GetErrors(), 0) << Draft;
   return {Calc.Data.Volume, Calc.Data.WaterplaneArea, Calc.Data.TransverseInertia};
-}
-
-// The section's area and its second moment about the centre line.
-std::pair<double, double> Section(TVeskTank& Tank, float Z) {
-  TVeskPolyLineList Positive, Negative;
-  Tank.IntersectWithPlane(TVeskPlane{0, 0, 1, -Z}, Positive, Negative);
-  double Area = 0, Inertia = 0;
-  for (const auto& Curve : Positive) {
-    double A = 0, I = 0;
-    const int N = Curve->FGetNumberOfPoints();
-    for (int i = 0; i < N; ++i) {
-      const T3DCoordinate P = Curve->FGetPoint(i), Q = Curve->FGetPoint((i + 1) % N);
-      const double Cross = double(P.X) * Q.Y - double(Q.X) * P.Y;
-      A += Cross / 2;
-      I += Cross * (double(P.Y) * P.Y + double(P.Y) * Q.Y + double(Q.Y) * Q.Y) / 12;
-    }
-    Area += std::fabs(A);
-    Inertia += std::fabs(I);
-  }
-  return {Area, Inertia};
 }
 
 }  // namespace
@@ -67,7 +46,7 @@ TEST(HydrostaticCalc, FloodedTankTakesItsWaterAndItsSectionAway) {
       if (Draft > 2) {
         EXPECT_NEAR(Bare.Volume - Flooded.Volume, Tank.GetVolume(), 1e-5 * Bare.Volume) << Draft;
       }
-      const auto [Area, Inertia] = Section(Tank, Draft);
+      const auto [Area, Inertia] = TankSectionAt(Tank, Draft);
       EXPECT_EQ(Area > 0, Draft < 2) << Draft;
       EXPECT_NEAR(Bare.WaterplaneArea - Flooded.WaterplaneArea, Area, 1e-5 * Bare.WaterplaneArea) << Draft;
       EXPECT_NEAR(Bare.TransverseInertia - Flooded.TransverseInertia, Inertia, 1e-5 * Bare.TransverseInertia) << Draft;

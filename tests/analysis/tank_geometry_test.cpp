@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "analysis/tank_cap.h"
-#include "geometry/curves/polyline.h"
 #include "geometry/curves/spline.h"
 #include "model/progress_fixture.h"
 #include "tank_fixture.h"
@@ -18,35 +17,6 @@
 namespace {
 
 constexpr double Slab = 0.001;
-
-struct TSection {
-  double Area = 0, Inertia = 0;  // the second moment about the centre line
-};
-
-// The closed section lines of a waterplane, integrated in x and y.
-TSection Integrate(const TVeskPolyLineList& Curves) {
-  TSection Result;
-  for (const auto& Curve : Curves) {
-    double A = 0, I = 0;
-    const int N = Curve->FGetNumberOfPoints();
-    for (int i = 0; i < N; ++i) {
-      const T3DCoordinate P = Curve->FGetPoint(i), Q = Curve->FGetPoint((i + 1) % N);
-      const double Cross = double(P.X) * Q.Y - double(Q.X) * P.Y;
-      A += Cross / 2;
-      I += Cross * (double(P.Y) * P.Y + double(P.Y) * Q.Y + double(Q.Y) * Q.Y) / 12;
-    }
-    Result.Area += std::fabs(A);
-    Result.Inertia += std::fabs(I);
-  }
-  return Result;
-}
-
-TSection SectionAt(TVeskTank& Tank, float Z) {
-  TVeskPolyLineList Positive, Negative;
-  Tank.IntersectWithPlane(TVeskPlane{0, 0, 1, -Z}, Positive, Negative);
-  EXPECT_TRUE(Negative.empty());
-  return Integrate(Positive);
-}
 
 TVeskVolumeData SubmergedAt(TVeskTank& Tank, float Z) {
   TVeskVolumeData Data;
@@ -93,7 +63,7 @@ TEST_P(BargeSides, TankIsTheBoxBetweenItsPlanes) {
     const TVeskVolumeData Part = SubmergedAt(Tank, H);
     EXPECT_NEAR(Part.Volume, 2 * 4 * HalfBreadth * H, 1e-3) << H;
     EXPECT_NEAR(Part.Centroid.Z, H / 2, 1e-4) << H;
-    const TSection S = SectionAt(Tank, H);
+    const TTankSection S = TankSectionAt(Tank, H);
     EXPECT_NEAR(S.Area, 2 * 4 * HalfBreadth, 1e-3) << H;
     EXPECT_NEAR(S.Inertia, 4 * std::pow(BargeB, 3) / 12, 1e-3) << H;  // 72
   }
@@ -221,7 +191,7 @@ TEST(TankCompartment, WigleyTankFollowsTheClosedFormsMoreCloselyWithPrecision) {
         const double Area = B * (1 - S * S) * X0 - Slab * (L * (Xi2 - Xi1) / 2);
         const double Inertia = B * B * B / 12 * std::pow(1 - S * S, 3) * XInertia;
         const TVeskVolumeData Part = SubmergedAt(*Box->Tank, float(H));
-        const TSection Section = SectionAt(*Box->Tank, float(H));
+        const TTankSection Section = TankSectionAt(*Box->Tank, float(H));
         const double Errors[3] = {std::fabs(Part.Volume / Volume - 1), std::fabs(Section.Area / Area - 1),
                                   std::fabs(Section.Inertia / Inertia - 1)};
         const std::string Where = std::string(OneSide ? "one side" : "two sides") + ", precision " +
@@ -321,7 +291,7 @@ TEST(TankCompartment, SectionBuildsAStaleCompartmentFirst) {
   auto Craft = Barge(true);
   TVeskTankBoxCompartment* Box = AddBoxTank(*Craft, BargeTank);
   ASSERT_FALSE(Box->Built);
-  const TSection S = SectionAt(*Box->Tank, 1);
+  const TTankSection S = TankSectionAt(*Box->Tank, 1);
   EXPECT_TRUE(Box->Built);
   EXPECT_NEAR(S.Area, 8 * (3 - Slab / 2), 1e-3);
 }
