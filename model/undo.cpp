@@ -136,7 +136,9 @@ bool Undo(TVeskCraft& Model) {
   Model.PreviousUndoPosition = Model.UndoPosition;
   --Model.UndoPosition;
   if (Model.UndoPosition < 0 || Model.UndoPosition >= Model.GetUndoCount()) return false;
-  return Model.GetUndoObject(Model.UndoPosition)->Restore();
+  const bool Restored = Model.GetUndoObject(Model.UndoPosition)->Restore();
+  Model.ShowActivePointInEditor();
+  return Restored;
 }
 
 bool Redo(TVeskCraft& Model) {
@@ -145,7 +147,9 @@ bool Redo(TVeskCraft& Model) {
   Model.PreviousUndoPosition = Model.UndoPosition;
   ++Model.UndoPosition;
   if (Model.UndoPosition < 1 || Model.UndoPosition > Model.GetUndoCount()) return false;
-  return Model.GetUndoObject(Model.UndoPosition - 1)->Restore();
+  const bool Restored = Model.GetUndoObject(Model.UndoPosition - 1)->Restore();
+  Model.ShowActivePointInEditor();
+  return Restored;
 }
 
 bool BeginUndoHistory(TVeskCraft& Model) {
