@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Section.WriteBytes(Data + 2, static_cast<int>(Size - 2));
   Section.ResetPosition();
   const std::vector<THullWindowRecord> Records = ReadHullWindowSection(Section);
-  if (Records.size() > MaxHullWindowRecords || Records.size() * HullWindowRecordSize + 4 > Size - 2) std::abort();
+  if (Records.size() > MaxHullWindowRecords || (!Records.empty() && Records.size() * HullWindowRecordSize + 4 > Size - 2))
+    std::abort();
   for (const THullWindowRecord& Record : Records) {
     TVeskFileBuffer Buffer;
     RecordToBuffer(Record, Buffer);
