@@ -1,0 +1,8 @@
+#pragma once
+// Program texts, file names and language texts on Qt's menus and buttons, where a
+// "&" would otherwise mark an accelerator and vanish.
+
+#include <QString>
+#include <string>
+
+inline QString MenuText(const std::string& Text) { return QString::fromStdString(Text).replace("&", "&&"); }
