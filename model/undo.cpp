@@ -128,6 +128,16 @@ TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
   return Snapshot;
 }
 
+// The same steps as Undo below, without taking them.
+int UndoTarget(const TVeskCraft& Model) {
+  const int Count = Model.GetUndoCount();
+  if (Count == 0 || Model.UndoPosition < 1) return -1;
+  int Position = Model.UndoPosition;
+  if (Position == Count && !Model.GetUndoObject(Count - 1)->IsLastState) ++Position;  // the current state's entry
+  if (Model.PreviousUndoPosition < Position) --Position;
+  return Position - 1 < Count ? Position - 1 : -1;
+}
+
 bool Undo(TVeskCraft& Model) {
   if (Model.GetUndoCount() == 0 || Model.UndoPosition < 1) return false;
   if (Model.UndoPosition == Model.GetUndoCount() && !Model.GetUndoObject(Model.GetUndoCount() - 1)->IsLastState)

@@ -85,7 +85,7 @@ void ReadModelFacts(const TVeskCraft& Model, const TVeskCraftAnalysis* Analysis,
 
   F.UndoCount = Model.GetUndoCount();
   F.UndoPosition = Model.UndoPosition;
-  const TVeskUndoObject* Below = Model.GetUndoObject(Model.UndoPosition - 1);
+  const TVeskUndoObject* Below = Model.GetUndoObject(UndoTarget(Model));
   F.HasUndoDescription = Below != nullptr;
   F.UndoDescription = Below ? Below->GetUndoText() : std::string();
 

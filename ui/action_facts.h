@@ -22,7 +22,8 @@ struct TMainActionFacts {
   // The selection.
   int SelectedItems = 0, SelectedPoints = 0, SelectedEdges = 0, SelectedFaces = 0, SelectedCurves = 0;
   int SelectedMarkers = 0, SelectedLockedPoints = 0;
-  // Undo: the entries, the position, and the description of the entry Undo goes to.
+  // Undo: the entries, the position, and the description of the entry the next
+  // Undo restores.
   int UndoCount = 0, UndoPosition = 0;
   bool HasUndoDescription = false;
   std::string UndoDescription;

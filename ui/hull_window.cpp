@@ -19,6 +19,7 @@
 #include "model/hull_window_layout.h"
 #include "model/undo.h"
 #include "platform/qt/guard_ui.h"
+#include "ui/qt_text.h"
 #include "viewport/shading.h"
 #include "viewport/widget/viewport_widget.h"
 
@@ -185,7 +186,7 @@ void TVeskHullWindow::BuildActions() {
     }
     auto* A = new QAction(QString::fromUtf8(Spec.Caption), this);
     A->setObjectName(Spec.Name);
-    A->setShortcuts(QKeySequence::listFromString(Spec.Keys));
+    A->setShortcuts(KeySequences(Spec.Keys));
     A->setCheckable(Spec.Checked != nullptr);
     // With several hull windows open a window-wide key would be ambiguous (Qt
     // fires none); bound to this window it works in the window that has the focus.

@@ -158,7 +158,7 @@ void TMainForm::BuildStatusBar() {
     auto* Label = new QLabel(QString::fromUtf8(Text), Bar);
     Label->setObjectName(Name);
     Label->setTextFormat(Qt::PlainText);
-    Label->setFixedWidth(Width);
+    Label->setMinimumWidth(Width);
     Label->setFrameShape(QFrame::Panel);
     Label->setFrameShadow(QFrame::Sunken);
     Label->installEventFilter(this);
@@ -201,7 +201,7 @@ void TMainForm::BuildMenus() {
     const TMainActionSpec& Spec = Specs[i];
     auto* A = new QAction(MenuText(Spec.Caption), this);
     A->setObjectName(Spec.Name);
-    A->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(Spec.Keys)));
+    A->setShortcuts(KeySequences(Spec.Keys));
     A->setStatusTip(QString::fromUtf8(Spec.Hint));
     A->setToolTip(QString::fromUtf8(Spec.Caption) + (*Spec.Keys ? " (" + QString::fromUtf8(Spec.Keys) + ")" : ""));
     A->setCheckable(Spec.Checked != nullptr);
@@ -261,6 +261,8 @@ void TMainForm::BuildToolBars() {
     auto* Tool = new QToolBar(QString::fromUtf8(Bar.Caption), this);
     Tool->setObjectName(Bar.Name);
     Tool->setIconSize(QSize(20, 20));
+    // Two rows, so that every button shows in a window of the initial width.
+    if (Bar.Bar == tbDisplay) addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, Tool);
     FToolBars.push_back(Tool);
     std::vector<size_t> Slots;
@@ -599,7 +601,20 @@ void TMainForm::NewWindow() {
   Window->UpdateCaption();
 }
 
-void TMainForm::TileWindows() { FMdiArea->tileSubWindows(); }
+// Qt's grid, read as text: the first window made at the top left, the next to its
+// right (body plan, profile / plan, perspective); Qt itself fills it from the
+// last made.
+void TMainForm::TileWindows() {
+  FMdiArea->tileSubWindows();
+  const std::vector<QMdiSubWindow*> Children = ChildWindows();
+  std::vector<QRect> Tiles;
+  for (const QMdiSubWindow* Child : Children) Tiles.push_back(Child->geometry());
+  std::sort(Tiles.begin(), Tiles.end(), [](const QRect& A, const QRect& B) {
+    return A.top() != B.top() ? A.top() < B.top() : A.left() < B.left();
+  });
+  for (size_t i = 0; i < Children.size(); ++i)
+    if (!Children[i]->isMinimized() && !Children[i]->isMaximized()) Children[i]->setGeometry(Tiles[i]);
+}
 void TMainForm::CascadeWindows() { FMdiArea->cascadeSubWindows(); }
 
 std::vector<QMdiSubWindow*> TMainForm::ChildWindows() const {
@@ -700,7 +715,11 @@ void TMainForm::ApplyWindowPlacement() {
   const TVeskPreferences& P = FModel->GetPreferences();
   const QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
   if (P.MainWindow.Width > 0 && P.MainWindow.Height > 0 && Screen) {
-    const QRect Available = Screen->availableGeometry();
+    // The window's frame stays on the screen too.
+    const QRect Outer = frameGeometry(), Inner = geometry();
+    const QMargins Frame(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+                         Outer.bottom() - Inner.bottom());
+    const QRect Available = Screen->availableGeometry().marginsRemoved(Frame);
     const int Width = std::min(P.MainWindow.Width, Available.width());
     const int Height = std::min(P.MainWindow.Height, Available.height());
     const int Left = std::clamp(P.MainWindow.Left, Available.left(), Available.right() + 1 - Width);
