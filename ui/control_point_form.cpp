@@ -98,6 +98,13 @@ QToolButton& TVeskControlPointForm::StepButton(int Axis, bool Up) {
 }
 
 void TVeskControlPointForm::ShowInactive() {
+  // The first time near the top right corner of the main window, clear of its
+  // menus and tool bars; afterwards wherever the user put it.
+  if (!FPlaced && parentWidget()) {
+    const QRect Owner = parentWidget()->frameGeometry();
+    move(Owner.right() - width() - 24, Owner.top() + 120);
+  }
+  FPlaced = true;
   // A tool window with WA_ShowWithoutActivating appears without taking the focus
   // from the view the user is dragging in.
   show();

@@ -51,4 +51,5 @@ private:
   std::array<QToolButton*, 3> FUpButtons{};
   std::array<QToolButton*, 3> FDownButtons{};
   QCheckBox* FCheckBox1 = nullptr;
+  bool FPlaced = false;
 };
