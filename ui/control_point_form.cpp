@@ -146,6 +146,16 @@ void TVeskControlPointForm::SetActiveControlPoint(TVeskSubdivisionControlPoint* 
     Input->setEnabled(Editable);
 }
 
+void TVeskControlPointForm::Settle(TVeskUndoObject* Undo, bool Done) {
+  if (!Done) {
+    Undo->Delete();
+    SetActiveControlPoint(FPoint);
+    return;
+  }
+  Undo->Accept();
+  Changed();
+}
+
 void TVeskControlPointForm::Changed() {
   FModel.SetBuild(false);
   FModel.SetFileChanged(true);
@@ -172,13 +182,7 @@ void TVeskControlPointForm::CoordinateEntered(int Axis) {
     Point->FSetCoordinate(P);
     Moved = true;
   }
-  if (!Moved) {
-    Undo->Delete();
-    SetActiveControlPoint(FPoint);
-    return;
-  }
-  Undo->Accept();
-  Changed();
+  Settle(Undo, Moved);
 }
 
 void TVeskControlPointForm::Step(int Axis, bool Up) {
@@ -207,11 +211,5 @@ void TVeskControlPointForm::CornerClicked() {
     Point->VertexType = Type;
     Retyped = true;
   }
-  if (!Retyped) {
-    Undo->Delete();
-    SetActiveControlPoint(FPoint);
-    return;
-  }
-  Undo->Accept();
-  Changed();
+  Settle(Undo, Retyped);
 }
