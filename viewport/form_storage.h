@@ -2,15 +2,14 @@
 // TVeskFormStorage: the placement of a dialog window, of its named controls and
 // the view settings of its viewports, as fractions of the screen size, so that a
 // dialog reopens during the same run as the user left it, even after the screen
-// resolution changed. Kept in memory only.
+// resolution changed. Kept in memory only. This is the record; taking it from a
+// window and giving it back is the widget host's (viewport/widget/form_storage.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "viewport/viewport.h"
-
-class QWidget;
 
 enum TWindowState : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
@@ -41,11 +40,10 @@ public:
   int ViewportCount() const { return static_cast<int>(ViewportRecords.size()); }
   int ControlCount() const { return static_cast<int>(ControlRecords.size()); }
 
-  void Clear();
-  // Every named child widget that is not an edit field, combo box or label and
-  // does not fill its parent gets a control record; every viewport window a
-  // viewport record (and a control record unless it fills its parent).
-  void StoreForm(const QWidget& Form);
-  // Controls and viewports without a record keep their state.
-  void RestoreForm(QWidget& Form) const;
+  void Clear() {
+    ClassName.clear();
+    FormName.clear();
+    ViewportRecords.clear();
+    ControlRecords.clear();
+  }
 };

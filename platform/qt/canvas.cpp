@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/qt/bitmap_image.h"
+
 namespace {
 
 Qt::PenStyle ToQtPenStyle(TPenStyle Style) {
@@ -47,7 +49,7 @@ QPolygon ToQPolygon(const TPoint* Points, int Count) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(Bitmap& Target) : FImage(Target.ImageView()) {
+QtCanvas::QtCanvas(Bitmap& Target) : FImage(ImageView(Target)) {
   if (!FImage.isNull()) Begin(FImage);
 }
 
@@ -223,14 +225,14 @@ void QtCanvas::RemoveClip() {
 }
 
 void QtCanvas::DrawBitmap(int X, int Y, const Bitmap& Source) {
-  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(QPoint(X, Y), Source.ImageView());
+  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(QPoint(X, Y), ImageView(Source));
 }
 
 void QtCanvas::StretchBitmap(const TRect& Dest, const Bitmap& Source) {
-  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(ToQRect(Dest), Source.ImageView());
+  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(ToQRect(Dest), ImageView(Source));
 }
 
 void QtCanvas::DrawBitmapRect(const TRect& Dest, const Bitmap& Source, const TRect& SourceRect) {
   if (FPainter.isActive() && !Source.Empty())
-    FPainter.drawImage(ToQRect(Dest), Source.ImageView(), ToQRect(SourceRect));
+    FPainter.drawImage(ToQRect(Dest), ImageView(Source), ToQRect(SourceRect));
 }

@@ -4,12 +4,16 @@
 #include <QScreen>
 
 #include "foundation/geometry_utils.h"
-#include "platform/busy_cursor.h"
+#include "platform/qt/busy_cursor.h"
+#include "platform/qt/canvas_factory.h"
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/message_service.h"
 
 void InstallQtServices() {
   InstallQtMessageService();
   InstallQtBusyCursor();
+  InstallQtFileDialogs();
+  InstallQtCanvasFactory();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetScreenSize(screen->geometry().width(), screen->geometry().height());
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/qt/cursors.h"
+#include "platform/qt/bitmap_image.h"
 #include "platform/qt/canvas.h"
 #include "viewport/widget/viewport_widget.h"
 
@@ -52,7 +53,7 @@ TEST_F(ViewportWindow, ShowsTheRenderedFrame) {
   const QImage Shown = Grab();
   const Bitmap& Frame = W.Viewport().GetPanelBitmap();
   ASSERT_EQ(Frame.Width(), 200);
-  EXPECT_EQ(Bitmap::FromImage(Shown), Frame);
+  EXPECT_EQ(BitmapFromImage(Shown), Frame);
   EXPECT_GT(Scenes, 0);
 }
 
@@ -72,15 +73,15 @@ TEST_F(ViewportWindow, MouseMovesShowTheReadoutWithoutRenderingAgain) {
 }
 
 TEST_F(ViewportWindow, LeavingRestoresThePixelsUnderTheReadoutExactly) {
-  const Bitmap Before = Bitmap::FromImage(Grab());
+  const Bitmap Before = BitmapFromImage(Grab());
   W.Viewport().MouseMove(0, 60, 50);
   W.repaint();
-  EXPECT_NE(Bitmap::FromImage(Grab()), Before);
+  EXPECT_NE(BitmapFromImage(Grab()), Before);
   QEvent Leave(QEvent::Leave);
   QApplication::sendEvent(&W, &Leave);
   W.repaint();
   EXPECT_EQ(W.Viewport().GetCoordinateReadout(), nullptr);
-  EXPECT_EQ(Bitmap::FromImage(Grab()), Before);
+  EXPECT_EQ(BitmapFromImage(Grab()), Before);
 }
 
 TEST_F(ViewportWindow, ResizeFitsTheBoxToTheNewSize) {

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 
+#include "platform/qt/bitmap_image.h"
 #include "platform/qt/cursors.h"
 
 TVeskQtScrollBar::TVeskQtScrollBar(QScrollBar& Bar) : FBar(&Bar) {
@@ -114,10 +115,10 @@ void TVeskViewportWidget::paintEvent(QPaintEvent*) {
     Painter.fillRect(rect(), QColor::fromRgb(ColorToPixel(FViewport->GetColor())));
     return;
   }
-  Painter.drawImage(QPoint(0, 0), Panel.ImageView());
+  Painter.drawImage(QPoint(0, 0), ImageView(Panel));
   if (const Bitmap* Readout = FViewport->GetCoordinateReadout()) {
     const TRect R = FViewport->GetCoordinateReadoutRect();
-    Painter.drawImage(QPoint(R.Left, R.Top), Readout->ImageView());
+    Painter.drawImage(QPoint(R.Left, R.Top), ImageView(*Readout));
   }
 }
 
