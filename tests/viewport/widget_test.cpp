@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/qt/cursors.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/cursors.h"
 #include "viewport/widget/viewport_widget.h"
 
 namespace {
