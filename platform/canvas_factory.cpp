@@ -20,7 +20,7 @@ void SetCanvasFactory(TCanvasFactory* Factory) { GFactory = Factory; }
 TCanvasFactory* GetCanvasFactory() { return GFactory; }
 
 std::unique_ptr<Canvas> CreateBitmapCanvas(Bitmap& Target) {
-  if (!GFactory) return std::make_unique<TBlankCanvas>(Target.Width(), Target.Height());
+  if (!GFactory) return std::make_unique<BlankCanvas>(Target.Width(), Target.Height());
   return GFactory->ForBitmap(Target);
 }
 

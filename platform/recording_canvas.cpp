@@ -39,7 +39,7 @@ std::string SizeText(const Bitmap& Source) {
 
 }  // namespace
 
-RecordingCanvas::RecordingCanvas(int Width, int Height, bool Printer) : TBlankCanvas(Width, Height, Printer) {}
+RecordingCanvas::RecordingCanvas(int Width, int Height, bool Printer) : BlankCanvas(Width, Height, Printer) {}
 
 void RecordingCanvas::Record(const std::string& Name, const std::string& Arguments) {
   Calls.push_back(Name + "(" + Arguments + ")");
@@ -58,57 +58,57 @@ int RecordingCanvas::Count(const std::string& Prefix) const {
 }
 
 void RecordingCanvas::SetPenColor(TColor Color) {
-  TBlankCanvas::SetPenColor(Color);
+  BlankCanvas::SetPenColor(Color);
   Record("SetPenColor", Hex(Color));
 }
 
 void RecordingCanvas::SetPenWidth(int Width) {
-  TBlankCanvas::SetPenWidth(Width);
+  BlankCanvas::SetPenWidth(Width);
   Record("SetPenWidth", Ints({Width}));
 }
 
 void RecordingCanvas::SetPenStyle(TPenStyle Style) {
-  TBlankCanvas::SetPenStyle(Style);
+  BlankCanvas::SetPenStyle(Style);
   Record("SetPenStyle", Ints({Style}));
 }
 
 void RecordingCanvas::SetBrushColor(TColor Color) {
-  TBlankCanvas::SetBrushColor(Color);
+  BlankCanvas::SetBrushColor(Color);
   Record("SetBrushColor", Hex(Color));
 }
 
 void RecordingCanvas::SetBrushStyle(TBrushStyle Style) {
-  TBlankCanvas::SetBrushStyle(Style);
+  BlankCanvas::SetBrushStyle(Style);
   Record("SetBrushStyle", Ints({Style}));
 }
 
 void RecordingCanvas::SetFontName(const std::string& Name) {
-  TBlankCanvas::SetFontName(Name);
+  BlankCanvas::SetFontName(Name);
   Record("SetFontName", Name);
 }
 
 void RecordingCanvas::SetFontSize(int Points) {
-  TBlankCanvas::SetFontSize(Points);
+  BlankCanvas::SetFontSize(Points);
   Record("SetFontSize", Ints({Points}));
 }
 
 void RecordingCanvas::SetFontColor(TColor Color) {
-  TBlankCanvas::SetFontColor(Color);
+  BlankCanvas::SetFontColor(Color);
   Record("SetFontColor", Hex(Color));
 }
 
 void RecordingCanvas::SetFontStyle(TFontStyles Style) {
-  TBlankCanvas::SetFontStyle(Style);
+  BlankCanvas::SetFontStyle(Style);
   Record("SetFontStyle", Ints({Style}));
 }
 
 void RecordingCanvas::MoveTo(int X, int Y) {
-  TBlankCanvas::MoveTo(X, Y);
+  BlankCanvas::MoveTo(X, Y);
   Record("MoveTo", Ints({X, Y}));
 }
 
 void RecordingCanvas::LineTo(int X, int Y) {
-  TBlankCanvas::LineTo(X, Y);
+  BlankCanvas::LineTo(X, Y);
   Record("LineTo", Ints({X, Y}));
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/blank_canvas.h"
 
-class RecordingCanvas : public TBlankCanvas {
+class RecordingCanvas : public BlankCanvas {
 public:
   explicit RecordingCanvas(int Width = 640, int Height = 480, bool Printer = false);
 

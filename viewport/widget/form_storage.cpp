@@ -69,7 +69,8 @@ void StoreForm(TVeskFormStorage& Storage, const QWidget& Form) {
     const std::string Name = Child->objectName().toStdString();
     if (KeepsPlacement(*Child)) {
       const QRect R = Child->geometry();
-      Storage.ControlRecords.push_back(TVeskCompStorage{Name, R.width() / SW, R.height() / SH, R.left() / SW, R.top() / SH});
+      Storage.ControlRecords.push_back(
+          TVeskCompStorage{Name, R.width() / SW, R.height() / SH, R.left() / SW, R.top() / SH});
     }
     if (const auto* Host = qobject_cast<const TVeskViewportWidget*>(Child)) {
       const TVeskViewport& V = Host->Viewport();
