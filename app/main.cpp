@@ -12,30 +12,36 @@
 #include "analysis/stability/criteria_list.h"
 #include "model/craft.h"
 #include "model/model_file.h"
+#include "platform/qt/guard_ui.h"
 #include "platform/qt/startup.h"
 #include "viewport/widget/viewport_widget.h"
 
 namespace {
 
-// The hull window's viewport events, as the model expects them.
+// The hull window's viewport events, as the model expects them; each runs guarded,
+// so that a failing model operation is told and the window goes on.
 void ConnectViewport(TVeskViewport& Viewport, TVeskCraft& Model) {
-  Viewport.OnRedraw = [&Model](TVeskViewport* Sender) { Model.Draw(*Sender); };
+  Viewport.OnRedraw = [&Model](TVeskViewport* Sender) { GuardUi([&] { Model.Draw(*Sender); }); };
   Viewport.OnRequestExtents = [&Model](TVeskViewport* Sender, T3DCoordinate& Min, T3DCoordinate& Max) {
-    Model.Extents(Min, Max);
-    if (Sender->GetViewType() == fvBodyplan) Min.Y = -Max.Y;  // both sides fit
+    GuardUi([&] {
+      Model.Extents(Min, Max);
+      if (Sender->GetViewType() == fvBodyplan) Min.Y = -Max.Y;  // both sides fit
+    });
   };
   Viewport.OnMouseDown = [&Model](TVeskViewport* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    bool picked = false;
-    if (Sender->GetViewportMode() == vmWireFrame) Model.MouseDown(*Sender, Button, picked, X, Y, Shift);
+    GuardUi([&] {
+      bool picked = false;
+      if (Sender->GetViewportMode() == vmWireFrame) Model.MouseDown(*Sender, Button, picked, X, Y, Shift);
+    });
   };
   Viewport.OnMouseMove = [&Model](TVeskViewport* Sender, TShiftState Shift, int X, int Y) {
-    Model.MouseMove(*Sender, Shift, X, Y);
+    GuardUi([&] { Model.MouseMove(*Sender, Shift, X, Y); });
   };
   Viewport.OnMouseUp = [&Model](TVeskViewport* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    Model.MouseUp(*Sender, Button, Shift, X, Y);
+    GuardUi([&] { Model.MouseUp(*Sender, Button, Shift, X, Y); });
   };
   Viewport.OnKeyUp = [&Model](TVeskViewport* Sender, uint16_t& Key, TShiftState Shift) {
-    Model.KeyUp(*Sender, Key, Shift);
+    GuardUi([&] { Model.KeyUp(*Sender, Key, Shift); });
   };
   Model.RegisterViewport(&Viewport);
 }

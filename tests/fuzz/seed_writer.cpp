@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/craft_analysis.h"
@@ -47,6 +48,7 @@
 #include "model/part_file.h"
 #include "model/project_settings.h"
 #include "model/wind_silhouette.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -179,6 +181,17 @@ void WriteGeometrySeeds(const TSeedFolder& Seeds) {
 }
 
 // A tank of one box compartment in the tanks' group, and a load case that holds it.
+// Pictures as the program saves them: odd widths pad their rows.
+void WritePictureSeeds(const TSeedFolder& Seeds) {
+  for (const auto& [Name, Width, Height] : {std::tuple{"pixel", 1, 1}, {"odd_rows", 5, 3}, {"wide", 17, 2}}) {
+    Bitmap Picture(Width, Height, RGBColor(40, 120, 200));
+    Picture.SetPixel(0, 0, clRed);
+    Picture.SetPixel(Width - 1, Height - 1, clLime);
+    const std::vector<uint8_t> Bytes = Picture.EncodeBmp();
+    Seeds.Put("bmp", Name, {}, Bytes);
+  }
+}
+
 void AddTankAndLoadCase(TVeskCraftAnalysis& Analysis) {
   auto* Tank = new TVeskTank(&Analysis);
   Analysis.TankList.AddTank(Tank);
@@ -389,6 +402,7 @@ int main(int argc, char** argv) {
   WriteFoundationSeeds(Seeds);
   WriteGeometrySeeds(Seeds);
   WriteCriteriaSeeds(Seeds);
+  WritePictureSeeds(Seeds);
   auto Model = std::make_unique<TVeskCraft>();
   TVeskCraftAnalysis& Analysis = AttachAnalysis(*Model);
   AddTankAndLoadCase(Analysis);
