@@ -6,7 +6,6 @@
 
 #include "model/craft.h"
 #include "model/preferences.h"
-#include "model/undo.h"
 
 namespace {
 
@@ -60,11 +59,4 @@ void TVeskEdit::GeometryChanged(bool TopologyChanged) {
 
 void TVeskEdit::FireGeometryInfo() {
   if (Model.OnUpdateGeometryInfo) Model.OnUpdateGeometryInfo(this);
-}
-
-void TVeskEdit::Settle(TVeskUndoObject* Undo, bool Changed) {
-  if (Changed)
-    Undo->Accept();
-  else
-    Undo->Delete();
 }

@@ -36,6 +36,7 @@
 #include "model/undo.h"
 #include "platform/color_chooser.h"
 #include "platform/input_query.h"
+#include "platform/qt/bitmap_image.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/form_translation.h"
 #include "platform/qt/guard_ui.h"
@@ -396,7 +397,7 @@ void TMainForm::BindModelEvents() {
   M.OnApplyHullWindowLayout = [this] { ApplyHullWindowLayout(); };
   M.CapturePreview = [this] {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return Bitmap::FromImage(grab().toImage());
+    return BitmapFromImage(grab().toImage());
   };
   M.GetPreferences().OnRead = [this] { ApplyWindowPlacement(); };
   M.GetPreferences().OnBeforeSave = [this] { StoreWindowPlacement(); };

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "viewport/widget/viewport_widget.h"
@@ -63,7 +65,7 @@ TEST(FormStorage, NewStorageIsEmpty) {
 TEST(FormStorage, StoresPlacementsAsScreenFractions) {
   TestDialog D;
   TVeskFormStorage S;
-  S.StoreForm(D);
+  StoreForm(S, D);
   const QSize Screen = (D.screen() ? D.screen() : QGuiApplication::primaryScreen())->geometry().size();
   EXPECT_EQ(S.ClassName, "QWidget");
   EXPECT_EQ(S.FormName, "TestDialog");
@@ -82,6 +84,35 @@ TEST(FormStorage, StoresPlacementsAsScreenFractions) {
   EXPECT_EQ(S.ViewportRecords[0].Name, "Viewport1");
 }
 
+// A layout with margins places its only widget inside them: that widget fills
+// its parent all the same. Widgets that share a layout do not.
+TEST(FormStorage, AWidgetALayoutStretchesOverItsParentGetsNoRecord) {
+  QWidget Form;
+  Form.setObjectName("LayoutDialog");
+  auto* Outer = new QVBoxLayout(&Form);
+  Outer->setContentsMargins(9, 7, 9, 7);
+  auto* Client = new QFrame;
+  Client->setObjectName("Client1");
+  Outer->addWidget(Client);
+  auto* Row = new QHBoxLayout(Client);
+  Row->setContentsMargins(4, 4, 4, 4);
+  auto* Left = new QFrame;
+  auto* Right = new QFrame;
+  Left->setObjectName("Left1");
+  Right->setObjectName("Right1");
+  Row->addWidget(Left);
+  Row->addWidget(Right);
+  Form.resize(400, 300);
+  Outer->activate();
+  Row->activate();
+  ASSERT_NE(Client->geometry(), Form.contentsRect()) << "the margins frame the client";
+  TVeskFormStorage S;
+  S.StoreForm(Form);
+  EXPECT_EQ(FindControl(S, "Client1"), nullptr);
+  EXPECT_NE(FindControl(S, "Left1"), nullptr);
+  EXPECT_NE(FindControl(S, "Right1"), nullptr);
+}
+
 TEST(FormStorage, RestoresTheDialogAsTheUserLeftIt) {
   TVeskFormStorage S;
   {
@@ -92,10 +123,10 @@ TEST(FormStorage, RestoresTheDialogAsTheUserLeftIt) {
     D.Perspective->Viewport().SetElevation(15);
     D.Perspective->Viewport().SetViewportMode(vmShade);
     D.Bodyplan->Viewport().SetViewType(fvBodyplan);
-    S.StoreForm(D);
+    StoreForm(S, D);
   }
   TestDialog D;
-  S.RestoreForm(D);
+  RestoreForm(S, D);
   EXPECT_EQ(D.geometry(), QRect(120, 90, 500, 320));
   EXPECT_EQ(D.Panel->geometry(), QRect(12, 14, 140, 90));
   EXPECT_EQ(D.Edit->geometry(), QRect(10, 120, 100, 20));
@@ -115,7 +146,7 @@ TEST(FormStorage, AStoredBodyPlanTakesOnlyTypeAndMode) {
   TestDialog D;
   const QRect Before = D.Panel->geometry();
   S.Width = S.Height = 0.5f;
-  S.RestoreForm(D);
+  RestoreForm(S, D);
   const TVeskViewport& V = D.Perspective->Viewport();
   EXPECT_EQ(V.GetViewType(), fvBodyplan);
   EXPECT_EQ(V.GetViewportMode(), vmShadeZebra);
