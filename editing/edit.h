@@ -31,7 +31,8 @@ public:
   TVeskCraft& Model;
   // Not owned; nullptr (no dialogs) cancels every parameter dialog.
   TVeskEditDialogs* Dialogs = nullptr;
-  TVeskCopyPointValuesDialog CopyValuesDialog;
+  // The copy-values choice persists from one use to the next during the run.
+  TVeskAxisTicks CopyValuesTicks;
 
   // --- recent files (edit.cpp) ---------------------------------------------------
   // Most recent first, at most MaxRecentFiles, names without extension.
@@ -82,6 +83,12 @@ public:
   void PointsUnlock();
   void PointsUnlockAll();
   void PointAlign();
+
+  // --- undo (edit_undo.cpp) ----------------------------------------------------------
+  // Lists the undo entries with the current state as the last one and returns the
+  // model to the entry the user selects; Cancel leaves the list and its position
+  // as they were.
+  void ShowUndoHistory();
 
   // --- markers, critical points and flow lines (edit_selection.cpp) -----------------
   void AddMarker(TVeskMarker* Marker);
