@@ -32,22 +32,23 @@ char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + '
 
 // ---- units ----
 
-// A unit of the table of the global section: metric ones in metres, imperial ones
-// in feet, so that a file in the model's own system keeps its numbers exactly.
+// A unit of the table of the global section, in metres (for a metric model) and,
+// when it is an imperial unit, in feet (for an imperial model, so that its numbers
+// stay exact). A metric unit becomes feet by the program's own foot.
 struct TIGESUnit {
   int32_t Flag;
   const char* Name;
   const char* OtherName;
-  TVeskUnitSystem System;
-  long double Size;
+  long double Metres;
+  long double Feet;  // 0 for a metric unit
 };
 
 constexpr TIGESUnit IGESUnits[] = {
-    {1, "IN", "INCH", usImperial, 1.0L / 12},  {2, "MM", "", usMetric, 0.001L},
-    {4, "FT", "", usImperial, 1},              {5, "MI", "", usImperial, 5280},
-    {6, "M", "", usMetric, 1},                 {7, "KM", "", usMetric, 1000},
-    {8, "MIL", "", usImperial, 1.0L / 12000},  {9, "UM", "", usMetric, 1e-6L},
-    {10, "CM", "", usMetric, 0.01L},           {11, "UIN", "", usImperial, 1.0L / 12e6L},
+    {1, "IN", "INCH", 0.0254L, 1.0L / 12},      {2, "MM", "", 0.001L, 0},
+    {4, "FT", "", 0.3048L, 1},                  {5, "MI", "", 1609.344L, 5280},
+    {6, "M", "", 1, 0},                         {7, "KM", "", 1000, 0},
+    {8, "MIL", "", 2.54e-5L, 1.0L / 12000},     {9, "UM", "", 1e-6L, 0},
+    {10, "CM", "", 0.01L, 0},                   {11, "UIN", "", 2.54e-8L, 1.0L / 12e6L},
 };
 // The flag that lets the unit's name say which unit it is.
 constexpr int32_t NamedUnitFlag = 3;
@@ -63,8 +64,8 @@ const TIGESUnit* FindUnit(std::string_view FlagText, std::string_view Name) {
 }
 
 long double ModelUnitsPer(const TIGESUnit& Unit, TVeskUnitSystem Model) {
-  if (Unit.System == Model) return Unit.Size;
-  return Model == usMetric ? Unit.Size * MetresPerFoot : Unit.Size / MetresPerFoot;
+  if (Model == usMetric) return Unit.Metres;
+  return Unit.Feet > 0 ? Unit.Feet : Unit.Metres / MetresPerFoot;
 }
 
 // ---- directory ----
