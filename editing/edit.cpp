@@ -23,8 +23,13 @@ bool SameText(const std::string& A, const std::string& B) {
 
 }  // namespace
 
-bool TVeskCopyPointValuesDialog::Execute(TVeskEditDialogs* Dialogs) {
-  return Dialogs && Dialogs->ExecuteCopyValues(Ticks);
+TVeskPlane PrincipalPlane(TVeskInsertPlaneKind Kind, float Distance) {
+  TVeskPlane Plane;
+  Plane.a = Kind == ipTransverse ? 1.0f : 0.0f;
+  Plane.b = Kind == ipVertical ? 1.0f : 0.0f;
+  Plane.c = Kind == ipHorizontal ? 1.0f : 0.0f;
+  Plane.d = -Distance;
+  return Plane;
 }
 
 TVeskEdit::TVeskEdit(TVeskCraft& AModel) : Model(AModel) {}
