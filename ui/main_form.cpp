@@ -41,6 +41,7 @@
 #include "platform/qt/form_translation.h"
 #include "platform/qt/guard_ui.h"
 #include "ui/control_point_form.h"
+#include "ui/dialogs/qt_edit_dialogs.h"
 #include "ui/controls/num_input.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/hull_window.h"
@@ -105,6 +106,8 @@ TMainForm::TMainForm(std::vector<std::string> CommandLine, QWidget* Parent)
   FModel = std::make_unique<TVeskCraft>();
   FAnalysis = &AttachAnalysis(*FModel);
   FEdit = std::make_unique<TVeskEdit>(*FModel);
+  FEditDialogs = std::make_unique<TQtEditDialogs>(this);
+  FEdit->Dialogs = FEditDialogs.get();
   FControlPointForm = new TVeskControlPointForm(*FModel, this);
   FModel->ControlPointEditor = FControlPointForm;
 
@@ -137,6 +140,7 @@ TMainForm::~TMainForm() {
   FModel->GetPreferences().OnBeforeSave = nullptr;
   delete FControlPointForm;
   FEdit.reset();
+  FEditDialogs.reset();
   FModel.reset();
 }
 
