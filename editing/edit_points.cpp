@@ -119,12 +119,12 @@ void TVeskEdit::PointCollapse() {
 
 void TVeskEdit::CopyValues() {
   const std::vector<TVeskSubdivisionControlPoint*> Points = SelectedPoints(Model.GetSurface());
-  if (Points.size() < 2 || !CopyValuesDialog.Execute(Dialogs)) return;
+  if (Points.size() < 2 || !Dialogs || !Dialogs->ExecuteCopyValues(CopyValuesTicks)) return;
   CreateUndoObject(Model, Userstring(483), true);
   TBusyCursor Busy;
   const T3DCoordinate Source = Points.front()->FGetCoordinate();
   for (size_t i = 1; i < Points.size(); ++i)
-    Points[i]->FSetCoordinate(TakeTicked(Points[i]->FGetCoordinate(), Source, CopyValuesDialog.Ticks));
+    Points[i]->FSetCoordinate(TakeTicked(Points[i]->FGetCoordinate(), Source, CopyValuesTicks));
   GeometryChanged(false);
 }
 
@@ -179,12 +179,7 @@ void TVeskEdit::InsertPlane() {
   TBusyCursor Busy;
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   const int Before = Surface.FGetNumberOfControlPoints();
-  TVeskPlane Plane;
-  Plane.a = Values.Kind == ipTransverse ? 1.0f : 0.0f;
-  Plane.b = Values.Kind == ipVertical ? 1.0f : 0.0f;
-  Plane.c = Values.Kind == ipHorizontal ? 1.0f : 0.0f;
-  Plane.d = -Values.Distance;
-  Surface.InsertPlanePoints(Plane, Values.AddControlCurve);
+  Surface.InsertPlanePoints(PrincipalPlane(Values.Kind, Values.Distance), Values.AddControlCurve);
   const bool Inserted = Surface.FGetNumberOfControlPoints() > Before;
   Undo.Settle(Inserted);
   if (Inserted) GeometryChanged(true);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/craft_analysis.h"
@@ -42,11 +43,14 @@
 #include "model/critical_point.h"
 #include "model/display.h"
 #include "model/flowline.h"
+#include "model/hull_window_layout.h"
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/part_file.h"
 #include "model/project_settings.h"
 #include "model/wind_silhouette.h"
+#include "platform/bitmap.h"
+#include "viewport/viewport.h"
 
 namespace {
 
@@ -152,6 +156,13 @@ void WriteGeometrySeeds(const TSeedFolder& Seeds) {
     Curve.SaveBinary(Buffer);
     Line.SaveBinary(Buffer);
     Seeds.Put("spline_record", VersionName(Version), {uint8_t(Version)}, Buffer);
+    // The marker file of the marker export; the import's reader byte 3 picks it.
+    TVeskFileBuffer Markers;
+    Markers.WriteVersion(Version);
+    Markers.WriteInt32(2);
+    Curve.SaveBinary(Markers);
+    Line.SaveBinary(Markers);
+    Seeds.Put("marker_import", "markers_" + VersionName(Version), {3}, Markers);
   }
   for (TVeskFileVersion Version : SeedVersions) {
     TVeskSubdivisionSurface Surface;
@@ -179,6 +190,17 @@ void WriteGeometrySeeds(const TSeedFolder& Seeds) {
 }
 
 // A tank of one box compartment in the tanks' group, and a load case that holds it.
+// Pictures as the program saves them: odd widths pad their rows.
+void WritePictureSeeds(const TSeedFolder& Seeds) {
+  for (const auto& [Name, Width, Height] : {std::tuple{"pixel", 1, 1}, {"odd_rows", 5, 3}, {"wide", 17, 2}}) {
+    Bitmap Picture(Width, Height, RGBColor(40, 120, 200));
+    Picture.SetPixel(0, 0, clRed);
+    Picture.SetPixel(Width - 1, Height - 1, clLime);
+    const std::vector<uint8_t> Bytes = Picture.EncodeBmp();
+    Seeds.Put("bmp", Name, {}, Bytes);
+  }
+}
+
 void AddTankAndLoadCase(TVeskCraftAnalysis& Analysis) {
   auto* Tank = new TVeskTank(&Analysis);
   Analysis.TankList.AddTank(Tank);
@@ -376,6 +398,35 @@ void WriteModelFileSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraft
   }
 }
 
+// Hull-window layouts as the main window writes them, placed in a client area of
+// 993 x 497 (the two selector bytes).
+void WriteLayoutSeeds(const TSeedFolder& Seeds) {
+  const auto Window = [](TVeskViewType View, const THullWindowPlacement& Placement) {
+    TVeskFileBuffer Buffer;
+    WriteHullWindowPlacement(Buffer, Placement);
+    TVeskViewport Viewport;
+    Viewport.SetFrameSize(400, 200);
+    Viewport.SetViewType(View);
+    Viewport.InitializeViewport(SetCoordinate(0, -1, 0), SetCoordinate(10, 1, 2));
+    Viewport.SaveSettings(Buffer);
+    THullWindowRecord Record{};
+    BufferToRecord(Buffer, Record);
+    return Record;
+  };
+  const std::vector<uint8_t> Client = {62, 31};
+  const auto Put = [&](const std::string& Name, const std::vector<THullWindowRecord>& Records) {
+    TVeskFileBuffer Section;
+    WriteHullWindowSection(Section, Records);
+    Seeds.Put("hull_window_layout", Name, Client, Section);
+  };
+  Put("empty", {});
+  Put("tiled_four", {Window(fvBodyplan, {hwsNormal, 0, 0, 0.5f, 0.5f}), Window(fvProfile, {hwsNormal, 0, 0.5f, 0.5f, 0.5f}),
+                     Window(fvPlan, {hwsNormal, 0.5f, 0, 0.5f, 0.5f}),
+                     Window(fvPerspective, {hwsNormal, 0.5f, 0.5f, 0.5f, 0.5f})});
+  Put("maximized_last", {Window(fvPlan, {hwsMinimized, 0.1f, 0.1f, 0.3f, 0.3f}),
+                         Window(fvProfile, {hwsMaximized, 0.2f, 0.25f, 0.5f, 0.5f})});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -388,7 +439,9 @@ int main(int argc, char** argv) {
   SetSectionClock([] { return 45000.5; });
   WriteFoundationSeeds(Seeds);
   WriteGeometrySeeds(Seeds);
+  WriteLayoutSeeds(Seeds);
   WriteCriteriaSeeds(Seeds);
+  WritePictureSeeds(Seeds);
   auto Model = std::make_unique<TVeskCraft>();
   TVeskCraftAnalysis& Analysis = AttachAnalysis(*Model);
   AddTankAndLoadCase(Analysis);
