@@ -1,94 +1,12 @@
 // Tanks in the model's views, on the viewport core without a window: drawn after
 // the surface, picked in wireframe views only, left alone while a control point is
-// dragged, labelled where the shading does not hide them; and pictures of two
-// tanks (one selected, one in error) in the barge and the Wigley hull compared with
-// references made by this code and checked by eye. Set KORVA_WRITE_REFERENCES=1 to
-// write the references anew.
+// dragged, labelled where the shading does not hide them.
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "analysis/hydrostatic_calc.h"
-#include "model/craft_drawing_fixture.h"
 #include "model/progress_fixture.h"
-#include "support/picture_compare.h"
-#include "tank_fixture.h"
-
-namespace {
-
-std::string PenColor(TColor Color) {
-  char Text[32];
-  std::snprintf(Text, sizeof Text, "SetPenColor(0x%06X)", static_cast<unsigned>(Color));
-  return Text;
-}
-
-int FirstCall(const RecordingCanvas& Canvas, const std::string& Prefix) {
-  for (size_t I = 0; I < Canvas.Calls.size(); ++I)
-    if (Canvas.Calls[I].rfind(Prefix, 0) == 0) return static_cast<int>(I);
-  return -1;
-}
-
-bool HasText(const RecordingCanvas& Canvas, const std::string& Text) {
-  for (const std::string& Call : Canvas.Calls)
-    if (Call.rfind("TextOut(", 0) == 0 && Call.find("\"" + Text + "\"") != std::string::npos) return true;
-  return false;
-}
-
-constexpr TColor FuelColor = 0x2080C0, BallastColor = 0xC08020, HullCreaseColor = 0x123456;
-
-// A hull with two tanks: "Fuel", built from the hull with an automatic sounding
-// pipe, and "Ballast", whose stored mesh lost a face (as a model file may bring
-// it: in error, shown with its open edges) with a manual pipe.
-struct TTankScene {
-  std::unique_ptr<TVeskCraft> Craft;
-  TVeskTank* Fuel = nullptr;
-  TVeskTank* Ballast = nullptr;
-};
-
-TTankScene MakeScene(bool Wigley) {
-  TTankScene Scene;
-  Scene.Craft = MakeHullCraft();
-  TVeskCraft& Craft = *Scene.Craft;
-  TBoxEntries Fuel{"4", "8", "0", "SHELL", "SHELL", "SHELL", "2.5"}, Ballast{"12", "16", "0", "SHELL", "SHELL", "SHELL", "3"};
-  if (Wigley) {
-    SetMainDimensions(Craft, 40, 4, 2.5f);
-    BuildWigley(Craft, 40, 4, 2.5f, true);
-    Fuel = {"12", "24", "0", "SHELL", "SHELL", "SHELL", "2.5"};
-    Ballast = {"26", "32", "0", "SHELL", "SHELL", "SHELL", "2.0"};
-  } else {
-    SetMainDimensions(Craft, 20, 6, 2);
-    BuildBox(Craft, 20, 6, 4, true);
-  }
-  Craft.GetDisplay().SetShowControlNet(false);
-  Craft.GetDisplay().SetShowHydrostaticData(false);
-  Craft.GetPreferences().CreaseColor = HullCreaseColor;
-  TVeskTankBoxCompartment* FuelBox = AddBoxTank(Craft, Fuel, tpBothSides, "Fuel");
-  Scene.Fuel = FuelBox->Tank;
-  Scene.Fuel->Color = FuelColor;
-  Scene.Fuel->SoundingPipe.Manual = false;
-  TVeskTankBoxCompartment* BallastBox = AddBoxTank(Craft, Ballast, tpBothSides, "Ballast");
-  Scene.Ballast = BallastBox->Tank;
-  Scene.Ballast->Color = BallastColor;
-  BallastBox->GetVolume();
-  {
-    TVeskPolyMeshOperation Operation(*BallastBox->Mesh);
-    BallastBox->Mesh->FGetFace(BallastBox->Mesh->FGetNumberOfFaces() - 1)->Delete();
-  }
-  BallastBox->Error = true;  // as the reader marks a stored mesh that is not closed
-  const T3DCoordinate C = BallastBox->Centroid;
-  Scene.Ballast->SoundingPipe.Curve.Add(SetCoordinate(C.X, C.Y + 0.5f, 0.3f));
-  Scene.Ballast->SoundingPipe.Curve.Add(SetCoordinate(C.X, C.Y + 0.5f, 3.5f));
-  return Scene;
-}
-
-class TankViewTest : public testing::Test {
-protected:
-  void SetUp() override { UseEmptyConfigFolder(); }
-  TScriptedMessages Messages;
-};
-
-}  // namespace
+#include "tank_view_fixture.h"
 
 TEST_F(TankViewTest, TanksAreDrawnAfterTheSurfaceWithTheirPipesAndLabels) {
   TTankScene Scene = MakeScene(false);
@@ -211,39 +129,3 @@ TEST_F(TankViewTest, ShadingHidesTheLabelOfATankInsideTheHull) {
   }
 }
 
-// ---- pictures ---------------------------------------------------------------------
-
-namespace {
-
-constexpr int PictureW = 320, PictureH = 200;
-
-struct TPictureCase {
-  const char* Name;
-  bool Wigley;
-  TVeskViewportmode Mode;
-};
-
-class TankPictures : public TankViewTest, public testing::WithParamInterface<TPictureCase> {};
-
-}  // namespace
-
-TEST_P(TankPictures, MatchTheReference) {
-  const TPictureCase Case = GetParam();
-  TTankScene Scene = MakeScene(Case.Wigley);
-  Scene.Fuel->SetSelected(true);
-  TModelView View(*Scene.Craft, fvPerspective, PictureW, PictureH);
-  View.Viewport.SetViewportMode(Case.Mode);
-  View.Viewport.ZoomExtents();
-  View.Viewport.Paint();
-  const Bitmap& Actual = View.Viewport.GetPanelBitmap();
-  EXPECT_GT(DifferentPixels(Actual, Bitmap(PictureW, PictureH, Actual.GetPixel(0, 0))), 500) << "empty picture";
-  ExpectMatchesReference(Actual, TestDataDir() / "analysis" / (std::string("tank_") + Case.Name + ".png"),
-                         PictureW * PictureH / 400);
-}
-
-INSTANTIATE_TEST_SUITE_P(Views, TankPictures,
-                         testing::Values(TPictureCase{"barge_wireframe", false, vmWireFrame},
-                                         TPictureCase{"barge_shaded", false, vmShade},
-                                         TPictureCase{"wigley_wireframe", true, vmWireFrame},
-                                         TPictureCase{"wigley_shaded", true, vmShade}),
-                         [](const testing::TestParamInfo<TPictureCase>& Info) { return std::string(Info.param.Name); });
