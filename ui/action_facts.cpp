@@ -75,7 +75,8 @@ void ReadModelFacts(const TVeskCraft& Model, const TVeskCraftAnalysis* Analysis,
   F.CriticalPoints = Model.GetCriticalPointCount();
   ReadTanks(Analysis, F);
 
-  F.SelectedItems = Model.GetSelectedItemCount() + (Analysis ? Analysis->SelectedTanks.Count() : 0);
+  // Tanks are counted with the model's items, through its attachments.
+  F.SelectedItems = Model.GetSelectedItemCount();
   F.SelectedPoints = Model.GetSelectedControlPointCount();
   F.SelectedEdges = Model.GetSelectedControlEdgeCount();
   F.SelectedFaces = Model.GetSelectedControlFaceCount();
