@@ -19,18 +19,6 @@ inline std::string PenColor(TColor Color) {
   return Text;
 }
 
-inline int FirstCall(const RecordingCanvas& Canvas, const std::string& Prefix) {
-  for (size_t I = 0; I < Canvas.Calls.size(); ++I)
-    if (Canvas.Calls[I].rfind(Prefix, 0) == 0) return static_cast<int>(I);
-  return -1;
-}
-
-inline bool HasText(const RecordingCanvas& Canvas, const std::string& Text) {
-  for (const std::string& Call : Canvas.Calls)
-    if (Call.rfind("TextOut(", 0) == 0 && Call.find("\"" + Text + "\"") != std::string::npos) return true;
-  return false;
-}
-
 inline constexpr TColor FuelColor = 0x2080C0, BallastColor = 0xC08020, HullCreaseColor = 0x123456;
 
 struct TTankScene {
@@ -75,9 +63,7 @@ inline TTankScene MakeScene(bool Wigley) {
   return Scene;
 }
 
-class TankViewTest : public testing::Test {
-protected:
-  void SetUp() override { UseEmptyConfigFolder(); }
-  TScriptedMessages Messages;
-};
+// The model views' fixture, for its configuration folder, scripted messages and
+// the helpers that read recorded calls; the scenes bring models of their own.
+class TankViewTest : public CraftViewTest {};
 
