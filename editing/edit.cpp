@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "model/craft.h"
+#include "model/preferences.h"
+#include "model/undo.h"
 
 namespace {
 
@@ -33,12 +35,15 @@ TVeskPlane PrincipalPlane(TVeskInsertPlaneKind Kind, float Distance) {
 
 TVeskEdit::TVeskEdit(TVeskCraft& AModel) : Model(AModel) {}
 
+int TVeskEdit::GetRecentFileCount() const { return static_cast<int>(Model.GetPreferences().RecentFiles.size()); }
+
 std::string TVeskEdit::GetRecentFile(int Index) const {
   if (Index < 0 || Index >= GetRecentFileCount()) return {};
-  return RecentFiles[static_cast<size_t>(Index)];
+  return Model.GetPreferences().RecentFiles[static_cast<size_t>(Index)];
 }
 
 void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
+  std::vector<std::string>& RecentFiles = Model.GetPreferences().RecentFiles;
   const std::string Name = std::filesystem::path(Trimmed(FileName)).replace_extension().string();
   const auto Found = std::find_if(RecentFiles.begin(), RecentFiles.end(),
                                   [&](const std::string& Entry) { return SameText(Entry, Name); });

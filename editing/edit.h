@@ -35,10 +35,11 @@ public:
   TVeskAxisTicks CopyValuesTicks;
 
   // --- recent files (edit.cpp) ---------------------------------------------------
-  // Most recent first, at most MaxRecentFiles, names without extension.
+  // The preferences' list, so that the files opened here are the ones stored and
+  // read back at the next start: most recent first, at most MaxRecentFiles, names
+  // without extension.
   static constexpr int MaxRecentFiles = 10;
-  std::vector<std::string> RecentFiles;
-  int GetRecentFileCount() const { return static_cast<int>(RecentFiles.size()); }
+  int GetRecentFileCount() const;
   // Empty outside the list.
   std::string GetRecentFile(int Index) const;
   void AddToRecentFiles(const std::string& FileName);

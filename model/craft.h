@@ -21,11 +21,13 @@
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
 #include "geometry/subdivision/base.h"
+#include "model/hull_window_layout.h"
 #include "model/precision_type.h"
 #include "platform/bitmap.h"
 #include "viewport/viewport.h"
 
 class TVeskBackgroundImageData;
+class TVeskControlPointEditor;
 class TVeskCraftAttachment;
 class TVeskBackgroundImageLink;
 class TVeskCraftBase;
@@ -49,9 +51,6 @@ class TVeskViewport;
 class TVeskUndoObject;
 class TVeskFileBuffer;
 class TJpegImage;
-
-// One hull window's stored placement and viewport settings.
-using THullWindowRecord = std::array<uint8_t, 68>;
 
 // The progress bar of the main window's status bar, as far as the model uses it.
 // Long loops drive it through TVeskProgress (model/progress.h).
@@ -101,7 +100,15 @@ public:
   uint8_t GetEditMode() const { return FEditMode; }
   void SetEditMode(uint8_t Value);
   TVeskSubdivisionControlPoint* GetActiveControlPoint() const { return FActiveControlPoint; }
+  // A new point is handed to the control-point editor, which is shown (without
+  // taking the focus) for a point and hidden for none; the same point again only
+  // refreshes the editor, as every drag step and arrow nudge does.
   void SetActiveControlPoint(TVeskSubdivisionControlPoint* Point);
+  // The floating editor of the active point's coordinates. Not owned (the model
+  // cannot own a window); nullptr while none is installed. Undo and redo refresh
+  // and show it when they bring back an active point.
+  TVeskControlPointEditor* ControlPointEditor = nullptr;
+  void ShowActivePointInEditor();
   // The model has a file of its own (opened or saved).
   bool FilenameSet = false;
   // The user refused to save an older file in the current version.
@@ -311,6 +318,11 @@ public:
   // opened, kept as stored until hull windows exist to take them; written after
   // the model by the file writer from version 3.11.
   std::vector<THullWindowRecord> HullWindowRecords;
+  // The open hull windows' side of it (empty while none exist): the file writer
+  // asks them for their records before every save, and the reader hands them the
+  // records after every open, whichever command saves or opens.
+  std::function<void()> OnStoreHullWindowLayout;
+  std::function<void()> OnApplyHullWindowLayout;
 
   // --- preview picture ------------------------------------------------------------------
   // The picture of the program's own main window; none installed, or an empty

@@ -167,6 +167,11 @@ TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
   return Snapshot;
 }
 
+int UndoTarget(const TVeskCraft& Model) {
+  const int32_t Target = ShownEntry(Model) - 1;
+  return EntryExists(Model, Target) ? Target : -1;
+}
+
 bool Undo(TVeskCraft& Model) {
   if (!EntryExists(Model, ShownEntry(Model) - 1)) return false;
   // The current state becomes the top entry, so that Redo can come back to it.
@@ -175,7 +180,9 @@ bool Undo(TVeskCraft& Model) {
   const int32_t Target = ShownEntry(Model) - 1;
   Model.UndoPosition = Target;
   Model.PreviousUndoPosition = Target + 1;
-  return Model.GetUndoObject(Target)->Restore();
+  const bool Restored = Model.GetUndoObject(Target)->Restore();
+  Model.ShowActivePointInEditor();
+  return Restored;
 }
 
 bool Redo(TVeskCraft& Model) {
@@ -183,7 +190,9 @@ bool Redo(TVeskCraft& Model) {
   if (!EntryExists(Model, Target)) return false;
   Model.UndoPosition = Target + 1;
   Model.PreviousUndoPosition = Target;
-  return Model.GetUndoObject(Target)->Restore();
+  const bool Restored = Model.GetUndoObject(Target)->Restore();
+  Model.ShowActivePointInEditor();
+  return Restored;
 }
 
 bool BeginUndoHistory(TVeskCraft& Model) {

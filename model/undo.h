@@ -83,6 +83,9 @@ private:
 };
 // The snapshot of the current state ("Last state"), always accepted.
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
+// The entry the next Undo restores, whose description names what it undoes; -1
+// when Undo goes nowhere. After a redo this is two below the undo position.
+int UndoTarget(const TVeskCraft& Model);
 // Each does nothing and answers false when there is no entry to go to.
 bool Undo(TVeskCraft& Model);
 bool Redo(TVeskCraft& Model);

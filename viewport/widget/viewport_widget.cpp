@@ -102,6 +102,19 @@ void TVeskViewportWidget::SetViewportCursor(TVeskViewportCursor Cursor) {
   setCursor(ScreenCursor(Cursor));
 }
 
+bool TVeskViewportWidget::event(QEvent* Event) {
+  if (Event->type() == QEvent::ShortcutOverride) {
+    const auto* Key = static_cast<QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers Modifiers = Key->modifiers() & ~Qt::KeypadModifier;
+    if (Modifiers == Qt::ControlModifier &&
+        (Key->key() == Qt::Key_A || Key->key() == Qt::Key_I || Key->key() == Qt::Key_O)) {
+      Event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(Event);
+}
+
 void TVeskViewportWidget::paintEvent(QPaintEvent*) {
   const Bitmap& Panel = FViewport->GetPanelBitmap();
   if (FFrameDirty || Panel.Width() != width() || Panel.Height() != height()) {
