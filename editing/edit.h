@@ -16,8 +16,10 @@
 
 class TVeskCraft;
 class TVeskCriticalPoint;
+class TVeskIntersection;
 class TVeskMarker;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
 
@@ -85,6 +87,47 @@ public:
   void PointsUnlockAll();
   void PointAlign();
 
+  // --- edges (edit_edges.cpp) -------------------------------------------------------
+  void EdgeCollapse();
+  void NewEdge();
+  void EdgeCrease();
+  void EdgeExtrude();
+  void EdgeSplit();
+
+  // --- faces and the whole net (edit_faces.cpp) ---------------------------------------
+  void RemoveNegative();
+  void InvertFace();
+  void MirrorFace();
+  void NewFace();
+  void SubdivideControlNet();
+
+  // --- control curves and intersections (edit_curves.cpp) ------------------------------
+  void NewCurve();
+  void ConvertToMarker();
+  void IntersectionDialog();
+  // A station, buttock, waterline or diagonal (Kind 1 .. 4) at Distance, built at
+  // once and put in its list in order of distance; nullptr when one lies within
+  // 1e-5 of it or the plane misses the hull. No undo entry and no FileChanged: the
+  // callers make both.
+  TVeskIntersection* AddIntersection(uint8_t Kind, float Distance);
+  // Appends to the list of its kind and sorts that list by distance.
+  void InsertIntersection(TVeskIntersection* Intersection);
+
+  // --- layers (edit_layers.cpp) ------------------------------------------------------
+  TVeskSubdivisionLayer* NewLayer();
+  void LayerDialog();
+  // Deletes the layers without faces, never the last one. Unless Quiet this is an
+  // undo entry of its own and the count is told.
+  void DeleteEmptyLayers(bool Quiet);
+  void LayerAutoGroup();
+  void LayerIntersection();
+
+  // --- the model check (edit_check.cpp) -------------------------------------------------
+  // Repairs the control net: double edges (ShowResult only), consistent normals
+  // pointing outward; counts edges of more than two faces and lists leak points.
+  // ShowResult tells the user what was found.
+  void CheckModel(bool ShowResult);
+
   // --- undo (edit_undo.cpp) ----------------------------------------------------------
   // Lists the undo entries with the current state as the last one and returns the
   // model to the entry the user selects; Cancel leaves the list and its position
@@ -101,6 +144,8 @@ public:
 private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
+  // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.
+  TVeskSubdivisionLayer* AddLayer();
   void SetLocked(bool Locked);
   void FireGeometryInfo();
   // edit_background.cpp: the index of the model's record of ViewType, -1 for none.
