@@ -13,30 +13,10 @@
 #include "model/flowline.h"
 #include "model/progress.h"
 #include "model/project_settings.h"
+#include "progress_fixture.h"
 #include "viewport/viewport.h"
 
 namespace {
-
-// Records every call as one line: "max 3", "pos 1", "text Rebuilding".
-struct TRecordingBar : TVeskProgressIndicator {
-  void ShowText(const std::string& Text) override { Calls.push_back("text " + Text); }
-  void SetMax(int Max) override { Calls.push_back("max " + std::to_string(Max)); }
-  void SetPosition(int Position) override { Calls.push_back("pos " + std::to_string(Position)); }
-  std::vector<std::string> Calls;
-};
-
-class ProgressTest : public ModelTest {
-protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    Model->ProgressBar = &Bar;
-  }
-  void TearDown() override {
-    Model->ProgressBar = nullptr;
-    ModelTest::TearDown();
-  }
-  TRecordingBar Bar;
-};
 
 TEST_F(ProgressTest, StepsTheBarAndResetsItAndItsTextAtTheEnd) {
   {

@@ -3,14 +3,13 @@
 // folder) and answers from a script in order; an empty script, or a scripted
 // Cancel, cancels.
 
-#include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/folder_chooser.h"
+#include "support/scripted_answers.h"
 
-class TScriptedFolderChooser final : public TFolderChooserService {
+class TScriptedFolderChooser final : public TFolderChooserService, public TScriptedAnswers<std::string> {
 public:
   struct TQuestion {
     std::string Title, StartFolder;
@@ -21,21 +20,10 @@ public:
   TScriptedFolderChooser(const TScriptedFolderChooser&) = delete;
   TScriptedFolderChooser& operator=(const TScriptedFolderChooser&) = delete;
 
-  void Answer(const std::string& Folder) { FAnswers.emplace_back(Folder); }
-  void Cancel() { FAnswers.emplace_back(std::nullopt); }
-
   bool Choose(const std::string& Title, std::string& Folder) override {
     Asked.push_back({Title, Folder});
-    if (FAnswers.empty()) return false;
-    const std::optional<std::string> Next = FAnswers.front();
-    FAnswers.pop_front();
-    if (!Next) return false;
-    Folder = *Next;
-    return true;
+    return Next(Folder);
   }
 
   std::vector<TQuestion> Asked;
-
-private:
-  std::deque<std::optional<std::string>> FAnswers;
 };
