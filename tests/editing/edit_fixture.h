@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -26,7 +25,7 @@
 #include "model/undo.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
-#include "support/test_paths.h"
+#include "support/test_folder.h"
 
 // Answers the parameter dialogs in order; an empty script cancels. Each answer
 // may change the values the command preset; the presets are recorded.
@@ -182,14 +181,7 @@ private:
 class EditTest : public testing::Test {
 protected:
   void SetUp() override {
-    const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string Name = std::string(Info->test_suite_name()) + "." + Info->name();
-    for (char& C : Name)
-      if (C == '/') C = '_';
-    Folder = std::filesystem::absolute(TestOutputDir() / "editing" / Name);
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder / "config");
-    setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
+    Folder = FreshTestFolder("editing");
     Model = std::make_unique<TVeskCraft>();
     AttachAnalysis(*Model);
     Edit = std::make_unique<TVeskEdit>(*Model);

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,20 +28,13 @@
 #include "model/model_file.h"
 #include "platform/modal_run.h"
 #include "support/scripted_messages.h"
-#include "support/test_paths.h"
+#include "support/test_folder.h"
 #include "ui/dialogs/qt_edit_dialogs.h"
 
 class DialogTest : public testing::Test {
 protected:
   void SetUp() override {
-    const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string Name = std::string(Info->test_suite_name()) + "." + Info->name();
-    for (char& C : Name)
-      if (C == '/') C = '_';
-    Folder = std::filesystem::absolute(TestOutputDir() / "ui" / Name);
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder / "config");
-    setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
+    Folder = FreshTestFolder("ui");
     Model = std::make_unique<TVeskCraft>();
     AttachAnalysis(*Model);
     Edit = std::make_unique<TVeskEdit>(*Model);

@@ -17,39 +17,24 @@
 #include "platform/folder_chooser.h"
 #include "ui/controls/num_input.h"
 
-namespace {
-
-QLabel* AddLabel(QWidget* Parent, const char* Name, const char* Text) {
-  auto* Label = NamedChild<QLabel>(Parent, Name);
-  Label->setText(Text);
-  return Label;
-}
-
-}  // namespace
-
 TVeskDXFExport2DDialog::TVeskDXFExport2DDialog(QWidget* Parent) : TVeskModalForm(Parent) {
   setWindowTitle("Export intersections to DXF as 2D polylines.");
-  BitBtn1 = AddModalButton(this, "BitBtn1", "OK", mrOk);
-  BitBtn2 = AddModalButton(this, "BitBtn2", "Cancel", mrCancel);
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(BitBtn1);
-  Buttons->addWidget(BitBtn2);
+  QHBoxLayout* Buttons = AddOkCancelRow(this, BitBtn1, BitBtn2);
 
-  Label1 = AddLabel(this, "Label1", "Max length of line segments");
+  Label1 = NamedLabel(this, "Label1", "Max length of line segments");
   Edit1 = NamedChild<TVeskNumInput>(this, "Edit1");
   Edit1->SetDecimals(5);
   Edit1->SetDigits(12);
   Edit1->SetAlignment(taRightJustify);
   Edit1->SetValue(0.1L);
-  Label3 = AddLabel(this, "Label3", "[pixels]");
-  Label7 = AddLabel(this, "Label7", "Export directory");
+  Label3 = NamedLabel(this, "Label3", "[pixels]");
+  Label7 = NamedLabel(this, "Label7", "Export directory");
   Edit3 = NamedChild<QLineEdit>(this, "Edit3");
   Edit3->setReadOnly(true);
   SpeedButton1 = NamedChild<QToolButton>(this, "SpeedButton1");
   SpeedButton1->setText("...");
   SpeedButton1->setToolTip("Browse for the export directory");
-  Label4 = AddLabel(this, "Label4", "Export units");
+  Label4 = NamedLabel(this, "Label4", "Export units");
   ComboBox1 = NamedChild<QComboBox>(this, "ComboBox1");
   ComboBox1->addItems({"Meters", "Centimeters", "Millimeters", "Feet", "Inch"});
   ComboBox1->setCurrentIndex(0);

@@ -27,22 +27,17 @@ TVeskSubdivisionLayer* ChosenLayer(const QComboBox& Box) {
 
 TVeskIntersectLayerDialog::TVeskIntersectLayerDialog(QWidget* Parent) : TVeskModalForm(Parent) {
   setWindowTitle("Intersect two layers.");
-  Label1 = NamedChild<QLabel>(this, "Label1");
-  Label1->setText("Insert new points in");
+  Label1 = NamedLabel(this, "Label1", "Insert new points in");
   ComboBox1 = NamedChild<QComboBox>(this, "ComboBox1");
-  Label2 = NamedChild<QLabel>(this, "Label2");
-  Label2->setText("Find intersection with");
+  Label2 = NamedLabel(this, "Label2", "Find intersection with");
   ComboBox2 = NamedChild<QComboBox>(this, "ComboBox2");
-  BitBtn1 = AddModalButton(this, "BitBtn1", "OK", mrOk);
-  BitBtn2 = AddModalButton(this, "BitBtn2", "Cancel", mrCancel);
 
   auto* Layout = new QGridLayout(this);
-  Layout->addWidget(BitBtn1, 0, 2);
-  Layout->addWidget(BitBtn2, 0, 3);
+  Layout->addLayout(AddOkCancelRow(this, BitBtn1, BitBtn2), 0, 0, 1, 2);
   Layout->addWidget(Label1, 1, 0);
-  Layout->addWidget(ComboBox1, 1, 1, 1, 3);
+  Layout->addWidget(ComboBox1, 1, 1);
   Layout->addWidget(Label2, 2, 0);
-  Layout->addWidget(ComboBox2, 2, 1, 1, 3);
+  Layout->addWidget(ComboBox2, 2, 1);
   Layout->setColumnStretch(1, 1);
 
   ConnectGuarded(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { FillLayer2Box(); });

@@ -17,11 +17,10 @@
 #include "model/craft.h"
 #include "model/display.h"
 #include "model/intersection.h"
-#include "model/progress.h"
+#include "model/intersection_range.h"
 #include "platform/input_query.h"
 #include "ui/controls/num_input_rules.h"
 #include "ui/dialogs/intersection_interval_dialog.h"
-#include "ui/dialogs/intersection_range.h"
 
 namespace {
 
@@ -184,20 +183,9 @@ void TVeskIntersectionDialog::AddRangeExecute() {
   Interval->SetIntervalValue(1);
   Interval->SetEndValue(1);
   if (!Interval->Execute()) return;
-  std::vector<float> Distances;
-  if (!IntersectionRange(Interval->GetStartValue(), Interval->GetEndValue(), Interval->GetIntervalValue(), Distances)) {
+  if (!AddIntersectionRange(*FModel, Interval->GetStartValue(), Interval->GetEndValue(), Interval->GetIntervalValue(),
+                            [this](float Distance) { Add(Distance); }))
     ShowMessageDialog(Userstring(222) + "!", mtError, {mbOK});
-    return;
-  }
-  AddDistances(Distances);
-}
-
-void TVeskIntersectionDialog::AddDistances(const std::vector<float>& Distances) {
-  TVeskProgress Progress(*FModel, static_cast<int>(Distances.size()));
-  for (float Distance : Distances) {
-    Add(Distance);
-    Progress.Step();
-  }
 }
 
 void TVeskIntersectionDialog::DeleteAllExecute() {

@@ -68,7 +68,6 @@ private:
   TVeskIntersection* IntersectionAt(int Row) const;
   // The new intersection of the kind, or nullptr when one exists there.
   TVeskIntersection* Add(float Distance);
-  void AddDistances(const std::vector<float>& Distances);
 
   TVeskCraft* FModel = nullptr;
   TVeskAddIntersection FAddIntersection;

@@ -16,8 +16,7 @@ TVeskIntersectionIntervalDialog::TVeskIntersectionIntervalDialog(QWidget* Parent
   QLabel** Labels[3] = {&Label1, &Label2, &Label3};
   TVeskNumInput** Inputs[3] = {&VeskNumInput1, &VeskNumInput2, &VeskNumInput3};
   for (int i = 0; i < 3; ++i) {
-    *Labels[i] = NamedChild<QLabel>(Panel2, LabelNames[i]);
-    (*Labels[i])->setText(Captions[i]);
+    *Labels[i] = NamedLabel(Panel2, LabelNames[i], Captions[i]);
     *Inputs[i] = NamedChild<TVeskNumInput>(Panel2, InputNames[i]);
     (*Inputs[i])->SetDecimals(4);
     (*Inputs[i])->SetDigits(12);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/modal_form.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 
 #include "foundation/message_dialog.h"
@@ -33,4 +35,22 @@ QToolButton* TVeskModalForm::AddModalButton(QWidget* Parent, const char* Name, c
   Button->setAutoRaise(true);
   ConnectGuarded(Button, &QToolButton::clicked, this, [this, ModalResult] { done(ModalResult); });
   return Button;
+}
+
+QHBoxLayout* TVeskModalForm::AddOkCancelRow(QWidget* Parent, QToolButton*& Ok, QToolButton*& Cancel, const char* OkName,
+                                            const QString& OkCaption, const char* CancelName,
+                                            const QString& CancelCaption) {
+  Ok = AddModalButton(Parent, OkName, OkCaption, mrOk);
+  Cancel = AddModalButton(Parent, CancelName, CancelCaption, mrCancel);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(Ok);
+  Row->addWidget(Cancel);
+  return Row;
+}
+
+QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text) {
+  auto* Label = NamedChild<QLabel>(Parent, Name);
+  Label->setText(Text);
+  return Label;
 }

@@ -14,6 +14,8 @@
 
 #include "platform/qt/guard_ui.h"
 
+class QHBoxLayout;
+class QLabel;
 class QToolButton;
 
 class TVeskModalForm : public QDialog {
@@ -38,7 +40,14 @@ protected:
 
   // A flat button named Name in Parent that closes the window with ModalResult.
   QToolButton* AddModalButton(QWidget* Parent, const char* Name, const QString& Caption, int ModalResult);
+  // OK and Cancel buttons in Parent, at the right end of the row returned.
+  QHBoxLayout* AddOkCancelRow(QWidget* Parent, QToolButton*& Ok, QToolButton*& Cancel, const char* OkName = "BitBtn1",
+                              const QString& OkCaption = "OK", const char* CancelName = "BitBtn2",
+                              const QString& CancelCaption = "Cancel");
 };
+
+// A label of Parent with its object name and text.
+QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text);
 
 // Runs Body through GuardUi whenever Signal of Sender fires (its arguments are
 // not passed); the connection ends with Receiver.

@@ -36,27 +36,20 @@ TVeskNewModelDialog::TVeskNewModelDialog(QWidget* Parent) : TVeskModalForm(Paren
   auto* Form = new QFormLayout;
   TVeskNumberTextBox** Edits[5] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
   for (int i = 0; i < 5; ++i) {
-    auto* Label = NamedChild<QLabel>(this, Rows[i].LabelName);
-    Label->setText(Rows[i].Label);
+    QLabel* Label = NamedLabel(this, Rows[i].LabelName, Rows[i].Label);
     *Edits[i] = NamedChild<TVeskNumberTextBox>(this, Rows[i].Name);
     (*Edits[i])->NumberKeysOnly = false;
     (*Edits[i])->setText(Rows[i].Stored);
     Form->addRow(Label, *Edits[i]);
   }
-  auto* UnitsLabel = NamedChild<QLabel>(this, "Label6");
-  UnitsLabel->setText("Units");
+  QLabel* UnitsLabel = NamedLabel(this, "Label6", "Units");
   ComboBox1 = NamedChild<QComboBox>(this, "ComboBox1");
   ComboBox1->addItems({"Meters", "Feet"});
   ComboBox1->setCurrentIndex(0);
   Form->addRow(UnitsLabel, ComboBox1);
 
   Panel3 = NamedChild<QFrame>(this, "Panel3");
-  BitBtn1 = AddModalButton(Panel3, "BitBtn1", "OK", mrOk);
-  BitBtn2 = AddModalButton(Panel3, "BitBtn2", "Cancel", mrCancel);
-  auto* Buttons = new QHBoxLayout(Panel3);
-  Buttons->addStretch();
-  Buttons->addWidget(BitBtn1);
-  Buttons->addWidget(BitBtn2);
+  Panel3->setLayout(AddOkCancelRow(Panel3, BitBtn1, BitBtn2));
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Form);

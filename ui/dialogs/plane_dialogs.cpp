@@ -36,12 +36,7 @@ TVeskPlaneDialog::TVeskPlaneDialog(QWidget* Parent, const char* Caption, const c
     : TVeskModalForm(Parent) {
   setWindowTitle(Caption);
   Panel1 = NamedChild<QFrame>(this, "Panel1");
-  BitBtn1 = AddModalButton(Panel1, "BitBtn1", "OK", mrOk);
-  BitBtn2 = AddModalButton(Panel1, "BitBtn2", "Cancel", mrCancel);
-  auto* Buttons = new QHBoxLayout(Panel1);
-  Buttons->addStretch();
-  Buttons->addWidget(BitBtn1);
-  Buttons->addWidget(BitBtn2);
+  Panel1->setLayout(AddOkCancelRow(Panel1, BitBtn1, BitBtn2));
 
   GroupBox1 = NamedChild<QGroupBox>(this, "GroupBox1");
   GroupBox1->setTitle(GroupCaption);
@@ -55,8 +50,7 @@ TVeskPlaneDialog::TVeskPlaneDialog(QWidget* Parent, const char* Caption, const c
     Group->addWidget(*Radios[i]);
   }
   FRows = new QGridLayout;
-  Label1 = NamedChild<QLabel>(GroupBox1, "Label1");
-  Label1->setText("Distance");
+  Label1 = NamedLabel(GroupBox1, "Label1", "Distance");
   FRows->addWidget(Label1, 0, 0);
   Group->addLayout(FRows);
   CheckBox1 = CaptionLeftCheckBox(GroupBox1, CheckCaption);
@@ -110,8 +104,7 @@ TVeskInsertPlaneDialog::TVeskInsertPlaneDialog(QWidget* Parent)
   const char* const Texts[4] = {"Min. value", "-", "Max. value", "-"};
   QLabel** Labels[4] = {&Label2, &Label3, &Label5, &Label4};
   for (int i = 0; i < 4; ++i) {
-    *Labels[i] = NamedChild<QLabel>(GroupBox1, Names[i]);
-    (*Labels[i])->setText(Texts[i]);
+    *Labels[i] = NamedLabel(GroupBox1, Names[i], Texts[i]);
     FRows->addWidget(*Labels[i], 1 + i / 2, i % 2);
   }
   for (QRadioButton* Radio : {RadioButton1, RadioButton2, RadioButton3})

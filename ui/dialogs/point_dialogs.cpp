@@ -12,10 +12,14 @@
 
 namespace {
 
-QLabel* AddLabel(QWidget* Parent, const char* Name, const char* Text) {
-  auto* Label = NamedChild<QLabel>(Parent, Name);
-  Label->setText(Text);
-  return Label;
+T3DCoordinate ReadPoint(TVeskNumInput* X, TVeskNumInput* Y, TVeskNumInput* Z) {
+  return {static_cast<float>(X->GetValue()), static_cast<float>(Y->GetValue()), static_cast<float>(Z->GetValue())};
+}
+
+void ShowPoint(const T3DCoordinate& P, TVeskNumInput* X, TVeskNumInput* Y, TVeskNumInput* Z) {
+  X->SetValue(P.X);
+  Y->SetValue(P.Y);
+  Z->SetValue(P.Z);
 }
 
 }  // namespace
@@ -23,16 +27,11 @@ QLabel* AddLabel(QWidget* Parent, const char* Name, const char* Text) {
 TVeskTwoPointDialog::TVeskTwoPointDialog(QWidget* Parent, const char* Caption, int UnitLabels)
     : TVeskModalForm(Parent), FUnitLabelCount(UnitLabels) {
   setWindowTitle(Caption);
-  BitBtn1 = AddModalButton(this, "BitBtn1", "OK", mrOk);
-  BitBtn2 = AddModalButton(this, "BitBtn2", "Cancel", mrCancel);
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(BitBtn1);
-  Buttons->addWidget(BitBtn2);
+  QHBoxLayout* Buttons = AddOkCancelRow(this, BitBtn1, BitBtn2);
 
   FRows = new QGridLayout;
-  FRows->addWidget(AddLabel(this, "Label1", "Startpoint"), 0, 0);
-  FRows->addWidget(AddLabel(this, "Label2", "Endpoint"), 1, 0);
+  FRows->addWidget(NamedLabel(this, "Label1", "Startpoint"), 0, 0);
+  FRows->addWidget(NamedLabel(this, "Label2", "Endpoint"), 1, 0);
   const char* const Names[6] = {"Input1", "Input2", "Input3", "Input4", "Input5", "Input6"};
   TVeskNumInput** Inputs[6] = {&Input1, &Input2, &Input3, &Input4, &Input5, &Input6};
   for (int i = 0; i < 6; ++i) {
@@ -41,7 +40,7 @@ TVeskTwoPointDialog::TVeskTwoPointDialog(QWidget* Parent, const char* Caption, i
   }
   const char* const UnitNames[3] = {"_Label3", "_Label6", "_Label9"};
   for (int i = 0; i < UnitLabels; ++i) {
-    FUnitLabels[i] = AddLabel(this, UnitNames[i], "[m]");
+    FUnitLabels[i] = NamedLabel(this, UnitNames[i], "[m]");
     FRows->addWidget(FUnitLabels[i], i, 4);
   }
   CheckBox1 = NamedChild<QCheckBox>(this, "CheckBox1");
@@ -62,37 +61,20 @@ TVeskNumInput* TVeskTwoPointDialog::AddInput(const char* Name) {
   return Input;
 }
 
-void TVeskTwoPointDialog::GetStartPoint(T3DCoordinate& P) {
-  P = {static_cast<float>(Input1->GetValue()), static_cast<float>(Input2->GetValue()),
-       static_cast<float>(Input3->GetValue())};
-}
-
-void TVeskTwoPointDialog::SetStartPoint(const T3DCoordinate& P) {
-  Input1->SetValue(P.X);
-  Input2->SetValue(P.Y);
-  Input3->SetValue(P.Z);
-}
-
-void TVeskTwoPointDialog::GetEndPoint(T3DCoordinate& P) {
-  P = {static_cast<float>(Input4->GetValue()), static_cast<float>(Input5->GetValue()),
-       static_cast<float>(Input6->GetValue())};
-}
-
-void TVeskTwoPointDialog::SetEndPoint(const T3DCoordinate& P) {
-  Input4->SetValue(P.X);
-  Input5->SetValue(P.Y);
-  Input6->SetValue(P.Z);
-}
+void TVeskTwoPointDialog::GetStartPoint(T3DCoordinate& P) { P = ReadPoint(Input1, Input2, Input3); }
+void TVeskTwoPointDialog::SetStartPoint(const T3DCoordinate& P) { ShowPoint(P, Input1, Input2, Input3); }
+void TVeskTwoPointDialog::GetEndPoint(T3DCoordinate& P) { P = ReadPoint(Input4, Input5, Input6); }
+void TVeskTwoPointDialog::SetEndPoint(const T3DCoordinate& P) { ShowPoint(P, Input4, Input5, Input6); }
 
 void TVeskTwoPointDialog::SetUnitText(const std::string& UnitText) {
   for (int i = 0; i < FUnitLabelCount; ++i) FUnitLabels[i]->setText(QString::fromStdString(UnitText));
 }
 
 TVeskCylinderDialog::TVeskCylinderDialog(QWidget* Parent) : TVeskTwoPointDialog(Parent, "Add a cylinder.", 3) {
-  FRows->addWidget(AddLabel(this, "Label4", "Radius"), 2, 0);
+  FRows->addWidget(NamedLabel(this, "Label4", "Radius"), 2, 0);
   Input7 = AddInput("Input7");
   FRows->addWidget(Input7, 2, 1);
-  FRows->addWidget(AddLabel(this, "Label3", "No. points"), 3, 0);
+  FRows->addWidget(NamedLabel(this, "Label3", "No. points"), 3, 0);
   Input8 = AddInput("Input8");
   Input8->SetDataType(dtInteger);
   Input8->SetMax(50);

@@ -38,6 +38,21 @@ T3DCoordinate GetVector(const TVeskVectorDialog& Dialog) {
   return {Dialog.GetXValue(), Dialog.GetYValue(), Dialog.GetZValue()};
 }
 
+// The two points and "Create new layer" of the cylinder and box dialogs.
+template <class TValues>
+void SetPoints(TVeskTwoPointDialog& Dialog, const TValues& Values) {
+  Dialog.SetStartPoint(Values.StartPoint);
+  Dialog.SetEndPoint(Values.EndPoint);
+  Dialog.CheckBox1->setChecked(Values.CreateNewLayer);
+}
+
+template <class TValues>
+void GetPoints(TVeskTwoPointDialog& Dialog, TValues& Values) {
+  Dialog.GetStartPoint(Values.StartPoint);
+  Dialog.GetEndPoint(Values.EndPoint);
+  Values.CreateNewLayer = Dialog.CheckBox1->isChecked();
+}
+
 }  // namespace
 
 template <class T>
@@ -88,29 +103,21 @@ bool TQtEditDialogs::ExecuteRotate(const std::string& Caption, const std::string
 
 bool TQtEditDialogs::ExecuteCylinder(const std::string& UnitText, TVeskCylinderValues& Values) {
   const auto Dialog = Make<TVeskCylinderDialog>();
-  Dialog->SetStartPoint(Values.StartPoint);
-  Dialog->SetEndPoint(Values.EndPoint);
+  SetPoints(*Dialog, Values);
   Dialog->Input7->SetValue(Values.Radius);
   Dialog->Input8->SetValue(Values.NumberOfPoints);
-  Dialog->CheckBox1->setChecked(Values.CreateNewLayer);
   if (!Dialog->Execute(UnitText)) return false;
-  Dialog->GetStartPoint(Values.StartPoint);
-  Dialog->GetEndPoint(Values.EndPoint);
+  GetPoints(*Dialog, Values);
   Values.Radius = static_cast<float>(Dialog->Input7->GetValue());
   Values.NumberOfPoints = Dialog->Input8->GetAsInteger();
-  Values.CreateNewLayer = Dialog->CheckBox1->isChecked();
   return true;
 }
 
 bool TQtEditDialogs::ExecuteBox(const std::string& UnitText, TVeskBoxValues& Values) {
   const auto Dialog = Make<TVeskAddBoxDialog>();
-  Dialog->SetStartPoint(Values.StartPoint);
-  Dialog->SetEndPoint(Values.EndPoint);
-  Dialog->CheckBox1->setChecked(Values.CreateNewLayer);
+  SetPoints(*Dialog, Values);
   if (!Dialog->Execute(UnitText)) return false;
-  Dialog->GetStartPoint(Values.StartPoint);
-  Dialog->GetEndPoint(Values.EndPoint);
-  Values.CreateNewLayer = Dialog->CheckBox1->isChecked();
+  GetPoints(*Dialog, Values);
   return true;
 }
 

@@ -54,13 +54,8 @@ TVeskSelectLayersDialog::TVeskSelectLayersDialog(QWidget* Parent) : TVeskModalFo
   LayerBox = NamedChild<QListWidget>(this, "LayerBox");
   CheckBox = NamedChild<QCheckBox>(this, "CheckBox");
   CheckBox->setText("Include points that are shared with unselected layers");
-  BitBtn1 = AddModalButton(this, "BitBtn1", "OK", mrOk);
-  BitBtn2 = AddModalButton(this, "BitBtn2", "Cancel", mrCancel);
+  QHBoxLayout* Buttons = AddOkCancelRow(this, BitBtn1, BitBtn2);
 
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(BitBtn1);
-  Buttons->addWidget(BitBtn2);
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Buttons);
   Layout->addWidget(LayerBox, 1);

@@ -1,13 +1,14 @@
 #include "ui/dialogs/undo_history_dialog.h"
 
 #include <QFont>
-#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "analysis/craft_analysis.h"
 #include "foundation/file_buffer.h"

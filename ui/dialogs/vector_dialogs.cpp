@@ -19,22 +19,16 @@ const char* const RowLabelNames[3] = {"Label1", "Label2", "Label4"};
 
 TVeskVectorDialog::TVeskVectorDialog(QWidget* Parent, const TTexts& Texts) : TVeskModalForm(Parent) {
   setWindowTitle(Texts.Caption);
-  FOkButton = AddModalButton(this, Texts.ButtonNames[0], Texts.ButtonCaptions[0], mrOk);
-  FCancelButton = AddModalButton(this, Texts.ButtonNames[1], Texts.ButtonCaptions[1], mrCancel);
-  auto* Buttons = new QHBoxLayout;
-  Buttons->addStretch();
-  Buttons->addWidget(FOkButton);
-  Buttons->addWidget(FCancelButton);
+  QHBoxLayout* Buttons = AddOkCancelRow(this, FOkButton, FCancelButton, Texts.ButtonNames[0], Texts.ButtonCaptions[0],
+                                        Texts.ButtonNames[1], Texts.ButtonCaptions[1]);
   auto* Rows = new QGridLayout;
   QLabel** Labels[3] = {&Label1, &Label2, &Label4};
   TVeskNumberTextBox** Edits[3] = {&Edit1, &Edit2, &Edit3};
   for (int i = 0; i < 3; ++i) {
-    *Labels[i] = NamedChild<QLabel>(this, RowLabelNames[i]);
-    (*Labels[i])->setText(Texts.Rows[i]);
+    *Labels[i] = NamedLabel(this, RowLabelNames[i], Texts.Rows[i]);
     *Edits[i] = NamedChild<TVeskNumberTextBox>(this, EditNames[i]);
     (*Edits[i])->setAlignment(Qt::AlignRight);
-    UnitLabels[i] = NamedChild<QLabel>(this, Texts.UnitLabelNames[i]);
-    UnitLabels[i]->setText(Texts.Unit);
+    UnitLabels[i] = NamedLabel(this, Texts.UnitLabelNames[i], Texts.Unit);
     Rows->addWidget(*Labels[i], i, 0);
     Rows->addWidget(*Edits[i], i, 1);
     Rows->addWidget(UnitLabels[i], i, 2);
