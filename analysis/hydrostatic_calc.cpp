@@ -55,9 +55,8 @@ public:
 };
 
 // Wholly under water the body is the hull closed at its rim: an open deck, or
-// any other opening, is capped as a cut of the mesh is closed, so that the body
-// does not depend on where the waterplane lies above it. False when an opening
-// cannot be capped.
+// any other opening, is capped, so that the body does not depend on where the
+// waterplane lies above it. False when an opening cannot be capped.
 bool ClosedHullVolume(const TVeskSubdivisionSurface& Surface, TVeskMeshProperties& Properties) {
   TFasterList<TVeskSubdivisionControlFace> Faces;
   for (const TVeskSubdivisionLayer* Layer : Surface.Layers())

@@ -6,9 +6,10 @@
 // the points on the waterplane in the floating frame.
 //
 // It also tells whether the waterplane lies above the whole hull, and whether the
-// wetted surface really bounds a body together with its waterplane cap: the vector area of a closed surface is zero, so the vector area of
-// the wetted faces must equal that of the cap, which follows from the waterline
-// edges alone; and the volume it encloses must not depend on how it is measured.
+// wetted surface really bounds a body together with its waterplane cap: the
+// vector area of a closed surface is zero, so the vector area of the wetted faces
+// must equal that of the cap, which follows from the waterline edges alone; and
+// the volume it encloses must not depend on how it is measured.
 // A hole below the water, a face turned the wrong way or a one-sided
 // hull not flagged symmetric break that balance. Faces whose neighbour runs their
 // shared edge the same way are caught on the control net as well.

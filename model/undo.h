@@ -84,6 +84,7 @@ private:
   TVeskUndoObject* FSnapshot;
   int FExceptionsBefore;
 };
+
 // The snapshot of the current state ("Last state"), always accepted.
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
 // The entry the next Undo restores, whose description names what it undoes; -1
