@@ -98,6 +98,13 @@ QToolButton& TVeskControlPointForm::StepButton(int Axis, bool Up) {
 }
 
 void TVeskControlPointForm::ShowInactive() {
+  // The first time near the top right corner of the main window, clear of its
+  // menus and tool bars; afterwards wherever the user put it.
+  if (!FPlaced && parentWidget()) {
+    const QRect Owner = parentWidget()->frameGeometry();
+    move(Owner.right() - width() - 24, Owner.top() + 120);
+  }
+  FPlaced = true;
   // A tool window with WA_ShowWithoutActivating appears without taking the focus
   // from the view the user is dragging in.
   show();
@@ -139,6 +146,16 @@ void TVeskControlPointForm::SetActiveControlPoint(TVeskSubdivisionControlPoint* 
     Input->setEnabled(Editable);
 }
 
+void TVeskControlPointForm::Settle(TVeskUndoObject* Undo, bool Done) {
+  if (!Done) {
+    Undo->Delete();
+    SetActiveControlPoint(FPoint);
+    return;
+  }
+  Undo->Accept();
+  Changed();
+}
+
 void TVeskControlPointForm::Changed() {
   FModel.SetBuild(false);
   FModel.SetFileChanged(true);
@@ -165,13 +182,7 @@ void TVeskControlPointForm::CoordinateEntered(int Axis) {
     Point->FSetCoordinate(P);
     Moved = true;
   }
-  if (!Moved) {
-    Undo->Delete();
-    SetActiveControlPoint(FPoint);
-    return;
-  }
-  Undo->Accept();
-  Changed();
+  Settle(Undo, Moved);
 }
 
 void TVeskControlPointForm::Step(int Axis, bool Up) {
@@ -200,11 +211,5 @@ void TVeskControlPointForm::CornerClicked() {
     Point->VertexType = Type;
     Retyped = true;
   }
-  if (!Retyped) {
-    Undo->Delete();
-    SetActiveControlPoint(FPoint);
-    return;
-  }
-  Undo->Accept();
-  Changed();
+  Settle(Undo, Retyped);
 }

@@ -18,6 +18,7 @@ class QToolButton;
 class TVeskCraft;
 class TVeskNumInput;
 class TVeskSubdivisionControlPoint;
+class TVeskUndoObject;
 
 class TVeskControlPointForm : public QWidget, public TVeskControlPointEditor {
   Q_OBJECT
@@ -44,6 +45,9 @@ public:
 private:
   // Every change through the form ends the same way.
   void Changed();
+  // The snapshot taken before an edit goes into the undo list when the edit changed
+  // something, else it is dropped.
+  void Settle(TVeskUndoObject* Undo, bool Done);
 
   TVeskCraft& FModel;
   TVeskSubdivisionControlPoint* FPoint = nullptr;
@@ -51,4 +55,5 @@ private:
   std::array<QToolButton*, 3> FUpButtons{};
   std::array<QToolButton*, 3> FDownButtons{};
   QCheckBox* FCheckBox1 = nullptr;
+  bool FPlaced = false;
 };

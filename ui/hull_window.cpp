@@ -31,34 +31,30 @@ bool Parallel(const H& h) { return h.ViewType != fvPerspective; }
 bool PictureHere(const H& h) { return Parallel(h) && h.HasPicture && h.PictureInThisView; }
 bool EditablePicture(const H& h) { return PictureHere(h) && h.PictureVisible; }
 
+// A viewport setting given one value, and the rule that checks it.
+template <auto Setter, auto Value>
+void Set(TVeskHullWindow& W) {
+  (W.Viewport().*Setter)(Value);
+}
+template <auto Field, auto Value>
+bool Is(const H& h) {
+  return h.*Field == Value;
+}
+
 template <TVeskCameraType Camera>
-void SetLens(TVeskHullWindow& W) {
-  W.Viewport().SetCameraType(Camera);
-}
+constexpr THullWindowHandler SetLens = Set<&TVeskViewport::SetCameraType, Camera>;
 template <TVeskCameraType Camera>
-bool IsLens(const H& h) {
-  return h.Camera == Camera;
-}
+constexpr THullWindowRule IsLens = Is<&H::Camera, Camera>;
 template <TVeskViewType View>
-void SetView(TVeskHullWindow& W) {
-  W.Viewport().SetViewType(View);
-}
+constexpr THullWindowHandler SetView = Set<&TVeskViewport::SetViewType, View>;
 template <TVeskViewType View>
-bool IsView(const H& h) {
-  return h.ViewType == View;
-}
+constexpr THullWindowRule IsView = Is<&H::ViewType, View>;
 template <TVeskViewportmode Mode>
-void SetMode(TVeskHullWindow& W) {
-  W.Viewport().SetViewportMode(Mode);
-}
+constexpr THullWindowHandler SetMode = Set<&TVeskViewport::SetViewportMode, Mode>;
 template <TVeskViewportmode Mode>
-bool IsMode(const H& h) {
-  return h.Mode == Mode;
-}
+constexpr THullWindowRule IsMode = Is<&H::Mode, Mode>;
 template <uint8_t Mode>
-void SetBackgroundMode(TVeskHullWindow& W) {
-  W.Viewport().SetBackgroundEditMode(Mode);
-}
+constexpr THullWindowHandler SetBackgroundMode = Set<&TVeskViewport::SetBackgroundEditMode, Mode>;
 
 // The popup menu in its order. The zoom keys are the view's own (see
 // TVeskViewportWidget::event): the actions only show them.

@@ -42,8 +42,10 @@ int RunKorvaline(int Argc, char** Argv) {
   TMainForm Main(Arguments);
   LoadLanguage(Main.Model().GetPreferences().LanguageFile);
   TranslateForm(&Main);
-  ShowSplashWindow();
+  // The splash comes after the main window, so that it lies on top of it also
+  // where no window manager keeps it there.
   Main.show();
+  ShowSplashWindow();
   const int Result = App.exec();
   SetFileDialogService(nullptr);
   return Result;

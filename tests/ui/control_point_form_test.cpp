@@ -196,4 +196,19 @@ TEST_F(TVeskControlPointFormInTheMainWindow, ItsXFieldFollowsEveryMouseMoveOfADr
   EXPECT_EQ(F.Model().GetUndoObject(F.Model().GetUndoCount() - 1)->GetUndoText(), "point move");
 }
 
+TEST_F(TVeskControlPointFormInTheMainWindow, AnArrowKeyNudgesThePointAndTheFormFollows) {
+  TMainForm& F = StartWith(ExampleFile("yacht"));
+  TVeskHullWindow& Profile = *F.HullWindows()[1];
+  TVeskSubdivisionControlPoint* Point = F.Model().GetSurface().FGetControlPoint(20);
+  ASSERT_FALSE(Point->FGetLocked());
+  Point->FSetSelected(true);
+  F.Model().SetActiveControlPoint(Point);
+  const float X = Point->FGetCoordinate().X;
+  Profile.ViewportWidget().setFocus();
+  QTest::keyClick(&Profile.ViewportWidget(), Qt::Key_Right);
+  EXPECT_FLOAT_EQ(Point->FGetCoordinate().X, X + 0.1f);
+  EXPECT_NEAR(static_cast<double>(F.ControlPointForm().Field(0).GetValue()), X + 0.1f, 5e-5);
+  EXPECT_TRUE(F.ControlPointForm().isVisible());
+}
+
 }  // namespace

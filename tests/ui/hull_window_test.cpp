@@ -9,10 +9,12 @@
 #include "analysis/craft_analysis.h"
 #include "editing/edit.h"
 #include "foundation/file_buffer.h"
+#include "model/background_image.h"
 #include "model/display.h"
 #include "model/flowline.h"
 #include "model/hull_window_layout.h"
 #include "model/model_file.h"
+#include "model/undo.h"
 #include "main_form_fixture.h"
 #include "viewport/widget/viewport_widget.h"
 
@@ -128,6 +130,67 @@ TEST(TVeskHullWindow, AMaximizedWindowComesBackMaximized) {
   Buffer.ResetPosition();
   EXPECT_TRUE(Other->LoadBinary(Buffer));
   EXPECT_TRUE(Other->isMaximized());
+}
+
+// The picture of a view as the model hands it over, and fixed settings back.
+class TLastAssignment : public TVeskBackgroundImageLink {
+public:
+  void AssignData(TVeskViewport&, const TJpegImage* Picture, const TVeskBackgroundSettings& Given,
+                  bool Quiet) override {
+    ++Assigned;
+    HadPicture = Picture != nullptr;
+    Settings = Given;
+    NoRepaint = Quiet;
+  }
+  bool GetSettings(const TVeskViewport&, TVeskBackgroundSettings& Current) const override {
+    Current = FromViewport;
+    return true;
+  }
+  int Assigned = 0;
+  bool HadPicture = false, NoRepaint = false;
+  TVeskBackgroundSettings Settings, FromViewport;
+};
+
+TEST(TVeskHullWindow, RequestingAndChangingThePictureUseTheViewTypesLastRecord) {
+  TScriptedMessages Messages;
+  UseEmptyConfigFolder();
+  TVeskCraft Model;
+  AttachAnalysis(Model);
+  TLastAssignment Link;
+  Model.SetBackgroundImageLink(&Link);
+  const auto Add = [&](TVeskViewType View, int Origin) {
+    auto* Record = new TVeskBackgroundImageData(&Model);
+    Record->ViewType = View;
+    Record->Origin = TPoint{Origin, Origin};
+    Model.BackgroundImages.Add(Record);
+    return Record;
+  };
+  TVeskBackgroundImageData* First = Add(fvProfile, 1);
+  Add(fvPlan, 5);
+  TVeskBackgroundImageData* Last = Add(fvProfile, 2);
+  {
+    TVeskHullWindow Window(nullptr);
+    Window.SetVeskCraft(&Model);
+    Window.Viewport().SetViewType(fvProfile);
+    ASSERT_GT(Link.Assigned, 0);
+    EXPECT_EQ(Link.Settings.Origin, (TPoint{2, 2}));
+    EXPECT_EQ(Link.Settings.ShowInView, fvProfile);
+    EXPECT_TRUE(Link.NoRepaint);
+    // The user moved the picture: one undo entry, and the last record takes it.
+    Link.FromViewport = Last->Settings();
+    Link.FromViewport.Origin = TPoint{9, 9};
+    Window.Viewport().OnChangeBackground(&Window.Viewport());
+    ASSERT_EQ(Model.GetUndoCount(), 1);
+    EXPECT_EQ(Model.GetUndoObject(0)->GetUndoText(), "Background image settings");
+    EXPECT_EQ(Last->Origin, (TPoint{9, 9}));
+    EXPECT_EQ(First->Origin, (TPoint{1, 1}));
+    // A view type without a record asks nothing of a viewport without a picture.
+    const int Before = Link.Assigned;
+    Window.Viewport().SetViewType(fvBodyplan);
+    EXPECT_EQ(Link.Assigned, Before);
+    Window.SetVeskCraft(nullptr);
+  }
+  Model.SetBackgroundImageLink(nullptr);
 }
 
 TEST_F(TMainFormTest, ThreeWindowsAreStoredActiveLastAndReopenIntoAFrameOfOne) {
@@ -290,6 +353,28 @@ TEST_F(TMainFormTest, EachOfFourWindowsAnswersItsOwnViewKeys) {
   QTest::keyClick(&Perspective.ViewportWidget(), Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(Perspective.Viewport().GetViewportMode(), vmShade);
   EXPECT_EQ(F.HullWindows()[0]->Viewport().GetViewportMode(), vmWireFrame);
+}
+
+TEST_F(TMainFormTest, TheWindowMenuListsTheChildWindows) {
+  TMainForm& F = StartWith(ExampleFile("yacht"));
+  F.MdiArea().setActiveSubWindow(F.HullWindows()[3]);
+  emit F.WindowMenu().aboutToShow();
+  QStringList Entries;
+  QList<QAction*> Listed;
+  for (QAction* Entry : F.WindowMenu().actions()) {
+    if (Entry->isSeparator() || Entry->objectName() != "") continue;
+    Entries << Entry->text();
+    Listed << Entry;
+  }
+  EXPECT_EQ(Entries,
+            QStringList({"1 Bodyplan view.", "2 Profile view.", "3 Plan view.", "4 Perspective view."}));
+  ASSERT_EQ(Listed.size(), 4);
+  EXPECT_TRUE(Listed[3]->isChecked());
+  Listed[1]->trigger();
+  EXPECT_EQ(F.MdiArea().activeSubWindow(), F.HullWindows()[1]);
+  // Shown again, the list is made anew and not appended.
+  emit F.WindowMenu().aboutToShow();
+  EXPECT_EQ(F.WindowMenu().actions().size(), 4 + 4);  // three actions, the separator, four windows
 }
 
 TEST_F(TMainFormTest, LeavingAWindowWithTheMouseKeepsItActive) {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QLocale>
+#include <clocale>
 #include <fstream>
 #include <map>
 #include <set>
@@ -21,6 +23,7 @@
 #include "main_form_fixture.h"
 #include "ui/control_point_form.h"
 #include "ui/controls/num_input.h"
+#include "ui/program.h"
 #include "ui/status_texts.h"
 #include "viewport/widget/viewport_widget.h"
 
@@ -383,6 +386,24 @@ TEST_F(TMainFormTest, RecentFilesAndThePlacementSurviveARestart) {
   EXPECT_EQ(F.HullWindows().size(), 4u);
   EXPECT_EQ(F.windowTitle().toStdString(), "KORVAline: R&D boat.vsk (not modified)");
   EXPECT_GT(F.Model().GetSurface().FGetNumberOfControlFaces(), 0);
+}
+
+TEST_F(TMainFormTest, ThePreviewPictureIsTheMainWindow) {
+  TMainForm& F = Start();
+  ASSERT_TRUE(F.Model().CapturePreview);
+  const Bitmap Picture = F.Model().CapturePreview();
+  EXPECT_EQ(Picture.Width(), F.width());
+  EXPECT_EQ(Picture.Height(), F.height());
+}
+
+TEST(TVeskApplication, NumbersUseAPointWhateverTheLocale) {
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  UseNeutralNumberFormat();
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_EQ(QLocale().decimalPoint(), ".");
+  EXPECT_EQ(QString::number(1.5), "1.5");
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(TMainFormTest, ThePlacementIsHeldToTheScreen) {
