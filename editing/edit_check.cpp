@@ -86,12 +86,19 @@ std::vector<TEdgePair> PairDoubleEdges(const TVeskSubdivisionSurface& Surface) {
   return Pairs;
 }
 
-// Face, the face of Other, made again on the points of Edge instead of Other's ends.
-// Sides that are new take the crease flag of the sides they replace, so that closing
-// a crack leaves no creases across it. False when nothing was rebuilt (a face of
-// two points or fewer, or one that exists already).
+// A side that closing the crack made, with the crease flag of the side it replaces.
+struct TNewSide {
+  TVeskSubdivisionControlPoint* From;
+  TVeskSubdivisionControlPoint* To;
+  bool Crease;
+};
+
+// Face, the face of Other, made again on the points of Edge instead of Other's ends;
+// the sides that are new are added to NewSides. False when nothing was rebuilt (a
+// face of two points or fewer, or one that exists already).
 bool RebuildOnto(TVeskSubdivisionSurface& Surface, TVeskSubdivisionControlFace& Face,
-                 const TVeskSubdivisionEdge& Other, const TVeskSubdivisionEdge& Edge) {
+                 const TVeskSubdivisionEdge& Other, const TVeskSubdivisionEdge& Edge,
+                 std::vector<TNewSide>& NewSides) {
   const auto Counterpart = [&](TVesksubdivisionPoint* P) {
     if (P != Other.StartPoint && P != Other.EndPoint) return static_cast<TVeskSubdivisionControlPoint*>(P);
     return static_cast<TVeskSubdivisionControlPoint*>(Coincide(P, Edge.StartPoint) ? Edge.StartPoint : Edge.EndPoint);
@@ -100,35 +107,39 @@ bool RebuildOnto(TVeskSubdivisionSurface& Surface, TVeskSubdivisionControlFace& 
   for (TVesksubdivisionPoint* P : Face.Points)
     if (Ring.IndexOf(Counterpart(P)) < 0) Ring.Add(Counterpart(P));
   if (Ring.Count() <= 2) return false;
-  struct TNewSide {
-    TVeskSubdivisionControlPoint *From, *To;
-    bool Crease;
-  };
-  std::vector<TNewSide> NewSides;
+  std::vector<TNewSide> Sides;
   const int Count = Face.FGetNumberOfPoints();
   for (int i = 0; i < Count; ++i) {
     TVeskSubdivisionControlPoint* From = Counterpart(Face.FGetPoint(i));
     TVeskSubdivisionControlPoint* To = Counterpart(Face.FGetPoint((i + 1) % Count));
     const TVeskSubdivisionControlEdge* Side = Face.SideEdge(i);
-    if (From != To && Side && !Surface.ControlEdgeExists(From, To)) NewSides.push_back({From, To, Side->Crease});
+    if (From != To && Side && !Surface.ControlEdgeExists(From, To)) Sides.push_back({From, To, Side->Crease});
   }
   if (!Surface.AddControlFaceFromPointsOnLayer(Ring, false, Face.FGetLayer())) return false;
-  for (const TNewSide& Side : NewSides)
-    if (TVeskSubdivisionControlEdge* Made = Surface.ControlEdgeExists(Side.From, Side.To)) Made->FSetCrease(Side.Crease);
+  NewSides.insert(NewSides.end(), Sides.begin(), Sides.end());
   Face.Delete();
   return true;
 }
 
+// New sides start as creases, so a closed crack would be creased across wherever
+// it met smooth edges; once every face has its neighbours again, each new side
+// takes the flag of the side it replaces (an open one stays a crease by rule).
 void CloseDoubleEdges(TVeskSubdivisionSurface& Surface, TCheckCounts& Counts) {
-  // A rebuilt face takes the points of the crack's other side, and their edges,
-  // out of the net: the pairs stay readable while that happens.
-  TVeskSurfaceOperation Operation(Surface);
-  for (const auto& [Edge, Other] : PairDoubleEdges(Surface)) {
-    if (Edge->FGetIndex() < 0 || Other->FGetIndex() < 0 || Other->FGetNumberOfFaces() == 0) continue;
-    if (!RebuildOnto(Surface, *AsControlFace(Other->FGetFace(0)), *Other, *Edge)) continue;
-    Counts.Changed = true;
-    ++Counts.Double;
+  std::vector<TNewSide> NewSides;
+  {
+    // A rebuilt face takes the points of the crack's other side, and their edges,
+    // out of the net: the pairs stay readable while that happens.
+    TVeskSurfaceOperation Operation(Surface);
+    for (const auto& [Edge, Other] : PairDoubleEdges(Surface)) {
+      if (Edge->FGetIndex() < 0 || Other->FGetIndex() < 0 || Other->FGetNumberOfFaces() == 0) continue;
+      if (!RebuildOnto(Surface, *AsControlFace(Other->FGetFace(0)), *Other, *Edge, NewSides)) continue;
+      Counts.Changed = true;
+      ++Counts.Double;
+    }
   }
+  for (const TNewSide& Side : NewSides)
+    if (Surface.ControlPointExists(Side.From) && Surface.ControlPointExists(Side.To))
+      if (TVeskSubdivisionControlEdge* Made = Surface.ControlEdgeExists(Side.From, Side.To)) Made->FSetCrease(Side.Crease);
 }
 
 // --- leak points --------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "model/preferences.h"
 #include "model/undo.h"
 #include "main_form_fixture.h"
+#include "support/cancelling_edit_dialogs.h"
 #include "ui/control_point_form.h"
 #include "ui/controls/num_input.h"
 #include "ui/program.h"
@@ -292,12 +293,8 @@ TEST_F(TMainFormTest, DelInAFieldOfTheControlPointFormEditsTheNumber) {
 }
 
 TEST_F(TMainFormTest, AThrowingCommandShowsItsMessageAndTheProgramGoesOn) {
-  struct TBrokenDialogs final : TVeskEditDialogs {
+  struct TBrokenDialogs final : TCancellingEditDialogs {
     bool ExecuteCopyValues(TVeskAxisTicks&) override { throw std::runtime_error("The dialog broke."); }
-    bool ExecutePointAlign(TVeskAxisTicks&) override { return false; }
-    bool ExecuteInsertPlane(const T3DCoordinate&, const T3DCoordinate&, TVeskInsertPlaneValues&) override {
-      return false;
-    }
   } Broken;
   TMainForm& F = StartWith(ExampleFile("yacht"));
   F.SetEditDialogs(&Broken);
