@@ -96,9 +96,8 @@ struct TNewSide {
 // Face, the face of Other, made again on the points of Edge instead of Other's ends;
 // the sides that are new are added to NewSides. False when nothing was rebuilt (a
 // face of two points or fewer, or one that exists already).
-bool RebuildOnto(TVeskSubdivisionSurface& Surface, TVeskSubdivisionControlFace& Face,
-                 const TVeskSubdivisionEdge& Other, const TVeskSubdivisionEdge& Edge,
-                 std::vector<TNewSide>& NewSides) {
+bool RebuildOnto(TVeskSubdivisionSurface& Surface, TVeskSubdivisionControlFace& Face, const TVeskSubdivisionEdge& Other,
+                 const TVeskSubdivisionEdge& Edge, std::vector<TNewSide>& NewSides) {
   const auto Counterpart = [&](TVesksubdivisionPoint* P) {
     if (P != Other.StartPoint && P != Other.EndPoint) return static_cast<TVeskSubdivisionControlPoint*>(P);
     return static_cast<TVeskSubdivisionControlPoint*>(Coincide(P, Edge.StartPoint) ? Edge.StartPoint : Edge.EndPoint);
@@ -139,7 +138,8 @@ void CloseDoubleEdges(TVeskSubdivisionSurface& Surface, TCheckCounts& Counts) {
   }
   for (const TNewSide& Side : NewSides)
     if (Surface.ControlPointExists(Side.From) && Surface.ControlPointExists(Side.To))
-      if (TVeskSubdivisionControlEdge* Made = Surface.ControlEdgeExists(Side.From, Side.To)) Made->FSetCrease(Side.Crease);
+      if (TVeskSubdivisionControlEdge* Made = Surface.ControlEdgeExists(Side.From, Side.To))
+        Made->FSetCrease(Side.Crease);
 }
 
 // --- leak points --------------------------------------------------------------------

@@ -16,10 +16,34 @@
 namespace {
 
 enum TCommand {
-  cEdgeCollapse, cNewEdge, cEdgeCrease, cEdgeExtrude, cEdgeSplit, cRemoveNegative, cInvertFace, cMirrorFace,
-  cNewFace, cSubdivideControlNet, cNewCurve, cNewLayer, cDeleteEmptyLayers, cLayerAutoGroup, cLayerIntersection,
-  cCheckModelShown, cCheckModelSilent, cIntersectionDialog, cPointCollapse, cCopyValues, cRemoveUnusedPoints,
-  cInsertPlane, cPointsLock, cPointsUnlock, cPointsUnlockAll, cPointAlign, cDelete, cCommandCount
+  cEdgeCollapse,
+  cNewEdge,
+  cEdgeCrease,
+  cEdgeExtrude,
+  cEdgeSplit,
+  cRemoveNegative,
+  cInvertFace,
+  cMirrorFace,
+  cNewFace,
+  cSubdivideControlNet,
+  cNewCurve,
+  cNewLayer,
+  cDeleteEmptyLayers,
+  cLayerAutoGroup,
+  cLayerIntersection,
+  cCheckModelShown,
+  cCheckModelSilent,
+  cIntersectionDialog,
+  cPointCollapse,
+  cCopyValues,
+  cRemoveUnusedPoints,
+  cInsertPlane,
+  cPointsLock,
+  cPointsUnlock,
+  cPointsUnlockAll,
+  cPointAlign,
+  cDelete,
+  cCommandCount
 };
 
 enum TStartNet { snSmallNet, snHardChine };
@@ -44,7 +68,12 @@ protected:
   void MakeSmallNet() {
     MakePatch(4, 5, [](int r, int c) { return T3DCoordinate{float(c), 0.3f * r * r, 0.5f * r}; });
     TVeskSubdivisionLayer* Sheet = Surface().AddNewLayer();
-    MakePatch(3, 3, [](int r, int c) { return T3DCoordinate{1.0f + c, 1.5f * r - 1, 0.8f}; }, Sheet);
+    MakePatch(
+        3, 3,
+        [](int r, int c) {
+          return T3DCoordinate{1.0f + c, 1.5f * r - 1, 0.8f};
+        },
+        Sheet);
     Model->SetFileChanged(false);
   }
 
@@ -79,12 +108,14 @@ protected:
     T3DCoordinate Min, Max;
     Model->Extents(Min, Max);
     Dialogs.Ticks = {TVeskAxisTicks{Coin(), Coin(), Coin()}};
-    Dialogs.Planes = {TVeskInsertPlaneValues{static_cast<TVeskInsertPlaneKind>(Pick(3)), Between(Min.Z, Max.Z), Coin()}};
+    Dialogs.Planes = {
+        TVeskInsertPlaneValues{static_cast<TVeskInsertPlaneKind>(Pick(3)), Between(Min.Z, Max.Z), Coin()}};
     Dialogs.Vectors = {T3DCoordinate{Between(-1, 1), Between(-1, 1), Between(-1, 1)}};
     Dialogs.MirrorPlanes = {TScriptedEditDialogs::TMirrorAnswer{
         PrincipalPlane(static_cast<TVeskInsertPlaneKind>(Pick(3)), Coin() ? 0 : Between(-1, 1)), Coin()}};
     TScriptedEditDialogs::TLayerTicks Ticks;
-    for (int k = Pick(3); k > 0 && FaceCount() > 0; --k) Ticks.Selection.Faces.Add(Surface().FGetControlFace(Pick(FaceCount())));
+    for (int k = Pick(3); k > 0 && FaceCount() > 0; --k)
+      Ticks.Selection.Faces.Add(Surface().FGetControlFace(Pick(FaceCount())));
     Ticks.Ok = Coin();
     Dialogs.LayerSelections = {Ticks};
     const std::vector<TVeskSubdivisionLayer*> Layers = LayersWithFaces();
@@ -239,6 +270,8 @@ TEST_P(CommandSequence, EveryStepUndoesAndTheWholeRunToo) {
 INSTANTIATE_TEST_SUITE_P(Runs, CommandSequence,
                          testing::Values(TSequenceCase{"SmallNet", snSmallNet, 27, 260},
                                          TSequenceCase{"HardChine", snHardChine, 2705, 220}),
-                         [](const testing::TestParamInfo<TSequenceCase>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TSequenceCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 }  // namespace

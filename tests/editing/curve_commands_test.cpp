@@ -31,7 +31,8 @@ TEST_F(CurveCommands, NewCurveMakesOneCurvePerChainOfSelectedEdges) {
   Edit->NewCurve();
   ASSERT_EQ(Surface().FGetNumberOfControlCurves(), 2);
   std::vector<int> Lengths;
-  for (const TVeskSubdivisionControlCurve* C : Surface().ControlCurves()) Lengths.push_back(C->FGetNumberOfControlPoints());
+  for (const TVeskSubdivisionControlCurve* C : Surface().ControlCurves())
+    Lengths.push_back(C->FGetNumberOfControlPoints());
   std::sort(Lengths.begin(), Lengths.end());
   EXPECT_EQ(Lengths, (std::vector<int>{2, 3}));
   for (const auto& [A, B] : {std::pair{G[0][0], G[0][1]}, std::pair{G[0][1], G[0][2]}, std::pair{G[2][2], G[2][3]}}) {

@@ -172,7 +172,9 @@ protected:
     for (TVeskSubdivisionControlFace* F : Surface().ControlFaces()) F->FSetSelected(true);
   }
 
-  void Answer(bool Connect) { Dialogs.MirrorPlanes.push_back(TScriptedEditDialogs::TMirrorAnswer{PrincipalPlane(ipVertical, 0), Connect}); }
+  void Answer(bool Connect) {
+    Dialogs.MirrorPlanes.push_back(TScriptedEditDialogs::TMirrorAnswer{PrincipalPlane(ipVertical, 0), Connect});
+  }
 
   // Both faces of every edge on the centre plane run along it in opposite directions.
   void ExpectCentreLineJoinedConsistently() const {
@@ -214,7 +216,8 @@ TEST_F(MirrorFace, ConnectedTheCentreLineIsShared) {
   EXPECT_EQ(At({0, -1.2f, 1})->VertexType, vtCorner);
   EXPECT_TRUE(At({3, -1.2f, 1})->Locked);
   EXPECT_EQ(Surface().FGetNumberOfSelectedControlFaces(), 0);
-  for (const TVeskSubdivisionControlFace* F : Surface().ControlFaces()) EXPECT_EQ(F->FGetLayer(), Surface().FGetLayer(0));
+  for (const TVeskSubdivisionControlFace* F : Surface().ControlFaces())
+    EXPECT_EQ(F->FGetLayer(), Surface().FGetLayer(0));
   ExpectOneEntryThatUndoes(84, Before);
 }
 

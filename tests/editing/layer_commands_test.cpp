@@ -15,7 +15,12 @@ class LayerCommands : public NetTest {
 protected:
   // A strip of Columns - 1 quads in the plane y = Y on Layer.
   void Strip(float Y, int Columns, TVeskSubdivisionLayer* Layer = nullptr) {
-    MakePatch(2, Columns, [Y](int r, int c) { return T3DCoordinate{float(c), Y, float(r)}; }, Layer);
+    MakePatch(
+        2, Columns,
+        [Y](int r, int c) {
+          return T3DCoordinate{float(c), Y, float(r)};
+        },
+        Layer);
   }
   TVeskSubdivisionLayer* Layer(int Index) const { return Surface().FGetLayer(Index); }
   int LayerCount() const { return Surface().FGetNumberOfLayers(); }
@@ -196,7 +201,12 @@ TEST_F(LayerIntersection, CrossingLayersGetPointsWhereTheyMeet) {
   // An upright sheet y = 1 across a flat one z = 1.
   MakePatch(3, 3, [](int r, int c) { return T3DCoordinate{float(c), 1, float(r)}; });
   TVeskSubdivisionLayer* Flat = Surface().AddNewLayer();
-  MakePatch(3, 3, [](int r, int c) { return T3DCoordinate{float(c), float(r), 1.3f}; }, Flat);
+  MakePatch(
+      3, 3,
+      [](int r, int c) {
+        return T3DCoordinate{float(c), float(r), 1.3f};
+      },
+      Flat);
   const std::vector<uint8_t> Before = Record();
   const int Points = PointCount();
   Dialogs.LayerPairs.push_back(TScriptedEditDialogs::TLayerPair{Layer(0), Flat});

@@ -45,7 +45,8 @@ protected:
     return Surface().AddControlFaceFromPointsOnLayer(Ring, true, Layer ? Layer : Surface().FGetActiveLayer());
   }
 
-  TVeskSubdivisionControlEdge* Edge(const TVeskSubdivisionControlPoint* A, const TVeskSubdivisionControlPoint* B) const {
+  TVeskSubdivisionControlEdge* Edge(const TVeskSubdivisionControlPoint* A,
+                                    const TVeskSubdivisionControlPoint* B) const {
     return Surface().ControlEdgeExists(A, B);
   }
 
