@@ -110,7 +110,8 @@ public:
   // 1e-5 of it or the plane misses the hull. No undo entry and no FileChanged: the
   // callers make both.
   TVeskIntersection* AddIntersection(uint8_t Kind, float Distance);
-  // Appends to the list of its kind and sorts that list by distance.
+  // Appends to the list of its kind, which owns it from then on, and sorts that list
+  // by distance.
   void InsertIntersection(TVeskIntersection* Intersection);
 
   // --- layers (edit_layers.cpp) ------------------------------------------------------

@@ -111,7 +111,8 @@ void TVeskEdit::DeleteEmptyLayers(bool Quiet) {
   }
   // Set again, so that the main window's layer box shows it.
   TVeskSubdivisionLayer* Active = Surface.FGetActiveLayer();
-  Model.SetActiveLayer(Active ? Active : Surface.FGetLayer(Surface.FGetNumberOfLayers() - 1));
+  if (!Active && Surface.FGetNumberOfLayers() > 0) Active = Surface.FGetLayer(Surface.FGetNumberOfLayers() - 1);
+  Model.SetActiveLayer(Active);
   if (Undo) Undo->Settle(Deleted > 0);
   if (!Quiet && Deleted > 0) ShowStandardMessage(std::to_string(Deleted) + " " + Userstring(141) + ".", mtInformation);
 }
