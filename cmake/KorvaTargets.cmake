@@ -18,18 +18,30 @@ function(korva_library name)
   endif()
 endfunction()
 
-# korva_tests(<label> LIBS <libs...>)
+# korva_tests(<label> [QT_FREE] LIBS <libs...> [QT_LIBS <libs...>])
 # One test program per tests/<label>/*_test.cpp; every gtest case becomes a ctest
 # test carrying the folder's label, so `ctest -L <label>` runs one subsystem.
+# The main is picked by the file's name: in a QT_FREE folder only the programs
+# named *_picture_test or *_screenshot_test (which paint through the Qt canvas)
+# get the Qt main and the Qt layer; the others get gtest's own main, link no Qt
+# library, and are listed in <build>/qt_free_tests.txt for the ldd check of CI.
+# Outside QT_FREE folders every program gets the Qt main. QT_LIBS are linked to
+# the programs with the Qt main only.
 function(korva_tests label)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_FREE" "" "LIBS;QT_LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(src ${test_sources})
     get_filename_component(name ${src} NAME_WE)
     set(target ${label}_${name})
     add_executable(${target} ${src})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} korva_testsupport GTest::gtest GTest::gmock)
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} korva_testsupport GTest::gmock)
+    if(ARG_QT_FREE AND NOT name MATCHES "_(picture|screenshot)_test$")
+      target_link_libraries(${target} PRIVATE GTest::gtest_main)
+      set_property(GLOBAL APPEND PROPERTY KORVA_QT_FREE_TESTS $<TARGET_FILE:${target}>)
+    else()
+      target_link_libraries(${target} PRIVATE ${ARG_QT_LIBS} korva_qt_test_main)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    endif()
     # Fixture and output folders are compiled in, so a test program finds them
     # however it is started (ctest, a debugger, by hand).
     target_compile_definitions(${target} PRIVATE

@@ -6,7 +6,6 @@
 
 #include "model/craft.h"
 #include "model/preferences.h"
-#include "model/undo.h"
 
 namespace {
 

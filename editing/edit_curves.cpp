@@ -1,9 +1,6 @@
-// The commands on control curves, and the stations, buttocks, waterlines and
-// diagonals of the model.
+// The commands on control curves, and the intersections dialog.
 
-#include <cmath>
 #include <cstdint>
-#include <memory>
 
 #include "editing/edit.h"
 #include "foundation/user_strings.h"
@@ -14,24 +11,8 @@
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/undo.h"
-#include "platform/busy_cursor.h"
 
 namespace {
-
-constexpr float DuplicateTolerance = 1e-5f;
-
-// The plane of an intersection of Kind at Distance; a diagonal is y + z = Distance
-// with its normal of unit length.
-TVeskPlane IntersectionPlane(uint8_t Kind, float Distance) {
-  const long double Root2 = std::sqrt(2.0L);
-  const float Diagonal = static_cast<float>(1.0L / Root2);
-  switch (Kind) {
-    case fiStation: return TVeskPlane{1, 0, 0, -Distance};
-    case fiButtock: return TVeskPlane{0, 1, 0, -Distance};
-    case fiWaterline: return TVeskPlane{0, 0, 1, -Distance};
-    default: return TVeskPlane{0, Diagonal, Diagonal, static_cast<float>(-Distance / Root2)};
-  }
-}
 
 // The selected control edges not on a control curve yet.
 TFasterList<TVeskSubdivisionEdge> FreeSelectedEdges(const TVeskSubdivisionSurface& Surface) {
@@ -92,7 +73,9 @@ void TVeskEdit::ConvertToMarker() {
 void TVeskEdit::IntersectionDialog() {
   {
     TVeskProvisionalUndo Undo(Model, Userstring(370));
-    const TVeskAddIntersection Add = [this](uint8_t Kind, float Distance) { return AddIntersection(Kind, Distance); };
+    const TVeskAddIntersection Add = [this](uint8_t Kind, float Distance) {
+      return AddIntersection(static_cast<TVeskIntersectionType>(Kind), Distance);
+    };
     // The dialog edits the lists as it goes; anything but its close button undoes that.
     if (Dialogs && Dialogs->ExecuteIntersections(Model, Add))
       Undo.Settle(true);
@@ -101,45 +84,4 @@ void TVeskEdit::IntersectionDialog() {
   }
   Model.InvalidateHydrostatics();
   if (Model.GetDisplay().GetShowHydrostaticData()) Model.Redraw();
-}
-
-TVeskIntersection* TVeskEdit::AddIntersection(uint8_t Kind, float Distance) {
-  TFasterList<TVeskIntersection>* List = Model.IntersectionList(Kind);
-  if (!List) return nullptr;
-  const TVeskPlane Plane = IntersectionPlane(Kind, Distance);
-  for (const TVeskIntersection* Existing : *List)
-    if (std::fabs(Existing->Plane.d - Plane.d) <= DuplicateTolerance) return nullptr;
-  auto Intersection = std::make_unique<TVeskIntersection>(&Model);
-  Intersection->IntersectionType = Kind;
-  Intersection->Plane = Plane;
-  {
-    TBusyCursor Busy;
-    Intersection->Rebuild();
-  }
-  if (Intersection->GetCount() == 0) return nullptr;
-  TVeskIntersection* Added = Intersection.release();
-  InsertIntersection(Added);
-  Added->DrawInAllViewports();
-  return Added;
-}
-
-void TVeskEdit::InsertIntersection(TVeskIntersection* Intersection) {
-  TFasterList<TVeskIntersection>* List = Model.IntersectionList(Intersection->IntersectionType);
-  if (!List) return;
-  const auto Distance = [](const TVeskIntersection* Item) { return -Item->Plane.d; };
-  bool Ordered = true;
-  for (int i = 1; i < List->Count() && Ordered; ++i) Ordered = Distance((*List)[i - 1]) <= Distance((*List)[i]);
-  if (Ordered) {
-    // Where the exchange sort below would take it, without its square of steps (a
-    // range of stations is added one by one).
-    int At = List->Count();
-    while (At > 0 && Distance(Intersection) < Distance((*List)[At - 1])) --At;
-    List->Insert(At, Intersection);
-    return;
-  }
-  List->Add(Intersection);
-  // Ascending distance: each place takes the nearest of those after it.
-  for (int i = 0; i + 1 < List->Count(); ++i)
-    for (int j = i + 1; j < List->Count(); ++j)
-      if (Distance((*List)[j]) < Distance((*List)[i])) List->Exchange(i, j);
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/craft.h"
+#include "platform/qt/bitmap_image.h"
 #include "viewport/viewport.h"
 
 namespace {
@@ -39,7 +40,7 @@ void SavePicture(TVeskCraft& Model, const TViewName& View, TVeskViewportmode Mod
   Viewport.ZoomExtents();
   Bitmap Picture = Viewport.RenderToBitmap(Width, Height);
   Model.UnregisterViewport(&Viewport);
-  if (!Picture.ImageView().save(QString::fromStdString(File.string())))
+  if (!ImageView(Picture).save(QString::fromStdString(File.string())))
     throw std::runtime_error("Cannot write " + File.string());
 }
 

@@ -21,6 +21,7 @@
 #include "model/craft.h"
 #include "model/model_file.h"
 #include "model/project_settings.h"
+#include "platform/qt/canvas_factory.h"
 
 #ifndef KORVA_EXAMPLES_DIR
 #define KORVA_EXAMPLES_DIR "."
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   if (Options->Pictures) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application = std::make_unique<QGuiApplication>(argc, argv);
+    InstallQtCanvasFactory();
   }
   try {
     std::filesystem::create_directories(Options->Output);

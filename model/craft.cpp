@@ -21,7 +21,7 @@
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/wind_silhouette.h"
-#include "viewport/widget/form_storage.h"
+#include "viewport/form_storage.h"
 #include "viewport/viewport.h"
 
 TVeskCraft::TVeskCraft() {

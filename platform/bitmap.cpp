@@ -1,6 +1,5 @@
 #include "platform/bitmap.h"
 
-#include <QImage>
 #include <algorithm>
 #include <fstream>
 
@@ -35,28 +34,6 @@ Bitmap Bitmap::Copy(const TRect& R) const {
   const int Y0 = std::max(R.Top, 0), Y1 = std::min(R.Bottom, FHeight);
   for (int Y = Y0; Y < Y1; ++Y)
     std::copy(ScanLine(Y) + X0, ScanLine(Y) + std::max(X0, X1), Result.ScanLine(Y - R.Top) + (X0 - R.Left));
-  return Result;
-}
-
-QImage Bitmap::ImageView() {
-  if (Empty()) return QImage();
-  return QImage(reinterpret_cast<uchar*>(FPixels.data()), FWidth, FHeight, FWidth * 4, QImage::Format_RGB32);
-}
-
-QImage Bitmap::ImageView() const {
-  if (Empty()) return QImage();
-  return QImage(reinterpret_cast<const uchar*>(FPixels.data()), FWidth, FHeight, FWidth * 4,
-                QImage::Format_RGB32);
-}
-
-Bitmap Bitmap::FromImage(const QImage& Image) {
-  if (Image.width() > MaxSide || Image.height() > MaxSide) throw EBitmapError("Bitmap size out of range");
-  const QImage Source = Image.convertToFormat(QImage::Format_RGB32);
-  Bitmap Result(Source.width(), Source.height());
-  for (int Y = 0; Y < Result.Height(); ++Y) {
-    const auto* Row = reinterpret_cast<const uint32_t*>(Source.constScanLine(Y));
-    std::copy(Row, Row + Result.Width(), Result.ScanLine(Y));
-  }
   return Result;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Bitmap: the program's own raster. Pixels are 32-bit words in rows with direct
 // row access, so the software shader writes pixels without going through a
-// painter; the same buffer is shown to Qt as a QImage without a copy.
+// painter; the platform layer shows the same buffer to its toolkit without a copy
+// (platform/qt/bitmap_image.h).
 //
 // Pixel words are laid out as 0xFFRRGGBB (Qt's RGB32). ColorToPixel and
 // PixelToColor are the one place where program colours (0x00BBGGRR) meet that
@@ -14,7 +15,6 @@
 
 #include "platform/canvas.h"
 
-class QImage;
 class TJpegImage;
 
 class EBitmapError : public std::runtime_error {
@@ -51,13 +51,6 @@ public:
 
   // A copy of the rectangle R (clipped to this bitmap; parts outside are black).
   Bitmap Copy(const TRect& R) const;
-
-  // A QImage that paints into and reads from this bitmap's own buffer. Valid until
-  // the bitmap is resized or destroyed.
-  QImage ImageView();
-  QImage ImageView() const;  // read-only: a painter on it would copy
-  // A deep copy of any QImage, converted to our layout.
-  static Bitmap FromImage(const QImage& Image);
 
   // 24-bit uncompressed BMP, written by our own code. Throws EBitmapError.
   void SaveToBmp(const std::filesystem::path& FileName) const;

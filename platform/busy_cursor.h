@@ -29,7 +29,3 @@ private:
   // meanwhile.
   TBusyCursorService* FService;
 };
-
-// The Qt service (an application-wide override cursor); installed by
-// InstallQtServices.
-void InstallQtBusyCursor();

@@ -64,6 +64,21 @@ enum TBrushStyle {
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = uint8_t;
 
+// The pen, brush and font state and the pen position every canvas keeps, with the
+// values a new canvas starts with.
+struct TCanvasState {
+  TColor PenColor = clBlack;
+  int PenWidth = 1;
+  TPenStyle PenStyle = psSolid;
+  TColor BrushColor = clWhite;
+  TBrushStyle BrushStyle = bsSolid;
+  std::string FontName = "Arial";
+  int FontSize = 8;
+  TColor FontColor = clBlack;
+  TFontStyles FontStyle = 0;
+  TPoint PenPos;
+};
+
 class Canvas {
 public:
   virtual ~Canvas() = default;
@@ -125,6 +140,24 @@ public:
   virtual void StretchBitmap(const TRect& Dest, const Bitmap& Source) = 0;
   // The part SourceRect of Source scaled into Dest.
   virtual void DrawBitmapRect(const TRect& Dest, const Bitmap& Source, const TRect& SourceRect) = 0;
+};
+
+// A canvas that keeps its state in a TCanvasState, which its setters change.
+class StatefulCanvas : public Canvas {
+public:
+  TColor GetPenColor() const override { return FState.PenColor; }
+  int GetPenWidth() const override { return FState.PenWidth; }
+  TPenStyle GetPenStyle() const override { return FState.PenStyle; }
+  TColor GetBrushColor() const override { return FState.BrushColor; }
+  TBrushStyle GetBrushStyle() const override { return FState.BrushStyle; }
+  std::string GetFontName() const override { return FState.FontName; }
+  int GetFontSize() const override { return FState.FontSize; }
+  TColor GetFontColor() const override { return FState.FontColor; }
+  TFontStyles GetFontStyle() const override { return FState.FontStyle; }
+  TPoint GetPenPos() const override { return FState.PenPos; }
+
+protected:
+  TCanvasState FState;
 };
 
 // Case-insensitive comparison of font names, the way the font setters compare.

@@ -32,13 +32,3 @@ TFileDialogService* GetFileDialogService();
 
 bool PromptOpenFileName(const TFileDialogRequest& Request, std::string& FileName);
 bool PromptSaveFileName(const TFileDialogRequest& Request, std::string& FileName);
-
-// The filter in Qt's spelling: "Description (*.ext *.ext2);;Description (*.ext)".
-std::string QtFileFilter(const std::string& Filter);
-
-// The Qt dialogs (QFileDialog); the program installs one instance.
-class TQtFileDialogService final : public TFileDialogService {
-public:
-  bool Open(const TFileDialogRequest& Request, std::string& FileName) override;
-  bool Save(const TFileDialogRequest& Request, std::string& FileName) override;
-};

@@ -39,8 +39,7 @@ std::string SizeText(const Bitmap& Source) {
 
 }  // namespace
 
-RecordingCanvas::RecordingCanvas(int Width, int Height, bool Printer)
-    : FWidth(Width), FHeight(Height), FPrinter(Printer) {}
+RecordingCanvas::RecordingCanvas(int Width, int Height, bool Printer) : BlankCanvas(Width, Height, Printer) {}
 
 void RecordingCanvas::Record(const std::string& Name, const std::string& Arguments) {
   Calls.push_back(Name + "(" + Arguments + ")");
@@ -59,57 +58,57 @@ int RecordingCanvas::Count(const std::string& Prefix) const {
 }
 
 void RecordingCanvas::SetPenColor(TColor Color) {
-  FPenColor = Color;
+  BlankCanvas::SetPenColor(Color);
   Record("SetPenColor", Hex(Color));
 }
 
 void RecordingCanvas::SetPenWidth(int Width) {
-  FPenWidth = std::max(Width, 0);
+  BlankCanvas::SetPenWidth(Width);
   Record("SetPenWidth", Ints({Width}));
 }
 
 void RecordingCanvas::SetPenStyle(TPenStyle Style) {
-  FPenStyle = Style;
+  BlankCanvas::SetPenStyle(Style);
   Record("SetPenStyle", Ints({Style}));
 }
 
 void RecordingCanvas::SetBrushColor(TColor Color) {
-  FBrushColor = Color;
+  BlankCanvas::SetBrushColor(Color);
   Record("SetBrushColor", Hex(Color));
 }
 
 void RecordingCanvas::SetBrushStyle(TBrushStyle Style) {
-  FBrushStyle = Style;
+  BlankCanvas::SetBrushStyle(Style);
   Record("SetBrushStyle", Ints({Style}));
 }
 
 void RecordingCanvas::SetFontName(const std::string& Name) {
-  FFontName = Name;
+  BlankCanvas::SetFontName(Name);
   Record("SetFontName", Name);
 }
 
 void RecordingCanvas::SetFontSize(int Points) {
-  FFontSize = Points;
+  BlankCanvas::SetFontSize(Points);
   Record("SetFontSize", Ints({Points}));
 }
 
 void RecordingCanvas::SetFontColor(TColor Color) {
-  FFontColor = Color;
+  BlankCanvas::SetFontColor(Color);
   Record("SetFontColor", Hex(Color));
 }
 
 void RecordingCanvas::SetFontStyle(TFontStyles Style) {
-  FFontStyle = Style;
+  BlankCanvas::SetFontStyle(Style);
   Record("SetFontStyle", Ints({Style}));
 }
 
 void RecordingCanvas::MoveTo(int X, int Y) {
-  FPenPos = TPoint{X, Y};
+  BlankCanvas::MoveTo(X, Y);
   Record("MoveTo", Ints({X, Y}));
 }
 
 void RecordingCanvas::LineTo(int X, int Y) {
-  FPenPos = TPoint{X, Y};
+  BlankCanvas::LineTo(X, Y);
   Record("LineTo", Ints({X, Y}));
 }
 
@@ -128,12 +127,6 @@ void RecordingCanvas::SetPixel(int X, int Y, TColor Color) { Record("SetPixel", 
 void RecordingCanvas::TextOut(int X, int Y, const std::string& Text) {
   Record("TextOut", Ints({X, Y}) + ",\"" + Text + "\"");
 }
-
-int RecordingCanvas::TextWidth(const std::string& Text) const {
-  return static_cast<int>(Text.size()) * std::max(FFontSize * 6 / 10, 1);
-}
-
-int RecordingCanvas::TextHeight(const std::string&) const { return FFontSize * 4 / 3; }
 
 void RecordingCanvas::SetClipRect(const TRect& R) { Record("SetClipRect", RectText(R)); }
 

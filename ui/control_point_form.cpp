@@ -146,14 +146,9 @@ void TVeskControlPointForm::SetActiveControlPoint(TVeskSubdivisionControlPoint* 
     Input->setEnabled(Editable);
 }
 
-void TVeskControlPointForm::Settle(TVeskUndoObject* Undo, bool Done) {
-  if (!Done) {
-    Undo->Delete();
-    SetActiveControlPoint(FPoint);
-    return;
-  }
-  Undo->Accept();
-  Changed();
+void TVeskControlPointForm::Finish(bool Done) {
+  if (Done) Changed();
+  else SetActiveControlPoint(FPoint);
 }
 
 void TVeskControlPointForm::Changed() {
@@ -170,7 +165,7 @@ void TVeskControlPointForm::CoordinateEntered(int Axis) {
   // whether the text was relative is known only from what was typed.
   const bool Relative = Edit.IsRelativeValue();
   const long double Value = Edit.GetValue();
-  TVeskUndoObject* Undo = CreateUndoObject(FModel, Userstring(210 + Axis), false);
+  TVeskProvisionalUndo Undo(FModel, Userstring(210 + Axis));
   bool Moved = false;
   for (int i = 0; i < FModel.GetSelectedControlPointCount(); ++i) {
     TVeskSubdivisionControlPoint* Point = FModel.GetSelectedControlPoint(i);
@@ -182,7 +177,8 @@ void TVeskControlPointForm::CoordinateEntered(int Axis) {
     Point->FSetCoordinate(P);
     Moved = true;
   }
-  Settle(Undo, Moved);
+  Undo.Settle(Moved);
+  Finish(Moved);
 }
 
 void TVeskControlPointForm::Step(int Axis, bool Up) {
@@ -202,7 +198,7 @@ void TVeskControlPointForm::CornerClicked() {
   if (!FPoint) return;
   // The box has taken its next state already; from grey that is checked.
   const bool Corner = FCheckBox1->isChecked();
-  TVeskUndoObject* Undo = CreateUndoObject(FModel, Userstring(213), false);
+  TVeskProvisionalUndo Undo(FModel, Userstring(213));
   bool Retyped = false;
   for (int i = 0; i < FModel.GetSelectedControlPointCount(); ++i) {
     TVeskSubdivisionControlPoint* Point = FModel.GetSelectedControlPoint(i);
@@ -211,5 +207,6 @@ void TVeskControlPointForm::CornerClicked() {
     Point->VertexType = Type;
     Retyped = true;
   }
-  Settle(Undo, Retyped);
+  Undo.Settle(Retyped);
+  Finish(Retyped);
 }

@@ -18,7 +18,6 @@ class QToolButton;
 class TVeskCraft;
 class TVeskNumInput;
 class TVeskSubdivisionControlPoint;
-class TVeskUndoObject;
 
 class TVeskControlPointForm : public QWidget, public TVeskControlPointEditor {
   Q_OBJECT
@@ -45,9 +44,9 @@ public:
 private:
   // Every change through the form ends the same way.
   void Changed();
-  // The snapshot taken before an edit goes into the undo list when the edit changed
-  // something, else it is dropped.
-  void Settle(TVeskUndoObject* Undo, bool Done);
+  // After an edit: what changed is shown everywhere; an edit that changed nothing
+  // only shows the point again.
+  void Finish(bool Done);
 
   TVeskCraft& FModel;
   TVeskSubdivisionControlPoint* FPoint = nullptr;

@@ -200,7 +200,7 @@ const TMainActionSpec Table[] = {
     {"ClearUndo", "Edit/Undo history", "Clear", "", "Forget every undo step.", false, No,
      [](const F& f) { return f.UndoCount > 0; }, nullptr, P, [](TMainForm& M) { M.Model().ClearUndo(); }},
     {"ShowUndoHistory", "Edit/Undo history", "Browse...", "", "Go back to any earlier state.", false, No,
-     Always, nullptr, P, nullptr /* later: the undo-history dialog */},
+     Always, nullptr, C, [](TMainForm& M) { M.Edit().ShowUndoHistory(); }},
 
     // --- Display ------------------------------------------------------------------------------
     {"ShowControlNet", "Display", "Control net", "", "Show the control net.", false, {tbDisplay, 0},
@@ -282,7 +282,7 @@ const TMainActionSpec Table[] = {
     {"KeelRudderWizard", "Tools", "Keel and rudder wizard", "", "Design a keel or rudder from a wing section.", false,
      No, HasChildren, nullptr, P, nullptr /* later: the keel and rudder wizard */},
     {"ImportMarkers", "Tools/Markers", "Import", "", "Read markers from a file.", false, No,
-     Always, nullptr, P, nullptr /* later: the marker import */},
+     Always, nullptr, P, [](TMainForm& M) { M.Edit().ImportMarkers(); }},
     {"DeleteMarkers", "Tools/Markers", "Delete all markers", "", "Delete every marker.", false, No,
      HasMarkers, nullptr, P, [](TMainForm& M) { M.Edit().DeleteMarkers(); }},
     {"AddBox", "Tools", "Add box...", "", "Add a box of faces.", true, No,

@@ -36,10 +36,12 @@
 #include "model/undo.h"
 #include "platform/color_chooser.h"
 #include "platform/input_query.h"
+#include "platform/qt/bitmap_image.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/form_translation.h"
 #include "platform/qt/guard_ui.h"
 #include "ui/control_point_form.h"
+#include "ui/dialogs/qt_edit_dialogs.h"
 #include "ui/controls/num_input.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/hull_window.h"
@@ -104,6 +106,8 @@ TMainForm::TMainForm(std::vector<std::string> CommandLine, QWidget* Parent)
   FModel = std::make_unique<TVeskCraft>();
   FAnalysis = &AttachAnalysis(*FModel);
   FEdit = std::make_unique<TVeskEdit>(*FModel);
+  FEditDialogs = std::make_unique<TQtEditDialogs>(this);
+  FEdit->Dialogs = FEditDialogs.get();
   FControlPointForm = new TVeskControlPointForm(*FModel, this);
   FModel->ControlPointEditor = FControlPointForm;
 
@@ -136,6 +140,7 @@ TMainForm::~TMainForm() {
   FModel->GetPreferences().OnBeforeSave = nullptr;
   delete FControlPointForm;
   FEdit.reset();
+  FEditDialogs.reset();
   FModel.reset();
 }
 
@@ -396,7 +401,7 @@ void TMainForm::BindModelEvents() {
   M.OnApplyHullWindowLayout = [this] { ApplyHullWindowLayout(); };
   M.CapturePreview = [this] {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return Bitmap::FromImage(grab().toImage());
+    return BitmapFromImage(grab().toImage());
   };
   M.GetPreferences().OnRead = [this] { ApplyWindowPlacement(); };
   M.GetPreferences().OnBeforeSave = [this] { StoreWindowPlacement(); };

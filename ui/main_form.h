@@ -48,7 +48,9 @@ public:
   TVeskControlPointForm& ControlPointForm() { return *FControlPointForm; }
   // The file named on the command line, for a window made before it is shown.
   void SetCommandLine(std::vector<std::string> CommandLine) { FCommandLine = std::move(CommandLine); }
-  // Not owned; nullptr until the parameter dialogs are installed.
+  // The parameter dialogs the commands ask through: the window's own Qt dialogs,
+  // unless a test puts others in their place (not owned; nullptr: none, so every
+  // command that asks is cancelled).
   void SetEditDialogs(TVeskEditDialogs* Dialogs);
 
   void UpdateCaption();
@@ -131,6 +133,7 @@ private:
   std::unique_ptr<TVeskCraft> FModel;
   TVeskCraftAnalysis* FAnalysis = nullptr;
   std::unique_ptr<TVeskEdit> FEdit;
+  std::unique_ptr<TVeskEditDialogs> FEditDialogs;
   // A tool window of this one, destroyed before the model.
   TVeskControlPointForm* FControlPointForm = nullptr;
 

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/stability/criteria_list.h"
 #include "foundation/language_file.h"
 #include "model/craft.h"
 #include "model/preferences.h"
-#include "platform/file_dialogs.h"
 #include "platform/qt/form_translation.h"
 #include "platform/qt/guard_ui.h"
-#include "platform/qt/query_services.h"
 #include "platform/qt/startup.h"
 #include "ui/main_form.h"
 #include "ui/splash_window.h"
@@ -33,9 +32,8 @@ int RunKorvaline(int Argc, char** Argv) {
   TVeskApplication App(Argc, Argv);
   UseNeutralNumberFormat();
   InstallQtServices();
-  InstallQtQueryServices();
-  static TQtFileDialogService FileDialogs;
-  SetFileDialogService(&FileDialogs);
+  // The program's one list of stability criteria, with the built-in sets, for the whole run.
+  GlobalCriteriaList();
 
   std::vector<std::string> Arguments;
   for (int i = 1; i < Argc; ++i) Arguments.emplace_back(Argv[i]);
@@ -46,7 +44,5 @@ int RunKorvaline(int Argc, char** Argv) {
   // where no window manager keeps it there.
   Main.show();
   ShowSplashWindow();
-  const int Result = App.exec();
-  SetFileDialogService(nullptr);
-  return Result;
+  return App.exec();
 }

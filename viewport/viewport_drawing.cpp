@@ -1,15 +1,12 @@
 // The drawing cycle of the viewport: frames on screen, off screen and on the
 // printer, the deduplicating canvas setters and the coordinate read-out.
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
 
-#include "platform/qt/canvas.h"
+#include "platform/canvas_factory.h"
 #include "viewport/viewport.h"
 
 namespace {
@@ -50,6 +47,21 @@ void DrawSunkenEdge(Canvas& C, int W, int H) {
   Edge(1, 1, W - 2, H - 2, 0x404040, 0xE0E0E0);
 }
 
+// Points the viewport's drawing canvas elsewhere for one scope and back afterwards,
+// also when the owner's drawing throws, so that the viewport never keeps a canvas
+// that no longer exists.
+class TCanvasSwap {
+public:
+  TCanvasSwap(Canvas*& Slot, Canvas* Replacement) : FSlot(Slot), FSaved(Slot) { FSlot = Replacement; }
+  ~TCanvasSwap() { FSlot = FSaved; }
+  TCanvasSwap(const TCanvasSwap&) = delete;
+  TCanvasSwap& operator=(const TCanvasSwap&) = delete;
+
+private:
+  Canvas*& FSlot;
+  Canvas* FSaved;
+};
+
 }  // namespace
 
 void TVeskViewport::Refresh() {
@@ -65,11 +77,9 @@ void TVeskViewport::Paint() {
   const int W = FHost->ClientWidth(), H = FHost->ClientHeight();
   if (W <= 0 || H <= 0) return;
   if (FPanelBitmap.Width() != W || FPanelBitmap.Height() != H) FPanelBitmap.SetSize(W, H, FColor);
-  QtCanvas Panel(FPanelBitmap);
-  Canvas* Saved = FDrawingCanvas;
-  FDrawingCanvas = &Panel;
+  const std::unique_ptr<Canvas> Panel = CreateBitmapCanvas(FPanelBitmap);
+  const TCanvasSwap OnPanel(FDrawingCanvas, Panel.get());
   Redraw();
-  FDrawingCanvas = Saved;
 }
 
 void TVeskViewport::UpdateLightPositions() {
@@ -116,24 +126,25 @@ void TVeskViewport::Redraw() {
     FFrameHeight = ClientHeight();
   }
   const bool UseFrame = FDoubleBuffer || Shaded;
-  std::unique_ptr<QtCanvas> FrameCanvas;
+  std::unique_ptr<Canvas> FrameCanvas;
   if (UseFrame) {
     if (FFrameBitmap.Width() != FFrameWidth || FFrameBitmap.Height() != FFrameHeight)
       FFrameBitmap.SetSize(FFrameWidth, FFrameHeight, FColor);
-    FrameCanvas = std::make_unique<QtCanvas>(FFrameBitmap);
-    FDrawingCanvas = FrameCanvas.get();
+    FrameCanvas = CreateBitmapCanvas(FFrameBitmap);
   }
-  FDrawingCanvas->SetClipRect(TRect{0, 0, FFrameWidth, FFrameHeight});
-  ClearFrame();
-  if (FBackgroundLayer && FBackgroundLayer->HasPicture()) FBackgroundLayer->Draw(*this);
-  if (Shaded && FShadingPasses) FShadingPasses->PrepareFrame(*this);
-  if (OnRedraw) OnRedraw(this);
-  if (Shaded && FShadingPasses) FShadingPasses->BlendFragments(*this);
-  FDrawingCanvas->RemoveClip();
+  {
+    const TCanvasSwap OnFrame(FDrawingCanvas, UseFrame ? FrameCanvas.get() : Target);
+    FDrawingCanvas->SetClipRect(TRect{0, 0, FFrameWidth, FFrameHeight});
+    ClearFrame();
+    if (FBackgroundLayer && FBackgroundLayer->HasPicture()) FBackgroundLayer->Draw(*this);
+    if (Shaded && FShadingPasses) FShadingPasses->PrepareFrame(*this);
+    if (OnRedraw) OnRedraw(this);
+    if (Shaded && FShadingPasses) FShadingPasses->BlendFragments(*this);
+    FDrawingCanvas->RemoveClip();
+  }
   if (UseFrame) {
-    FrameCanvas->End();
+    FrameCanvas.reset();  // the frame's pixels are complete once its canvas is gone
     Target->DrawBitmap(0, 0, FFrameBitmap);
-    FDrawingCanvas = Target;
   }
 
   if (FPrinting || !FHost) return;
@@ -142,29 +153,31 @@ void TVeskViewport::Redraw() {
     DrawCoordinateReadout(Cursor.X, Cursor.Y);
 }
 
+// The on-screen state comes back however the frame ends, so a drawing that throws
+// leaves the view as it was.
 void TVeskViewport::RenderToCanvas(Canvas& Target, int Width, int Height) {
-  const bool SavedPrinting = FPrinting;
-  const int SavedWidth = FFrameWidth, SavedHeight = FFrameHeight;
-  Canvas* SavedCanvas = FDrawingCanvas;
+  struct TScreenState {
+    TVeskViewport& View;
+    bool Printing;
+    int Width, Height;
+    ~TScreenState() {
+      View.FPrinting = Printing;
+      View.FFrameWidth = Width;
+      View.FFrameHeight = Height;
+      View.InitializeViewport(View.FMin, View.FMax);
+    }
+  } const Saved{*this, FPrinting, FFrameWidth, FFrameHeight};
+  const TCanvasSwap OnTarget(FDrawingCanvas, &Target);
   FPrinting = true;
   FFrameWidth = std::max(Width, 0);
   FFrameHeight = std::max(Height, 0);
-  FDrawingCanvas = &Target;
   InitializeViewport(FMin, FMax);
   Redraw();
-  FDrawingCanvas = SavedCanvas;
-  FPrinting = SavedPrinting;
-  FFrameWidth = SavedWidth;
-  FFrameHeight = SavedHeight;
-  InitializeViewport(FMin, FMax);
 }
 
 Bitmap TVeskViewport::RenderToBitmap(int Width, int Height) {
   Bitmap Result(Width, Height, FColor);
-  {
-    QtCanvas Target(Result);
-    RenderToCanvas(Target, Width, Height);
-  }
+  RenderToCanvas(*CreateBitmapCanvas(Result), Width, Height);
   return Result;
 }
 
@@ -243,12 +256,16 @@ std::string TVeskViewport::CoordinateReadoutText(int X, int Y) const {
 void TVeskViewport::DrawCoordinateReadout(int X, int Y) {
   if (!ReadoutAllowed()) return;
   const std::string Text = CoordinateReadoutText(X, Y);
-  QFont Font(QString::fromStdString(ReadoutFontName));
-  Font.setPointSize(std::max(ReadoutFontSize, 1));
-  QImage Probe(1, 1, QImage::Format_RGB32);
-  const QFontMetrics Metrics(Font, &Probe);
-  const int W = Metrics.horizontalAdvance(QString::fromStdString(Text)) + 6;
-  const int H = Metrics.height() + 4;
+  int W = 0, H = 0;
+  {
+    // Measured in the font the box is drawn with, by the same kind of canvas.
+    Bitmap Probe(1, 1);
+    const std::unique_ptr<Canvas> C = CreateBitmapCanvas(Probe);
+    C->SetFontName(ReadoutFontName);
+    C->SetFontSize(ReadoutFontSize);
+    W = C->TextWidth(Text) + 6;
+    H = C->TextHeight(Text) + 4;
+  }
   const int CW = ClientWidth();
   const TRect Old = FCoordinateReadout ? FCoordinateReadoutRect : TRect{};
   FCoordinateReadoutRect = TRect{CW - W - 5, 5, CW - 5, 5 + H};
@@ -262,12 +279,12 @@ void TVeskViewport::DrawCoordinateReadout(int X, int Y) {
     }
   }
   {
-    QtCanvas C(*Box);
-    DrawSunkenEdge(C, W, H);
-    C.SetFontName(ReadoutFontName);
-    C.SetFontSize(ReadoutFontSize);
-    C.SetBrushStyle(bsClear);
-    C.TextOut(3, 2, Text);
+    const std::unique_ptr<Canvas> C = CreateBitmapCanvas(*Box);
+    DrawSunkenEdge(*C, W, H);
+    C->SetFontName(ReadoutFontName);
+    C->SetFontSize(ReadoutFontSize);
+    C->SetBrushStyle(bsClear);
+    C->TextOut(3, 2, Text);
   }
   FCoordinateReadout = std::move(Box);
   if (FHost) FHost->UpdateOverlay(Union(Old, FCoordinateReadoutRect));

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/qt/bitmap_image.h"
+
 namespace {
 
 Qt::PenStyle ToQtPenStyle(TPenStyle Style) {
@@ -47,7 +49,7 @@ QPolygon ToQPolygon(const TPoint* Points, int Count) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(Bitmap& Target) : FImage(Target.ImageView()) {
+QtCanvas::QtCanvas(Bitmap& Target) : FImage(ImageView(Target)) {
   if (!FImage.isNull()) Begin(FImage);
 }
 
@@ -78,13 +80,13 @@ void QtCanvas::End() {
 // pens have round ends and joins.
 void QtCanvas::ApplyPen() {
   if (!FPainter.isActive()) return;
-  QPen Pen(ToQColor(FPenColor));
-  Pen.setStyle(ToQtPenStyle(FPenStyle));
-  if (FPenWidth <= 1) {
+  QPen Pen(ToQColor(FState.PenColor));
+  Pen.setStyle(ToQtPenStyle(FState.PenStyle));
+  if (FState.PenWidth <= 1) {
     Pen.setWidth(0);
     Pen.setCapStyle(Qt::FlatCap);
   } else {
-    Pen.setWidth(FPenWidth);
+    Pen.setWidth(FState.PenWidth);
     Pen.setCapStyle(Qt::RoundCap);
     Pen.setJoinStyle(Qt::RoundJoin);
   }
@@ -93,67 +95,67 @@ void QtCanvas::ApplyPen() {
 
 void QtCanvas::ApplyBrush() {
   if (!FPainter.isActive()) return;
-  FPainter.setBrush(QBrush(ToQColor(FBrushColor), ToQtBrushStyle(FBrushStyle)));
+  FPainter.setBrush(QBrush(ToQColor(FState.BrushColor), ToQtBrushStyle(FState.BrushStyle)));
 }
 
 void QtCanvas::ApplyFont() {
-  FFont = QFont(QString::fromStdString(FFontName));
-  FFont.setPointSize(std::max(FFontSize, 1));
-  FFont.setBold(FFontStyle & fsBold);
-  FFont.setItalic(FFontStyle & fsItalic);
-  FFont.setUnderline(FFontStyle & fsUnderline);
-  FFont.setStrikeOut(FFontStyle & fsStrikeOut);
+  FFont = QFont(QString::fromStdString(FState.FontName));
+  FFont.setPointSize(std::max(FState.FontSize, 1));
+  FFont.setBold(FState.FontStyle & fsBold);
+  FFont.setItalic(FState.FontStyle & fsItalic);
+  FFont.setUnderline(FState.FontStyle & fsUnderline);
+  FFont.setStrikeOut(FState.FontStyle & fsStrikeOut);
   FFont.setStyleStrategy(QFont::NoAntialias);
   if (FPainter.isActive()) FPainter.setFont(FFont);
 }
 
 void QtCanvas::SetPenColor(TColor Color) {
-  FPenColor = Color;
+  FState.PenColor = Color;
   ApplyPen();
 }
 
 void QtCanvas::SetPenWidth(int Width) {
-  FPenWidth = std::max(Width, 0);
+  FState.PenWidth = std::max(Width, 0);
   ApplyPen();
 }
 
 void QtCanvas::SetPenStyle(TPenStyle Style) {
-  FPenStyle = Style;
+  FState.PenStyle = Style;
   ApplyPen();
 }
 
 void QtCanvas::SetBrushColor(TColor Color) {
-  FBrushColor = Color;
+  FState.BrushColor = Color;
   ApplyBrush();
 }
 
 void QtCanvas::SetBrushStyle(TBrushStyle Style) {
-  FBrushStyle = Style;
+  FState.BrushStyle = Style;
   ApplyBrush();
 }
 
 void QtCanvas::SetFontName(const std::string& Name) {
-  FFontName = Name;
+  FState.FontName = Name;
   ApplyFont();
 }
 
 void QtCanvas::SetFontSize(int Points) {
-  FFontSize = Points;
+  FState.FontSize = Points;
   ApplyFont();
 }
 
-void QtCanvas::SetFontColor(TColor Color) { FFontColor = Color; }
+void QtCanvas::SetFontColor(TColor Color) { FState.FontColor = Color; }
 
 void QtCanvas::SetFontStyle(TFontStyles Style) {
-  FFontStyle = Style;
+  FState.FontStyle = Style;
   ApplyFont();
 }
 
-void QtCanvas::MoveTo(int X, int Y) { FPenPos = TPoint{X, Y}; }
+void QtCanvas::MoveTo(int X, int Y) { FState.PenPos = TPoint{X, Y}; }
 
 void QtCanvas::LineTo(int X, int Y) {
-  if (FPainter.isActive() && HasPen()) FPainter.drawLine(FPenPos.X, FPenPos.Y, X, Y);
-  FPenPos = TPoint{X, Y};
+  if (FPainter.isActive() && HasPen()) FPainter.drawLine(FState.PenPos.X, FState.PenPos.Y, X, Y);
+  FState.PenPos = TPoint{X, Y};
 }
 
 void QtCanvas::Polyline(const TPoint* Points, int Count) {
@@ -201,9 +203,9 @@ void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
   const QString Str = QString::fromStdString(Text);
   const QFontMetrics Metrics(FFont, FDevice);
   if (HasBrush())
-    FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Str), Metrics.height()), ToQColor(FBrushColor));
+    FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Str), Metrics.height()), ToQColor(FState.BrushColor));
   FPainter.save();
-  FPainter.setPen(ToQColor(FFontColor));
+  FPainter.setPen(ToQColor(FState.FontColor));
   FPainter.drawText(X, Y + Metrics.ascent(), Str);
   FPainter.restore();
 }
@@ -223,14 +225,14 @@ void QtCanvas::RemoveClip() {
 }
 
 void QtCanvas::DrawBitmap(int X, int Y, const Bitmap& Source) {
-  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(QPoint(X, Y), Source.ImageView());
+  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(QPoint(X, Y), ImageView(Source));
 }
 
 void QtCanvas::StretchBitmap(const TRect& Dest, const Bitmap& Source) {
-  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(ToQRect(Dest), Source.ImageView());
+  if (FPainter.isActive() && !Source.Empty()) FPainter.drawImage(ToQRect(Dest), ImageView(Source));
 }
 
 void QtCanvas::DrawBitmapRect(const TRect& Dest, const Bitmap& Source, const TRect& SourceRect) {
   if (FPainter.isActive() && !Source.Empty())
-    FPainter.drawImage(ToQRect(Dest), Source.ImageView(), ToQRect(SourceRect));
+    FPainter.drawImage(ToQRect(Dest), ImageView(Source), ToQRect(SourceRect));
 }

@@ -19,7 +19,7 @@ class QWidget;
 inline QColor ToQColor(TColor Color) { return QColor::fromRgb(ColorToPixel(Color)); }
 inline TColor FromQColor(const QColor& Color) { return PixelToColor(Color.rgb()); }
 
-class QtCanvas : public Canvas {
+class QtCanvas : public StatefulCanvas {
 public:
   explicit QtCanvas(Bitmap& Target);
   explicit QtCanvas(QWidget& Widget);
@@ -47,19 +47,8 @@ public:
   void SetFontColor(TColor Color) override;
   void SetFontStyle(TFontStyles Style) override;
 
-  TColor GetPenColor() const override { return FPenColor; }
-  int GetPenWidth() const override { return FPenWidth; }
-  TPenStyle GetPenStyle() const override { return FPenStyle; }
-  TColor GetBrushColor() const override { return FBrushColor; }
-  TBrushStyle GetBrushStyle() const override { return FBrushStyle; }
-  std::string GetFontName() const override { return FFontName; }
-  int GetFontSize() const override { return FFontSize; }
-  TColor GetFontColor() const override { return FFontColor; }
-  TFontStyles GetFontStyle() const override { return FFontStyle; }
-
   void MoveTo(int X, int Y) override;
   void LineTo(int X, int Y) override;
-  TPoint GetPenPos() const override { return FPenPos; }
   void Polyline(const TPoint* Points, int Count) override;
   void Polygon(const TPoint* Points, int Count) override;
   void Rectangle(int X1, int Y1, int X2, int Y2) override;
@@ -83,8 +72,8 @@ private:
   void ApplyPen();
   void ApplyBrush();
   void ApplyFont();
-  bool HasPen() const { return FPenStyle != psClear; }
-  bool HasBrush() const { return FBrushStyle != bsClear; }
+  bool HasPen() const { return FState.PenStyle != psClear; }
+  bool HasBrush() const { return FState.BrushStyle != bsClear; }
 
   QImage FImage;  // the view of a Bitmap target
   QPaintDevice* FDevice = nullptr;
@@ -93,16 +82,5 @@ private:
   int FHeight = 0;
   int FDpiX = 96;
   bool FIsPrinter = false;
-
-  TColor FPenColor = clBlack;
-  int FPenWidth = 1;
-  TPenStyle FPenStyle = psSolid;
-  TColor FBrushColor = clWhite;
-  TBrushStyle FBrushStyle = bsSolid;
-  std::string FFontName = "Arial";
-  int FFontSize = 8;
-  TColor FFontColor = clBlack;
-  TFontStyles FFontStyle = 0;
   QFont FFont;
-  TPoint FPenPos;
 };

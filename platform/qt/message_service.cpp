@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/message_form.h"
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 
 namespace {
 

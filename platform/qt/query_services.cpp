@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/canvas.h"
 
 namespace {

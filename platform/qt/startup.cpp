@@ -4,7 +4,9 @@
 #include <QScreen>
 
 #include "foundation/geometry_utils.h"
-#include "platform/busy_cursor.h"
+#include "platform/qt/busy_cursor.h"
+#include "platform/qt/canvas_factory.h"
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/message_service.h"
 #include "platform/qt/query_services.h"
 
@@ -12,6 +14,8 @@ void InstallQtServices() {
   InstallQtMessageService();
   InstallQtBusyCursor();
   InstallQtQueryServices();
+  InstallQtFileDialogs();
+  InstallQtCanvasFactory();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetScreenSize(screen->geometry().width(), screen->geometry().height());
 }

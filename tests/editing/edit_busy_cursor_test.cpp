@@ -10,6 +10,7 @@
 
 #include "edit_fixture.h"
 #include "platform/busy_cursor.h"
+#include "platform/qt/busy_cursor.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "edit_fixture.h"
 #include "model/preferences.h"
+#include "platform/qt/file_dialogs.h"
 
 namespace fs = std::filesystem;
 

@@ -2,46 +2,10 @@
 // the arrow keys, driven through the model's mouse and key operations on views
 // rendered off-screen.
 
-#include <QApplication>
 #include <cmath>
 
-#include "craft_drawing_fixture.h"
+#include "craft_picking_fixture.h"
 #include "model/undo.h"
-#include "viewport/widget/viewport_widget.h"
-
-class CraftPickingTest : public CraftViewTest {
-protected:
-  void SetUp() override {
-    CraftViewTest::SetUp();
-    AddSmallHull(Model->GetSurface());
-    Model->GetSurface().Rebuild();
-    View = std::make_unique<TModelView>(*Model, fvProfile);
-  }
-  void TearDown() override {
-    View.reset();
-    CraftViewTest::TearDown();
-  }
-
-  TVeskSubdivisionControlPoint* Point(int Index) const { return Model->GetSurface().FGetControlPoint(Index); }
-  TPoint Screen(const TVeskSubdivisionControlPoint* P) const {
-    return View->Viewport.ProjectToScreen(P->FGetCoordinate());
-  }
-  bool Press(int X, int Y, TShiftState Shift = 0, TVeskViewport* Viewport = nullptr) {
-    bool Picked = true;
-    Model->MouseDown(Viewport ? *Viewport : View->Viewport, mbLeft, Picked, X, Y, Shift);
-    return Picked;
-  }
-  void Move(int X, int Y, TVeskViewport* Viewport = nullptr) {
-    Model->MouseMove(Viewport ? *Viewport : View->Viewport, ssLeft, X, Y);
-  }
-  void Release(int X, int Y) { Model->MouseUp(View->Viewport, mbLeft, 0, X, Y); }
-  void Key(uint16_t Code) { Model->KeyUp(View->Viewport, Code, 0); }
-
-  std::unique_ptr<TModelView> View;
-};
-
-// A point in the middle of the net: 5 rows of 9, row 2, column 4.
-constexpr int Middle = 2 * 9 + 4;
 
 struct TToleranceCase {
   int DX, DY;
@@ -235,30 +199,6 @@ TEST_F(CraftPickingTest, EveryDragStepAsksEachViewForOneRepaint) {
   EXPECT_EQ(View->Refreshes, 20);
   EXPECT_EQ(Second.Refreshes, 20);
   EXPECT_EQ(Frames, 0);  // nothing is rendered while the mouse moves
-}
-
-// On screen the window turns any number of repaint requests of one pass of the
-// event loop into one frame.
-TEST_F(CraftPickingTest, ADragOnScreenRendersOneFramePerEventLoopPass) {
-  TVeskViewportWidget Widget;
-  Widget.resize(400, 300);
-  TVeskViewport& Viewport = Widget.Viewport();
-  Viewport.SetViewType(fvProfile);
-  Viewport.OnRequestExtents = [this](TVeskViewport*, T3DCoordinate& Min, T3DCoordinate& Max) { Model->Extents(Min, Max); };
-  Viewport.OnRedraw = [this](TVeskViewport* Sender) { Model->Draw(*Sender); };
-  Model->RegisterViewport(&Viewport);
-  Widget.show();
-  for (int Pass = 0; Pass < 100 && Widget.FrameCount() == 0; ++Pass) QApplication::processEvents();
-  ASSERT_GT(Widget.FrameCount(), 0);
-  const TPoint S = Viewport.ProjectToScreen(Point(Middle)->FGetCoordinate());
-  Press(S.X, S.Y, 0, &Viewport);
-  QApplication::processEvents();
-  const int Before = Widget.FrameCount();
-  for (int I = 3; I < 43; ++I) Move(S.X + I, S.Y, &Viewport);
-  QApplication::processEvents();
-  EXPECT_LE(Widget.FrameCount() - Before, 2);
-  EXPECT_GE(Widget.FrameCount() - Before, 1);
-  Model->UnregisterViewport(&Viewport);
 }
 
 struct TNudgeCase {

@@ -8,7 +8,7 @@
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model_fixture.h"
-#include "viewport/widget/form_storage.h"
+#include "viewport/form_storage.h"
 #include "viewport/viewport.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "foundation/jpeg_image.h"
+#include "platform/qt/bitmap_image.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(Bitmap, CopyClipsToTheSourceAndFillsTheRestBlack) {
 
 TEST(Bitmap, ImageViewSharesTheBuffer) {
   Bitmap B(8, 8, clWhite);
-  QImage View = B.ImageView();
+  QImage View = ImageView(B);
   const uchar* Before = View.constBits();
   {
     QPainter P(&View);
@@ -76,7 +77,7 @@ TEST(Bitmap, FromImageCopiesAnyFormat) {
   Image.setPixelColor(0, 0, QColor(10, 20, 30));
   Image.setPixelColor(1, 0, QColor(0, 0, 255));
   Image.setPixelColor(2, 0, QColor(255, 255, 255));
-  const Bitmap B = Bitmap::FromImage(Image);
+  const Bitmap B = BitmapFromImage(Image);
   EXPECT_EQ(B.GetPixel(0, 0), RGBColor(10, 20, 30));
   EXPECT_EQ(B.GetPixel(1, 0), clBlue);
   EXPECT_EQ(B.GetPixel(2, 0), clWhite);
@@ -117,7 +118,7 @@ TEST(Bitmap, SavedBmpReadsBackInQt) {
   B.SaveToBmp(File);
   QImage Read(QString::fromStdString(File.string()));
   ASSERT_FALSE(Read.isNull());
-  EXPECT_EQ(Bitmap::FromImage(Read), B);
+  EXPECT_EQ(BitmapFromImage(Read), B);
 }
 
 TEST(Bitmap, SavingIntoAMissingFolderThrows) {

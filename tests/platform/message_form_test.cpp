@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "language_fixture.h"
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/message_service.h"
 
 namespace {

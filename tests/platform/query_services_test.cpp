@@ -9,7 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/query_services.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/qt/bitmap_image.h"
 #include "support/test_paths.h"
 
 // Pixels whose colours differ by more than Threshold in some channel.
@@ -36,15 +37,15 @@ inline void ExpectMatchesReference(const Bitmap& Actual, const std::filesystem::
                                    int Threshold = 8) {
   if (std::getenv("KORVA_WRITE_REFERENCES")) {
     std::filesystem::create_directories(Reference.parent_path());
-    Actual.ImageView().save(QString::fromStdString(Reference.string()));
+    ImageView(Actual).save(QString::fromStdString(Reference.string()));
   }
   const QImage image(QString::fromStdString(Reference.string()));
   ASSERT_FALSE(image.isNull()) << Reference;
-  const Bitmap expected = Bitmap::FromImage(image);
+  const Bitmap expected = BitmapFromImage(image);
   ASSERT_EQ(expected.Width(), Actual.Width()) << Reference;
   ASSERT_EQ(expected.Height(), Actual.Height()) << Reference;
   const int different = DifferentPixels(Actual, expected, Threshold);
   if (different > 0)
-    Actual.ImageView().save(QString::fromStdString((TestOutputDir() / Reference.filename()).string()));
+    ImageView(Actual).save(QString::fromStdString((TestOutputDir() / Reference.filename()).string()));
   EXPECT_LE(different, MaxDifferent) << Reference.filename() << ": " << different << " pixels differ";
 }

@@ -1,8 +1,13 @@
-// Shared main for the test programs: a QApplication exists for every test, on the
-// offscreen platform unless the caller chose one (the screenshot tests run under Xvfb).
+// Main of the test programs that use Qt: a QApplication exists for every test, on
+// the offscreen platform unless the caller chose one (the screenshot tests run
+// under Xvfb), and canvases come from the Qt factory as in the program. The other
+// services stay headless: each test installs the scripted ones it needs. Test
+// programs without Qt use gtest's own main (see korva_tests).
 #include <QApplication>
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include "platform/qt/canvas_factory.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -16,5 +21,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   }
   QApplication app(argc, argv);
+  InstallQtCanvasFactory();
   return RUN_ALL_TESTS();
 }

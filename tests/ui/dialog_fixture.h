@@ -26,7 +26,7 @@
 #include "model/craft.h"
 #include "model/intersection.h"
 #include "model/model_file.h"
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 #include "support/scripted_messages.h"
 #include "support/test_folder.h"
 #include "ui/dialogs/qt_edit_dialogs.h"

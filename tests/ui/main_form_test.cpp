@@ -21,7 +21,6 @@
 #include "model/preferences.h"
 #include "model/undo.h"
 #include "main_form_fixture.h"
-#include "support/cancelling_edit_dialogs.h"
 #include "ui/control_point_form.h"
 #include "ui/controls/num_input.h"
 #include "ui/program.h"
@@ -293,23 +292,25 @@ TEST_F(TMainFormTest, DelInAFieldOfTheControlPointFormEditsTheNumber) {
 }
 
 TEST_F(TMainFormTest, AThrowingCommandShowsItsMessageAndTheProgramGoesOn) {
-  struct TBrokenDialogs final : TCancellingEditDialogs {
-    bool ExecuteCopyValues(TVeskAxisTicks&) override { throw std::runtime_error("The dialog broke."); }
-  } Broken;
   TMainForm& F = StartWith(ExampleFile("yacht"));
-  F.SetEditDialogs(&Broken);
-  SelectPoints(F.Model(), {0, 1});
-  F.UpdateActions();
-  const T3DCoordinate Before = F.Model().GetSurface().FGetControlPoint(1)->FGetCoordinate();
-  ASSERT_TRUE(F.Action("CopyValues")->isEnabled());
-  Trigger("CopyValues");
+  TVeskCraft& M = F.Model();
+  SelectPoints(M, {0, 1, 2, 3});
+  Settle();
+  const int Points = M.GetSurface().FGetNumberOfControlPoints();
+  const int Entries = M.GetUndoCount();
+  ASSERT_TRUE(F.Action("PointCollapse")->isEnabled());
+  TVeskProvisionalUndo::ChangeTestHook = [] { throw std::runtime_error("The change failed."); };
+  Trigger("PointCollapse");
+  TVeskProvisionalUndo::ChangeTestHook = nullptr;
   ASSERT_EQ(Messages.Shown.size(), 1u);
-  EXPECT_EQ(Messages.Shown[0].Text, "The dialog broke.");
-  EXPECT_EQ(F.Model().GetSurface().FGetControlPoint(1)->FGetCoordinate(), Before);
+  EXPECT_EQ(Messages.Shown[0].Text, "The change failed.");
+  EXPECT_EQ(M.GetSurface().FGetNumberOfControlPoints(), Points);
+  EXPECT_EQ(M.GetUndoCount(), Entries);
   EXPECT_TRUE(F.isVisible());
-  Trigger("DeselectAll");
-  EXPECT_EQ(F.Model().GetSelectedItemCount(), 0);
-  F.SetEditDialogs(nullptr);
+  // The window goes on: its next command works.
+  Trigger("SelectAll");
+  EXPECT_EQ(M.GetSelectedControlPointCount(), Points);
+  EXPECT_TRUE(F.Action("DeselectAll")->isEnabled());
 }
 
 TEST_F(TMainFormTest, QuittingAChangedModelAsksAndNoKeepsTheProgram) {

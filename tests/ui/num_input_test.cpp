@@ -18,7 +18,7 @@
 
 #include "foundation/geometry_utils.h"
 #include "foundation/user_strings.h"
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 #include "platform/qt/message_service.h"
 #include "support/scripted_messages.h"
 #include "ui/controls/line_edit.h"

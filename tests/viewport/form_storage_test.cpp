@@ -65,7 +65,7 @@ TEST(FormStorage, NewStorageIsEmpty) {
 TEST(FormStorage, StoresPlacementsAsScreenFractions) {
   TestDialog D;
   TVeskFormStorage S;
-  S.StoreForm(D);
+  StoreForm(S, D);
   const QSize Screen = (D.screen() ? D.screen() : QGuiApplication::primaryScreen())->geometry().size();
   EXPECT_EQ(S.ClassName, "QWidget");
   EXPECT_EQ(S.FormName, "TestDialog");
@@ -107,7 +107,7 @@ TEST(FormStorage, AWidgetALayoutStretchesOverItsParentGetsNoRecord) {
   Row->activate();
   ASSERT_NE(Client->geometry(), Form.contentsRect()) << "the margins frame the client";
   TVeskFormStorage S;
-  S.StoreForm(Form);
+  StoreForm(S, Form);
   EXPECT_EQ(FindControl(S, "Client1"), nullptr);
   EXPECT_NE(FindControl(S, "Left1"), nullptr);
   EXPECT_NE(FindControl(S, "Right1"), nullptr);
@@ -123,10 +123,10 @@ TEST(FormStorage, RestoresTheDialogAsTheUserLeftIt) {
     D.Perspective->Viewport().SetElevation(15);
     D.Perspective->Viewport().SetViewportMode(vmShade);
     D.Bodyplan->Viewport().SetViewType(fvBodyplan);
-    S.StoreForm(D);
+    StoreForm(S, D);
   }
   TestDialog D;
-  S.RestoreForm(D);
+  RestoreForm(S, D);
   EXPECT_EQ(D.geometry(), QRect(120, 90, 500, 320));
   EXPECT_EQ(D.Panel->geometry(), QRect(12, 14, 140, 90));
   EXPECT_EQ(D.Edit->geometry(), QRect(10, 120, 100, 20));
@@ -146,7 +146,7 @@ TEST(FormStorage, AStoredBodyPlanTakesOnlyTypeAndMode) {
   TestDialog D;
   const QRect Before = D.Panel->geometry();
   S.Width = S.Height = 0.5f;
-  S.RestoreForm(D);
+  RestoreForm(S, D);
   const TVeskViewport& V = D.Perspective->Viewport();
   EXPECT_EQ(V.GetViewType(), fvBodyplan);
   EXPECT_EQ(V.GetViewportMode(), vmShadeZebra);

@@ -5,8 +5,12 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/qt/cursors.h"
+#include <stdexcept>
+
+#include "platform/qt/bitmap_image.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/cursors.h"
+#include "support/scripted_messages.h"
 #include "viewport/widget/viewport_widget.h"
 
 namespace {
@@ -25,6 +29,7 @@ protected:
     };
     V.OnRedraw = [this](TVeskViewport* Sender) {
       ++Scenes;
+      if (Throw) throw std::runtime_error("The scene could not be drawn.");
       Sender->SetPenColor(clRed);
       const TPoint A = Sender->ProjectToScreen(T3DCoordinate{0, 0, 0});
       const TPoint B = Sender->ProjectToScreen(T3DCoordinate{20, 0, 10});
@@ -42,8 +47,10 @@ protected:
 
   QImage Grab() { return W.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+  TScriptedMessages Messages;
   TVeskViewportWidget W;
   int Scenes = 0;
+  bool Throw = false;  // the owner's drawing fails
 };
 
 }  // namespace
@@ -52,7 +59,7 @@ TEST_F(ViewportWindow, ShowsTheRenderedFrame) {
   const QImage Shown = Grab();
   const Bitmap& Frame = W.Viewport().GetPanelBitmap();
   ASSERT_EQ(Frame.Width(), 200);
-  EXPECT_EQ(Bitmap::FromImage(Shown), Frame);
+  EXPECT_EQ(BitmapFromImage(Shown), Frame);
   EXPECT_GT(Scenes, 0);
 }
 
@@ -72,15 +79,15 @@ TEST_F(ViewportWindow, MouseMovesShowTheReadoutWithoutRenderingAgain) {
 }
 
 TEST_F(ViewportWindow, LeavingRestoresThePixelsUnderTheReadoutExactly) {
-  const Bitmap Before = Bitmap::FromImage(Grab());
+  const Bitmap Before = BitmapFromImage(Grab());
   W.Viewport().MouseMove(0, 60, 50);
   W.repaint();
-  EXPECT_NE(Bitmap::FromImage(Grab()), Before);
+  EXPECT_NE(BitmapFromImage(Grab()), Before);
   QEvent Leave(QEvent::Leave);
   QApplication::sendEvent(&W, &Leave);
   W.repaint();
   EXPECT_EQ(W.Viewport().GetCoordinateReadout(), nullptr);
-  EXPECT_EQ(Bitmap::FromImage(Grab()), Before);
+  EXPECT_EQ(BitmapFromImage(Grab()), Before);
 }
 
 TEST_F(ViewportWindow, ResizeFitsTheBoxToTheNewSize) {
@@ -111,6 +118,45 @@ TEST_F(ViewportWindow, ClicksTakeTheFocusAndReachTheOwner) {
   EXPECT_EQ(Downs, 1);
   EXPECT_EQ(Ups, 1);
   EXPECT_EQ(W.Viewport().GetLastMousePosition(), (TPoint{30, 40}));
+}
+
+// An owner that throws is told through the message seam; the window stays usable
+// and the program goes on.
+TEST_F(ViewportWindow, APaintThatThrowsIsToldOnceAndTheNextFrameIsDrawn) {
+  Throw = true;
+  W.Viewport().Invalidate();
+  W.repaint();
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Text, "The scene could not be drawn.");
+  // The frame that failed is not drawn again for every repaint.
+  W.repaint();
+  EXPECT_EQ(Messages.Shown.size(), 1u);
+  // The viewport let go of the canvas of the failed frame.
+  EXPECT_EQ(W.Viewport().GetDrawingCanvas(), nullptr);
+
+  Throw = false;
+  const int Before = Scenes;
+  W.Viewport().Invalidate();
+  W.repaint();
+  EXPECT_EQ(Scenes, Before + 1);
+  EXPECT_EQ(Messages.Shown.size(), 1u);
+}
+
+TEST_F(ViewportWindow, MouseAndKeyHandlersThatThrowAreToldAndInputGoesOn) {
+  int Moves = 0;
+  W.Viewport().OnMouseDown = [](TVeskViewport*, TMouseButton, TShiftState, int, int) {
+    throw std::runtime_error("The point could not be picked.");
+  };
+  W.Viewport().OnMouseMove = [&Moves](TVeskViewport*, TShiftState, int, int) { ++Moves; };
+  W.Viewport().OnKeyUp = [](TVeskViewport*, uint16_t&, TShiftState) { throw std::logic_error("No such key."); };
+  QTest::mousePress(&W, Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::mouseRelease(&W, Qt::LeftButton, {}, QPoint(50, 50));
+  QTest::keyClick(&W, Qt::Key_Left);
+  QTest::mouseMove(&W, QPoint(60, 40));
+  ASSERT_EQ(Messages.Shown.size(), 2u);
+  EXPECT_EQ(Messages.Shown[0].Text, "The point could not be picked.");
+  EXPECT_EQ(Messages.Shown[1].Text, "No such key.");
+  EXPECT_GT(Moves, 0);
 }
 
 TEST_F(ViewportWindow, ScrollBarsTurnThePerspectiveView) {

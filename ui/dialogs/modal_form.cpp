@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "foundation/message_dialog.h"
-#include "platform/modal_run.h"
+#include "platform/qt/modal_run.h"
 #include "ui/controls/num_input.h"
 
 TVeskModalForm::TVeskModalForm(QWidget* Parent) : QDialog(Parent) { setModal(true); }

@@ -59,57 +59,52 @@ Qt::WindowStates FromWindowState(TWindowState State) {
 
 }  // namespace
 
-void TVeskFormStorage::Clear() {
-  ClassName.clear();
-  FormName.clear();
-  ViewportRecords.clear();
-  ControlRecords.clear();
-}
-
-void TVeskFormStorage::StoreForm(const QWidget& Form) {
-  ViewportRecords.clear();
-  ControlRecords.clear();
+void StoreForm(TVeskFormStorage& Storage, const QWidget& Form) {
+  Storage.ViewportRecords.clear();
+  Storage.ControlRecords.clear();
   const QSize Screen = ScreenSize(Form);
   const float SW = static_cast<float>(Screen.width()), SH = static_cast<float>(Screen.height());
-  ClassName = Form.metaObject()->className();
-  FormName = Form.objectName().toStdString();
+  Storage.ClassName = Form.metaObject()->className();
+  Storage.FormName = Form.objectName().toStdString();
   const QRect Bounds = Form.geometry();
-  Top = Bounds.top() / SH;
-  Left = Bounds.left() / SW;
-  Width = Bounds.width() / SW;
-  Height = Bounds.height() / SH;
-  WindowState = ToWindowState(Form.windowState());
+  Storage.Top = Bounds.top() / SH;
+  Storage.Left = Bounds.left() / SW;
+  Storage.Width = Bounds.width() / SW;
+  Storage.Height = Bounds.height() / SH;
+  Storage.WindowState = ToWindowState(Form.windowState());
   for (const QWidget* Child : Form.findChildren<QWidget*>()) {
     const std::string Name = Child->objectName().toStdString();
     if (KeepsPlacement(*Child)) {
       const QRect R = Child->geometry();
-      ControlRecords.push_back(TVeskCompStorage{Name, R.width() / SW, R.height() / SH, R.left() / SW, R.top() / SH});
+      Storage.ControlRecords.push_back(
+          TVeskCompStorage{Name, R.width() / SW, R.height() / SH, R.left() / SW, R.top() / SH});
     }
     if (const auto* Host = qobject_cast<const TVeskViewportWidget*>(Child)) {
       const TVeskViewport& V = Host->Viewport();
-      ViewportRecords.push_back(
+      Storage.ViewportRecords.push_back(
           TVeskViewportStorage{Name, V.GetViewType(), V.GetViewportMode(), V.GetElevation(), V.GetAngle()});
     }
   }
 }
 
-void TVeskFormStorage::RestoreForm(QWidget& Form) const {
+void RestoreForm(const TVeskFormStorage& Storage, QWidget& Form) {
   const QSize Screen = ScreenSize(Form);
   const int SW = Screen.width(), SH = Screen.height();
-  const Qt::WindowStates State = FromWindowState(WindowState);
+  const Qt::WindowStates State = FromWindowState(Storage.WindowState);
   if (Form.windowState() != State) Form.setWindowState(State);
-  Form.setGeometry(Scaled(Left, SW), Scaled(Top, SH), Scaled(Width, SW), Scaled(Height, SH));
+  Form.setGeometry(Scaled(Storage.Left, SW), Scaled(Storage.Top, SH), Scaled(Storage.Width, SW),
+                   Scaled(Storage.Height, SH));
   for (QWidget* Child : Form.findChildren<QWidget*>()) {
     const std::string Name = Child->objectName().toStdString();
     if (Name.empty()) continue;
-    for (const TVeskCompStorage& R : ControlRecords) {
+    for (const TVeskCompStorage& R : Storage.ControlRecords) {
       if (R.Name != Name) continue;
       Child->setGeometry(Scaled(R.Left, SW), Scaled(R.Top, SH), Scaled(R.Width, SW), Scaled(R.Height, SH));
       break;
     }
     auto* Host = qobject_cast<TVeskViewportWidget*>(Child);
     if (!Host) continue;
-    for (const TVeskViewportStorage& R : ViewportRecords) {
+    for (const TVeskViewportStorage& R : Storage.ViewportRecords) {
       if (R.Name != Name) continue;
       TVeskViewport& V = Host->Viewport();
       V.SetViewType(R.ViewType);

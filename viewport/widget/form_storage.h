@@ -1,51 +1,14 @@
 #pragma once
-// TVeskFormStorage: the placement of a dialog window, of its named controls and
-// the view settings of its viewports, as fractions of the screen size, so that a
-// dialog reopens during the same run as the user left it, even after the screen
-// resolution changed. Kept in memory only.
+// Taking a dialog's placement from its window and giving it back (the record
+// itself is viewport/form_storage.h).
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "viewport/viewport.h"
+#include "viewport/form_storage.h"
 
 class QWidget;
 
-enum TWindowState : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
-
-struct TVeskViewportStorage {
-  std::string Name;
-  TVeskViewType ViewType = fvPerspective;
-  TVeskViewportmode ViewportMode = vmWireFrame;
-  float Elevation = 0;
-  float Angle = 0;
-};
-
-// Widths and lefts as fractions of the screen width, heights and tops of its height.
-struct TVeskCompStorage {
-  std::string Name;
-  float Width = 0, Height = 0, Left = 0, Top = 0;
-};
-
-class TVeskFormStorage {
-public:
-  TVeskFormStorage() { Clear(); }
-
-  std::string ClassName;
-  std::string FormName;
-  float Top = 0, Left = 0, Width = 0, Height = 0;
-  TWindowState WindowState = wsNormal;
-  std::vector<TVeskViewportStorage> ViewportRecords;
-  std::vector<TVeskCompStorage> ControlRecords;
-  int ViewportCount() const { return static_cast<int>(ViewportRecords.size()); }
-  int ControlCount() const { return static_cast<int>(ControlRecords.size()); }
-
-  void Clear();
-  // Every named child widget that is not an edit field, combo box or label and
-  // does not fill its parent gets a control record; every viewport window a
-  // viewport record (and a control record unless it fills its parent).
-  void StoreForm(const QWidget& Form);
-  // Controls and viewports without a record keep their state.
-  void RestoreForm(QWidget& Form) const;
-};
+// Every named child widget that is not an edit field, combo box or label and does
+// not fill its parent gets a control record; every viewport window a viewport
+// record (and a control record unless it fills its parent).
+void StoreForm(TVeskFormStorage& Storage, const QWidget& Form);
+// Controls and viewports without a record keep their state.
+void RestoreForm(const TVeskFormStorage& Storage, QWidget& Form);

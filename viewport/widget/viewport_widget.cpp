@@ -6,11 +6,15 @@
 #include <QWheelEvent>
 #include <QPainter>
 
+#include "platform/qt/bitmap_image.h"
 #include "platform/qt/cursors.h"
+#include "platform/qt/guard_ui.h"
 
 TVeskQtScrollBar::TVeskQtScrollBar(QScrollBar& Bar) : FBar(&Bar) {
   FConnection = QObject::connect(&Bar, &QScrollBar::valueChanged, [this](int) {
-    if (OnChange) OnChange();
+    GuardUi([this] {
+      if (OnChange) OnChange();
+    });
   });
 }
 
@@ -115,67 +119,80 @@ bool TVeskViewportWidget::event(QEvent* Event) {
   return QWidget::event(Event);
 }
 
+// A frame whose drawing threw is not rendered again until the view changes: the
+// window shows what was drawn, and the user is told once, not on every repaint.
 void TVeskViewportWidget::paintEvent(QPaintEvent*) {
+  GuardUi([this] { RenderFrameIfNeeded(); });
+  GuardUi([this] { ShowFrame(); });
+}
+
+void TVeskViewportWidget::RenderFrameIfNeeded() {
   const Bitmap& Panel = FViewport->GetPanelBitmap();
-  if (FFrameDirty || Panel.Width() != width() || Panel.Height() != height()) {
-    FFrameDirty = false;
-    FViewport->Paint();
-    ++FFrameCount;
-  }
+  if (!FFrameDirty && Panel.Width() == width() && Panel.Height() == height()) return;
+  FFrameDirty = false;
+  FViewport->Paint();
+  ++FFrameCount;
+}
+
+void TVeskViewportWidget::ShowFrame() {
+  const Bitmap& Panel = FViewport->GetPanelBitmap();
   QPainter Painter(this);
   if (Panel.Empty()) {
     Painter.fillRect(rect(), QColor::fromRgb(ColorToPixel(FViewport->GetColor())));
     return;
   }
-  Painter.drawImage(QPoint(0, 0), Panel.ImageView());
+  Painter.drawImage(QPoint(0, 0), ImageView(Panel));
   if (const Bitmap* Readout = FViewport->GetCoordinateReadout()) {
     const TRect R = FViewport->GetCoordinateReadoutRect();
-    Painter.drawImage(QPoint(R.Left, R.Top), Readout->ImageView());
+    Painter.drawImage(QPoint(R.Left, R.Top), ImageView(*Readout));
   }
 }
 
 void TVeskViewportWidget::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
   FFrameDirty = true;
-  FViewport->Resize();
+  GuardUi([this] { FViewport->Resize(); });
 }
 
 void TVeskViewportWidget::enterEvent(QEnterEvent* Event) {
   QWidget::enterEvent(Event);
-  FViewport->MouseEnter();
+  GuardUi([this] { FViewport->MouseEnter(); });
 }
 
 void TVeskViewportWidget::leaveEvent(QEvent* Event) {
   QWidget::leaveEvent(Event);
-  FViewport->MouseLeave();
+  GuardUi([this] { FViewport->MouseLeave(); });
 }
 
 void TVeskViewportWidget::mousePressEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!ToMouseButton(Event->button(), Button)) return;
   const QPoint P = Event->position().toPoint();
-  FViewport->MouseDown(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+  const TShiftState Shift = ShiftStateOf(Event->modifiers(), Event->buttons());
+  GuardUi([&] { FViewport->MouseDown(Button, Shift, P.x(), P.y()); });
 }
 
 void TVeskViewportWidget::mouseMoveEvent(QMouseEvent* Event) {
   const QPoint P = Event->position().toPoint();
-  FViewport->MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+  const TShiftState Shift = ShiftStateOf(Event->modifiers(), Event->buttons());
+  GuardUi([&] { FViewport->MouseMove(Shift, P.x(), P.y()); });
 }
 
 void TVeskViewportWidget::mouseReleaseEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!ToMouseButton(Event->button(), Button)) return;
   const QPoint P = Event->position().toPoint();
-  FViewport->MouseUp(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+  const TShiftState Shift = ShiftStateOf(Event->modifiers(), Event->buttons());
+  GuardUi([&] { FViewport->MouseUp(Button, Shift, P.x(), P.y()); });
 }
 
 void TVeskViewportWidget::wheelEvent(QWheelEvent* Event) {
   const QPoint P = Event->position().toPoint();
   const int Delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
-  if (FViewport->DoMouseWheel(ShiftStateOf(Event->modifiers(), Event->buttons()), Delta, TPoint{P.x(), P.y()}))
-    Event->accept();
-  else
-    Event->ignore();
+  const TShiftState Shift = ShiftStateOf(Event->modifiers(), Event->buttons());
+  bool Handled = false;
+  GuardUi([&] { Handled = FViewport->DoMouseWheel(Shift, Delta, TPoint{P.x(), P.y()}); });
+  Event->setAccepted(Handled);
 }
 
 uint16_t VirtualKeyOf(int QtKey, Qt::KeyboardModifiers Modifiers) {
@@ -198,7 +215,7 @@ uint16_t VirtualKeyOf(int QtKey, Qt::KeyboardModifiers Modifiers) {
 // platform puts them in the event's text or only reports the key.
 void TVeskViewportWidget::keyPressEvent(QKeyEvent* Event) {
   uint16_t Code = VirtualKeyOf(Event->key(), Event->modifiers());
-  if (Code != 0) FViewport->KeyDown(Code, ShiftStateOf(Event->modifiers(), Qt::NoButton));
+  if (Code != 0) GuardUi([&] { FViewport->KeyDown(Code, ShiftStateOf(Event->modifiers(), Qt::NoButton)); });
   char Key = 0;
   const QString Text = Event->text();
   if (!Text.isEmpty() && Text.at(0).unicode() < 128) Key = static_cast<char>(Text.at(0).unicode());
@@ -208,7 +225,7 @@ void TVeskViewportWidget::keyPressEvent(QKeyEvent* Event) {
     QWidget::keyPressEvent(Event);
     return;
   }
-  FViewport->KeyPress(Key);
+  GuardUi([&] { FViewport->KeyPress(Key); });
 }
 
 // A held key repeats its presses but is released once, as the owner's nudge of a
@@ -219,5 +236,5 @@ void TVeskViewportWidget::keyReleaseEvent(QKeyEvent* Event) {
     QWidget::keyReleaseEvent(Event);
     return;
   }
-  FViewport->KeyUp(Code, ShiftStateOf(Event->modifiers(), Qt::NoButton));
+  GuardUi([&] { FViewport->KeyUp(Code, ShiftStateOf(Event->modifiers(), Qt::NoButton)); });
 }

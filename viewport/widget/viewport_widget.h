@@ -69,6 +69,9 @@ protected:
   void keyReleaseEvent(QKeyEvent* Event) override;
 
 private:
+  void RenderFrameIfNeeded();
+  void ShowFrame();
+
   // Declared before the viewport so that they outlive it: the viewport unbinds
   // them when it is destroyed.
   std::unique_ptr<TVeskQtScrollBar> FHorScrollbar, FVertScrollbar;

@@ -1,0 +1,13 @@
+#include "platform/blank_canvas.h"
+
+#include <algorithm>
+
+BlankCanvas::BlankCanvas(int Width, int Height, bool Printer) : FWidth(Width), FHeight(Height), FPrinter(Printer) {}
+
+void BlankCanvas::SetPenWidth(int Width) { FState.PenWidth = std::max(Width, 0); }
+
+int BlankCanvas::TextWidth(const std::string& Text) const {
+  return static_cast<int>(Text.size()) * std::max(FState.FontSize * 6 / 10, 1);
+}
+
+int BlankCanvas::TextHeight(const std::string&) const { return FState.FontSize * 4 / 3; }

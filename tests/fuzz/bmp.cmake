@@ -1,0 +1,1 @@
+korva_fuzzer(bmp bmp_fuzz.cpp LIBS korva_platform)
