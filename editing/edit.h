@@ -8,7 +8,9 @@
 // commands), and it must go before the model does.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/edit_dialogs.h"
@@ -16,10 +18,14 @@
 
 class TVeskCraft;
 class TVeskCriticalPoint;
+class TVeskIntersection;
 class TVeskMarker;
+class TVeskSpline;
 class TVeskSubdivisionControlPoint;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
+enum TVeskIntersectionType : uint8_t;
+enum class TVeskMarkerSource;
 
 class TVeskEdit {
 public:
@@ -90,11 +96,34 @@ public:
   // Point: picked in view ViewType (body plan (y, z), profile (x, z), plan (x, y)).
   void AddFlowline(const T2DCoordinate& Point, uint8_t ViewType);
 
+  // --- marker import (edit_import.cpp) -----------------------------------------------
+  // The command: asks for a DXF, IGES, text or marker file and adds a marker per
+  // curve in it, after asking whether existing markers go. One undo entry; a file
+  // that cannot be used is told and changes nothing.
+  void ImportMarkers();
+  // The same for the contents of a file of that kind, as the command reads them.
+  void ImportMarkers(TVeskMarkerSource Source, std::string_view Bytes);
+  // A marker for each curve, and a station or a waterline where a curve lies in
+  // such a plane; the curves are used up. No undo entry (the caller makes it).
+  void AddMarkers(std::vector<std::unique_ptr<TVeskSpline>>& Curves);
+
+  // --- intersections (edit_intersections.cpp) ------------------------------------------
+  // A station, buttock, waterline or diagonal at Distance, built at once: nullptr
+  // when the model has one within 1e-5 already or the plane misses the hull. No
+  // undo entry and no FileChanged: the callers make both.
+  TVeskIntersection* AddIntersection(TVeskIntersectionType Kind, float Distance);
+  // Into the list of its kind, which stays in ascending order of distance.
+  void InsertIntersection(TVeskIntersection* Intersection);
+
 private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
   void SetLocked(bool Locked);
   void FireGeometryInfo();
+  // edit_selection.cpp: every marker deleted; views fitted where the user has not
+  // zoomed, repainted elsewhere.
+  void ClearMarkers();
+  void FitOrRepaintViews();
   // edit_background.cpp: the index of the model's record of ViewType, -1 for none.
   int BackgroundRecordIndex(TVeskViewType ViewType) const;
   // edit_file.cpp

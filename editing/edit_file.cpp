@@ -1,10 +1,9 @@
 // The file commands: open, save, save as and close.
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "editing/edit.h"
+#include "editing/file_names.h"
 #include "foundation/file_version.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
@@ -22,19 +21,7 @@ constexpr char ModelFilter[] = "KORVAline files (*.vsk)|*.vsk";
 constexpr char ModelExtension[] = ".vsk";
 constexpr char CRLF[] = "\r\n";
 
-bool IsModelExtension(const fs::path& Name) {
-  const std::string Extension = Name.extension().string();
-  return std::equal(Extension.begin(), Extension.end(), ModelExtension, ModelExtension + 4,
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == b; });
-}
-
-// The name with the model file's extension, an existing one kept in its own case
-// (on this file system "Boat.VSK" and "Boat.vsk" are two files).
-std::string WithModelExtension(const std::string& Name) {
-  fs::path Path(Name);
-  if (!IsModelExtension(Path)) Path.replace_extension(ModelExtension);
-  return Path.string();
-}
+std::string WithModelExtension(const std::string& Name) { return WithExtension(Name, ModelExtension); }
 
 std::string FolderOf(const std::string& Name) { return fs::path(Name).parent_path().string(); }
 

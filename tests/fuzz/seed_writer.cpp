@@ -152,6 +152,13 @@ void WriteGeometrySeeds(const TSeedFolder& Seeds) {
     Curve.SaveBinary(Buffer);
     Line.SaveBinary(Buffer);
     Seeds.Put("spline_record", VersionName(Version), {uint8_t(Version)}, Buffer);
+    // The marker file of the marker export; the import's reader byte 3 picks it.
+    TVeskFileBuffer Markers;
+    Markers.WriteVersion(Version);
+    Markers.WriteInt32(2);
+    Curve.SaveBinary(Markers);
+    Line.SaveBinary(Markers);
+    Seeds.Put("marker_import", "markers_" + VersionName(Version), {3}, Markers);
   }
   for (TVeskFileVersion Version : SeedVersions) {
     TVeskSubdivisionSurface Surface;
