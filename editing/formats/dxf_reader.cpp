@@ -65,6 +65,7 @@ void TVeskDXFObject::Load() {
 
 void TVeskDXFObject::LoadFromBytes(std::string_view Bytes) {
   TBusyCursor Busy;
+  Clear();
   TLinesOfLoad Lines(FLines, Bytes);
   ReadHeader();
   ReadTables();

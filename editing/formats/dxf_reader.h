@@ -51,8 +51,9 @@ public:
 
   // Reads the file given at creation; one that cannot be opened reads as empty.
   void Load();
-  // Reads a drawing from its bytes (LF or CR LF line ends). Throws EImportError for
-  // an error in the HEADER, TABLES or BLOCKS section.
+  // Reads a drawing from its bytes (LF or CR LF line ends) in place of what was
+  // read before. Throws EImportError for an error in the HEADER, TABLES or BLOCKS
+  // section.
   void LoadFromBytes(std::string_view Bytes);
   // Appends one new spline per line-like entity, layer by layer in the order the
   // layers were made, entities in file order. Entities of blocks are not visited.

@@ -292,6 +292,11 @@ TEST(IgesReader, FileProbes) {
   EXPECT_EQ(Loaded.List->Count(), 1);
   EXPECT_EQ(Loaded.Messages, std::vector<std::string>{"Invalid character in line 1"});
 
+  // A line of a megabyte is 13,108 records of an unknown section, told once.
+  TLoaded Long = Load(std::string(1 << 20, 'x') + "\n" + File.Text);
+  EXPECT_EQ(Long.List->Count(), 1);
+  EXPECT_EQ(Long.Messages, std::vector<std::string>{"Invalid character in line 1"});
+
   // A directory entry whose parameters lie beyond the section, or that points into
   // another curve's records.
   std::string Shifted = File.Text;

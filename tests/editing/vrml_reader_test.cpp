@@ -178,6 +178,12 @@ TEST(VrmlReader, DamagedDocuments) {
   EXPECT_EQ(Stray.Document.Count(), 1);
   EXPECT_TRUE(Stray.Messages.empty());
 
+  // A line of a megabyte without brackets is a name that names nothing.
+  TLoaded Long;
+  Load(Long, Header + std::string(1 << 20, 'x') + "\nCoordinate3 { point [ 1 2 3 ] }\n");
+  EXPECT_EQ(Long.Document.Count(), 1);
+  EXPECT_TRUE(Long.Messages.empty());
+
   // A last name without a block is no unfinished node.
   TLoaded Trailing;
   Load(Trailing, Header + "Coordinate3 { point [ 1 2 3 ] }\nSeparator\n");

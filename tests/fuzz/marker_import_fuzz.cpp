@@ -12,11 +12,10 @@
 #include "editing/formats/marker_sources.h"
 #include "foundation/file_buffer.h"
 #include "fuzz_import_input.h"
-#include "geometry/subdivision/edge.h"
+#include "fuzz_model_record.h"
 #include "geometry/subdivision/point.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
-#include "model/model_file.h"
 
 namespace {
 
@@ -35,12 +34,6 @@ void AddBox(TVeskSubdivisionSurface& Surface) {
   }
 }
 
-std::vector<uint8_t> Record(TVeskCraft& Model) {
-  TVeskFileBuffer Buffer;
-  TVeskModelFile::WriteRecord(Model, Buffer, false);
-  return std::vector<uint8_t>(Buffer.Data(), Buffer.Data() + Buffer.Count());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -52,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   AddBox(Model->GetSurface());
   Model->SetFileChanged(false);
   TVeskEdit Edit(*Model);
-  const std::vector<uint8_t> Before = Record(*Model);
+  const std::vector<uint8_t> Before = ModelRecord(*Model);
   Edit.ImportMarkers(Sources[Data[0] % 4], InputText(Data + 1, Size - 1));
   if (Model->GetMarkerCount() == 0) {
-    if (Record(*Model) != Before || Model->GetUndoCount() != 0) std::abort();
+    if (ModelRecord(*Model) != Before || Model->GetUndoCount() != 0) std::abort();
     return 0;
   }
   if (Model->GetUndoCount() != 1) std::abort();
