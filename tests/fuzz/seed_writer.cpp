@@ -41,6 +41,7 @@
 #include "model/craft_base.h"
 #include "model/critical_point.h"
 #include "model/display.h"
+#include "model/exchange_file.h"
 #include "model/flowline.h"
 #include "model/intersection.h"
 #include "model/marker.h"
@@ -383,6 +384,19 @@ void WriteModelFileSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraft
   }
 }
 
+// The exchange file of the filled model and of an empty one, as the file holds it
+// after decompression.
+void WriteExchangeSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
+  TVeskFileBuffer Filled;
+  WriteExchangeFile(Model, Filled);
+  Seeds.Put("vxe_file", "model", {}, Filled);
+  TVeskCraft Empty;
+  AttachAnalysis(Empty);
+  TVeskFileBuffer Nothing;
+  WriteExchangeFile(Empty, Nothing);
+  Seeds.Put("vxe_file", "empty", {}, Nothing);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -401,5 +415,6 @@ int main(int argc, char** argv) {
   AddTankAndLoadCase(Analysis);
   WriteRecordSeeds(Seeds, *Model, Analysis);
   WriteModelFileSeeds(Seeds, *Model, Analysis);
+  WriteExchangeSeeds(Seeds, *Model);
   return 0;
 }
