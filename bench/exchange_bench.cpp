@@ -15,7 +15,6 @@
 #include "large_model.h"
 #include "model/craft.h"
 #include "model/exchange_file.h"
-#include "model/model_file.h"
 
 namespace {
 
@@ -43,29 +42,9 @@ void BM_ReadExchangeFile(benchmark::State& State) {
 }
 BENCHMARK(BM_ReadExchangeFile)->Unit(benchmark::kMillisecond);
 
-void BM_SaveModelFile(benchmark::State& State) {
-  auto Model = LargeModel();
-  for (auto _ : State) {
-    TVeskFileBuffer Buffer;
-    Model->SaveBinary(Buffer);
-    Buffer.Compress();
-    benchmark::DoNotOptimize(Buffer.Count());
-  }
-}
-BENCHMARK(BM_SaveModelFile)->Unit(benchmark::kMillisecond);
-
-void BM_LoadModelFile(benchmark::State& State) {
-  auto Model = LargeModel();
-  TVeskFileBuffer Stored;
-  Model->SaveBinary(Stored);
-  Stored.Compress();
-  auto Target = LargeModel();
-  for (auto _ : State) {
-    TVeskFileBuffer Buffer = Stored;
-    benchmark::DoNotOptimize(Target->LoadBinary(Buffer));
-  }
-}
-BENCHMARK(BM_LoadModelFile)->Unit(benchmark::kMillisecond);
+// The reference: the same model through the model file.
+BENCHMARK(BM_SaveLargeModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargeModel)->Unit(benchmark::kMillisecond);
 
 // Argument 1: the control net, 0: the refined mesh (built once beforehand).
 void BM_ExportObj(benchmark::State& State) {

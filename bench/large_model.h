@@ -1,12 +1,17 @@
 #pragma once
 // The large model of the file benchmarks: a net of 20 000 control points, 200 x 100
-// points on a hull-like half cylinder, with the analysis data the model file needs.
+// points on a hull-like half cylinder, with the analysis data the model file needs;
+// and its save and load through the model file, which the exchange formats are
+// measured against.
+
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "analysis/craft_analysis.h"
+#include "foundation/file_buffer.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 
@@ -23,4 +28,27 @@ inline std::unique_ptr<TVeskCraft> LargeModel() {
     }
   Model->GetSurface().ImportGrid(Grid, Columns, true, Model->GetSurface().FGetActiveLayer(), Rows);
   return Model;
+}
+
+// The model file as the save command writes it (compressed).
+inline TVeskFileBuffer PackedModelFile(TVeskCraft& Model) {
+  TVeskFileBuffer Buffer;
+  Model.SaveBinary(Buffer);
+  Buffer.Compress();
+  return Buffer;
+}
+
+inline void BM_SaveLargeModel(benchmark::State& State) {
+  auto Model = LargeModel();
+  for (auto _ : State) benchmark::DoNotOptimize(PackedModelFile(*Model).Count());
+}
+
+inline void BM_LoadLargeModel(benchmark::State& State) {
+  auto Model = LargeModel();
+  const TVeskFileBuffer Stored = PackedModelFile(*Model);
+  auto Target = LargeModel();
+  for (auto _ : State) {
+    TVeskFileBuffer Buffer = Stored;
+    benchmark::DoNotOptimize(Target->LoadBinary(Buffer));
+  }
 }

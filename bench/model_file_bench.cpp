@@ -7,33 +7,11 @@
 #include "foundation/file_buffer.h"
 #include "large_model.h"
 #include "model/craft.h"
-#include "model/model_file.h"
 #include "model/undo.h"
 
 namespace {
 
-void BM_SaveLargeModel(benchmark::State& State) {
-  auto Model = LargeModel();
-  for (auto _ : State) {
-    TVeskFileBuffer Buffer;
-    Model->SaveBinary(Buffer);
-    Buffer.Compress();
-    benchmark::DoNotOptimize(Buffer.Count());
-  }
-}
 BENCHMARK(BM_SaveLargeModel)->Unit(benchmark::kMillisecond);
-
-void BM_LoadLargeModel(benchmark::State& State) {
-  auto Model = LargeModel();
-  TVeskFileBuffer Stored;
-  Model->SaveBinary(Stored);
-  Stored.Compress();
-  auto Target = LargeModel();
-  for (auto _ : State) {
-    TVeskFileBuffer Buffer = Stored;
-    benchmark::DoNotOptimize(Target->LoadBinary(Buffer));
-  }
-}
 BENCHMARK(BM_LoadLargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_UndoSnapshot(benchmark::State& State) {

@@ -340,16 +340,7 @@ TEST(SubdivisionExchange, DamageIsToldOnceAndLeavesTheSurfaceAsItWas) {
 TEST(SubdivisionExchange, EveryTruncationIsOneMessageAndChangesNothing) {
   TVeskSubdivisionSurface source;
   BuildSample(source);
-  const TVeskByteArray bytes = ExchangeBytes(source);
-  for (size_t n = 0; n < bytes.size(); ++n) {
-    TScriptedMessages messages;
-    TVeskSubdivisionSurface s;
-    AddCube(s);
-    const TVeskByteArray before = SavedBytes(s);
-    EXPECT_THROW(ImportBytes(s, TVeskByteArray(bytes.begin(), bytes.begin() + n)), ESubdivisionReadError) << n;
-    EXPECT_EQ(SavedBytes(s), before) << n;
-    EXPECT_EQ(messages.Shown.size(), 1u) << n;
-  }
+  ExpectEveryPrefixRefused(ExchangeBytes(source), &TVeskSubdivisionSurface::ImportVXE);
 }
 
 TEST(SubdivisionExchange, NetTheFileCannotHoldIsRefusedBeforeWriting) {

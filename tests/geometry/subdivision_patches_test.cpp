@@ -55,18 +55,23 @@ const TPatchCase PatchCases[] = {
     {"Cube", AddCube, 2, 6},
 };
 
+TVeskFaceArray PatchesOf(TVeskSubdivisionSurface& S) {
+  int32_t count = -1;
+  TVeskFaceArray patches;
+  S.ExtractPatches(S.Layers(), count, patches);
+  EXPECT_EQ(count, static_cast<int32_t>(patches.size()));
+  return patches;
+}
+
 class SubdivisionPatches : public testing::TestWithParam<TPatchCase> {};
 
 TEST_P(SubdivisionPatches, EveryVisibleFaceLiesInOneRectangularPatch) {
   TScriptedMessages messages;
   TVeskSubdivisionSurface s;
   GetParam().Build(s);
-  int32_t count = -1;
-  TVeskFaceArray patches;
-  s.ExtractPatches(s.Layers(), count, patches);
-  ASSERT_EQ(count, static_cast<int32_t>(patches.size()));
-  EXPECT_GE(count, GetParam().MinPatches);
-  EXPECT_LE(count, GetParam().MaxPatches);
+  const TVeskFaceArray patches = PatchesOf(s);
+  EXPECT_GE(static_cast<int>(patches.size()), GetParam().MinPatches);
+  EXPECT_LE(static_cast<int>(patches.size()), GetParam().MaxPatches);
 
   std::map<const TVeskSubdivisionControlFace*, int> seen;
   for (const TVeskFaceGrid& patch : patches) {
@@ -102,10 +107,8 @@ TEST(SubdivisionPatchGrid, ThreeByTwoQuadsGiveOnePatchAndAGridOfTheirRefinedPoin
   TScriptedMessages messages;
   TVeskSubdivisionSurface s;
   AddQuads(s, 2, 3);
-  int32_t count = 0;
-  TVeskFaceArray patches;
-  s.ExtractPatches(s.Layers(), count, patches);
-  ASSERT_EQ(count, 1);
+  const TVeskFaceArray patches = PatchesOf(s);
+  ASSERT_EQ(patches.size(), 1u);
   const TVeskFaceGrid& patch = patches[0];
   EXPECT_EQ(std::set<int>({patch.Columns, patch.Rows}), std::set<int>({2, 3}));
   for (int level = 1; level <= 3; ++level) {
@@ -122,9 +125,7 @@ TEST(SubdivisionPatchGrid, ThreeByTwoQuadsGiveOnePatchAndAGridOfTheirRefinedPoin
 TEST(SubdivisionPatchGrid, TriangleIsAPatchOfOneCell) {
   TVeskSubdivisionSurface s;
   TriangleAmongQuads(s);
-  int32_t count = 0;
-  TVeskFaceArray patches;
-  s.ExtractPatches(s.Layers(), count, patches);
+  const TVeskFaceArray patches = PatchesOf(s);
   const auto triangle = std::find_if(patches.begin(), patches.end(), [](const TVeskFaceGrid& P) {
     return P.Faces[0][0] && P.Faces[0][0]->FGetNumberOfPoints() == 3;
   });
@@ -136,9 +137,7 @@ TEST(SubdivisionPatchGrid, TriangleIsAPatchOfOneCell) {
 TEST(SubdivisionPatchGrid, CreaseSeparatesTheFacesOnItsSides) {
   TVeskSubdivisionSurface s;
   CreaseAcross(s);
-  int32_t count = 0;
-  TVeskFaceArray patches;
-  s.ExtractPatches(s.Layers(), count, patches);
+  const TVeskFaceArray patches = PatchesOf(s);
   for (const TVeskFaceGrid& patch : patches) {
     std::set<bool> sides;
     for (const auto& row : patch.Faces)
@@ -179,10 +178,8 @@ TEST(SubdivisionPatchGrid, LargePatchIsBuiltWithinTheAttemptLimit) {
   TVeskSubdivisionSurface s;
   AddQuads(s, 12, 30);
   s.FSetDesiredSubdivisionLevel(4);
-  int32_t count = 0;
-  TVeskFaceArray patches;
-  s.ExtractPatches(s.Layers(), count, patches);
-  ASSERT_EQ(count, 1);
+  const TVeskFaceArray patches = PatchesOf(s);
+  ASSERT_EQ(patches.size(), 1u);
   int32_t columns = 0, rows = 0;
   TVeskSubdivisionGrid grid;
   ASSERT_TRUE(s.BuildPatchGrid(patches[0], columns, grid, rows));
