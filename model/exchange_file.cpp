@@ -148,7 +148,7 @@ bool ReadExchangeFile(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
   return true;
 }
 
-bool ExportVXE(TVeskCraft& Model, const std::filesystem::path& FileName) {
+bool SaveExchangeFile(TVeskCraft& Model, const std::filesystem::path& FileName) {
   TVeskFileBuffer Buffer;
   try {
     WriteExchangeFile(Model, Buffer);
@@ -161,7 +161,7 @@ bool ExportVXE(TVeskCraft& Model, const std::filesystem::path& FileName) {
   return true;
 }
 
-bool ImportVXE(TVeskCraft& Model, const std::filesystem::path& FileName) {
+bool LoadExchangeFile(TVeskCraft& Model, const std::filesystem::path& FileName) {
   TVeskFileBuffer Buffer;
   try {
     Buffer.LoadFromFile(FileName);

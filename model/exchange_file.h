@@ -25,7 +25,7 @@ bool ReadExchangeFile(TVeskCraft& Model, TVeskFileBuffer& Buffer);
 
 // Writes the model to FileName with the extension ".vxe", compressed. False when
 // it could not be written (told; a previous file stays as it was).
-bool ExportVXE(TVeskCraft& Model, const std::filesystem::path& FileName);
+bool SaveExchangeFile(TVeskCraft& Model, const std::filesystem::path& FileName);
 // Reads an exchange file written compressed or not. False when the file cannot be
 // opened or is refused (told); the model is then as it was.
-bool ImportVXE(TVeskCraft& Model, const std::filesystem::path& FileName);
+bool LoadExchangeFile(TVeskCraft& Model, const std::filesystem::path& FileName);

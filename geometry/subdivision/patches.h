@@ -18,6 +18,7 @@ struct TVeskFaceGrid {
   int32_t Rows = 0;
 };
 
+// The patches in use, each one entry (ExtractPatches also gives their count).
 using TVeskFaceArray = std::vector<TVeskFaceGrid>;
 
 // Points indexed [row][column].

@@ -150,10 +150,10 @@ TEST_P(ExampleExports, ObjFilesReadInAnotherProgram) {
 }
 
 TEST_P(ExampleExports, ExchangeFileThereAndBack) {
-  ASSERT_TRUE(ExportVXE(Model, Folder / "hull.vxe"));
+  ASSERT_TRUE(SaveExchangeFile(Model, Folder / "hull.vxe"));
   TVeskCraft Again;
   AttachAnalysis(Again);
-  ASSERT_TRUE(ImportVXE(Again, Folder / "hull.vxe"));
+  ASSERT_TRUE(LoadExchangeFile(Again, Folder / "hull.vxe"));
   std::string Problem;
   EXPECT_TRUE(Again.GetSurface().CheckConsistency(&Problem)) << Problem;
   TVeskFileBuffer Sent, Got;

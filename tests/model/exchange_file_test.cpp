@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(ExchangeFile, IsCompressedOnDiskAndStartsWithItsVersion) {
-  ASSERT_TRUE(ExportVXE(Source, Folder / "hull.txt"));
+  ASSERT_TRUE(SaveExchangeFile(Source, Folder / "hull.txt"));
   const TBytes Bytes = FileBytes(Folder / "hull.vxe");
   ASSERT_GT(Bytes.size(), 6u);
   EXPECT_EQ(TBytes(Bytes.begin(), Bytes.begin() + 5), (TBytes{0x2F, 0x23, 0x24, 0x26, 0x2F}));
@@ -135,8 +135,8 @@ TEST_F(ExchangeFile, IsCompressedOnDiskAndStartsWithItsVersion) {
 
 TEST_F(ExchangeFile, ReadTakesTheNetParticularsAndPrecisionAndAddsTheCriticalPoints) {
   GiveTargetADesign();
-  ASSERT_TRUE(ExportVXE(Source, Folder / "hull.vxe"));
-  ASSERT_TRUE(ImportVXE(Target, Folder / "hull.vxe"));
+  ASSERT_TRUE(SaveExchangeFile(Source, Folder / "hull.vxe"));
+  ASSERT_TRUE(LoadExchangeFile(Target, Folder / "hull.vxe"));
   EXPECT_TRUE(Messages.Shown.empty());
   std::string Problem;
   EXPECT_TRUE(Target.GetSurface().CheckConsistency(&Problem)) << Problem;
@@ -197,7 +197,7 @@ TEST_F(ExchangeFile, UnitsComeAsStoredWithoutConvertingTheDesign) {
 
 TEST_F(ExchangeFile, UncompressedFileIsReadToo) {
   WriteFile(Folder / "plain.vxe", ExchangeBytes(Source));
-  EXPECT_TRUE(ImportVXE(Target, Folder / "plain.vxe"));
+  EXPECT_TRUE(LoadExchangeFile(Target, Folder / "plain.vxe"));
   EXPECT_EQ(Target.GetSurface().FGetNumberOfControlFaces(), Source.GetSurface().FGetNumberOfControlFaces());
 }
 
@@ -206,13 +206,13 @@ TEST_F(ExchangeFile, NetTheFileCannotHoldIsToldAndNothingIsWritten) {
   TVeskCoordinateArray Circle;
   for (int i = 0; i < 256; ++i) Circle.push_back(SetCoordinate(10 * std::cos(i * 0.0245f), 10 * std::sin(i * 0.0245f), 5));
   ASSERT_NE(Source.GetSurface().AddControlFace(Circle, 256), nullptr);
-  EXPECT_FALSE(ExportVXE(Source, Folder / "hull.vxe"));
+  EXPECT_FALSE(SaveExchangeFile(Source, Folder / "hull.vxe"));
   EXPECT_EQ(Messages.Shown.size(), 1u);
   EXPECT_EQ(FileBytes(Folder / "hull.vxe"), (TBytes{1, 2, 3}));
 }
 
 TEST_F(ExchangeFile, MissingFileIsTold) {
-  EXPECT_FALSE(ImportVXE(Target, Folder / "none.vxe"));
+  EXPECT_FALSE(LoadExchangeFile(Target, Folder / "none.vxe"));
   EXPECT_EQ(Messages.Shown.size(), 1u);
 }
 
@@ -330,7 +330,7 @@ TEST_F(ExchangeFile, EveryPrefixIsRefusedOnceAndChangesNothing) {
     EXPECT_TRUE(TModelState(Target) == Before) << n;
     EXPECT_EQ(Messages.Shown.size(), 1u) << n;
   }
-  ASSERT_TRUE(ExportVXE(Source, Folder / "whole.vxe"));
+  ASSERT_TRUE(SaveExchangeFile(Source, Folder / "whole.vxe"));
   const TBytes Packed = FileBytes(Folder / "whole.vxe");
   for (size_t n = 0; n < Packed.size(); ++n) {
     Messages.Shown.clear();
@@ -338,7 +338,7 @@ TEST_F(ExchangeFile, EveryPrefixIsRefusedOnceAndChangesNothing) {
     // The last byte of the stream may hold only padding bits.
     if (n + 1 == Packed.size() && DecodesWhole(Folder / "prefix.vxe", Plain)) continue;
     const TModelState Before(Target);
-    EXPECT_FALSE(ImportVXE(Target, Folder / "prefix.vxe")) << n;
+    EXPECT_FALSE(LoadExchangeFile(Target, Folder / "prefix.vxe")) << n;
     EXPECT_TRUE(TModelState(Target) == Before) << n;
     EXPECT_EQ(Messages.Shown.size(), 1u) << n;
   }
@@ -346,7 +346,7 @@ TEST_F(ExchangeFile, EveryPrefixIsRefusedOnceAndChangesNothing) {
 
 TEST_F(ExchangeFile, CorruptCompressionAndRandomBytesAreRefused) {
   GiveTargetADesign();
-  ASSERT_TRUE(ExportVXE(Source, Folder / "whole.vxe"));
+  ASSERT_TRUE(SaveExchangeFile(Source, Folder / "whole.vxe"));
   const TBytes Packed = FileBytes(Folder / "whole.vxe");
   std::mt19937 Random(22);
   std::vector<TBytes> Inputs;
@@ -364,7 +364,7 @@ TEST_F(ExchangeFile, CorruptCompressionAndRandomBytesAreRefused) {
     Messages.Shown.clear();
     WriteFile(Folder / "bad.vxe", Inputs[i]);
     const TModelState Before(Target);
-    if (ImportVXE(Target, Folder / "bad.vxe")) {
+    if (LoadExchangeFile(Target, Folder / "bad.vxe")) {
       // A change the stream survives is a sound file of its own.
       std::string Problem;
       EXPECT_TRUE(Target.GetSurface().CheckConsistency(&Problem)) << Problem;
