@@ -22,6 +22,7 @@ class TVeskIntersection;
 class TVeskMarker;
 class TVeskSpline;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
 enum TVeskIntersectionType : uint8_t;
@@ -91,6 +92,42 @@ public:
   void PointsUnlockAll();
   void PointAlign();
 
+  // --- edges (edit_edges.cpp) -------------------------------------------------------
+  void EdgeCollapse();
+  void NewEdge();
+  void EdgeCrease();
+  void EdgeExtrude();
+  void EdgeSplit();
+
+  // --- faces and the whole net (edit_faces.cpp) ---------------------------------------
+  void RemoveNegative();
+  void InvertFace();
+  void MirrorFace();
+  void NewFace();
+  void SubdivideControlNet();
+
+  // --- control curves and the intersections dialog (edit_curves.cpp) -------------------
+  void NewCurve();
+  void ConvertToMarker();
+  // The intersections dialog, its changes one undo entry, or undone when it is not
+  // closed with its close button.
+  void IntersectionDialog();
+
+  // --- layers (edit_layers.cpp) ------------------------------------------------------
+  TVeskSubdivisionLayer* NewLayer();
+  void LayerDialog();
+  // Deletes the layers without faces, never the last one. Unless Quiet this is an
+  // undo entry of its own and the count is told.
+  void DeleteEmptyLayers(bool Quiet);
+  void LayerAutoGroup();
+  void LayerIntersection();
+
+  // --- the model check (edit_check.cpp) -------------------------------------------------
+  // Repairs the control net: double edges (ShowResult only), consistent normals
+  // pointing outward; counts edges of more than two faces and lists leak points.
+  // ShowResult tells the user what was found.
+  void CheckModel(bool ShowResult);
+
   // --- undo (edit_undo.cpp) ----------------------------------------------------------
   // Lists the undo entries with the current state as the last one and returns the
   // model to the entry the user selects; Cancel leaves the list and its position
@@ -126,6 +163,8 @@ public:
 private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
+  // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.
+  TVeskSubdivisionLayer* AddLayer();
   void SetLocked(bool Locked);
   void FireGeometryInfo();
   // edit_selection.cpp: every marker deleted; views fitted where the user has not

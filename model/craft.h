@@ -47,6 +47,7 @@ class TVeskSubdivisionControlCurve;
 class TVeskSubdivisionControlEdge;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskSubdivisionSurface;
 class TVeskViewport;
 class TVeskUndoObject;
