@@ -103,7 +103,7 @@ void TVeskEdit::DeleteEmptyLayers(bool Quiet) {
     for (int i = Surface.FGetNumberOfLayers() - 1; i >= 0; --i) {
       TVeskSubdivisionLayer* Layer = Surface.FGetLayer(i);
       if (Layer->FGetNumberOfFaces() > 0 || Surface.FGetNumberOfLayers() <= 1) continue;
-      Model.RemoveLayerReferences(Layer);
+      // The model hears of the deletion and drops what refers to the layer.
       Layer->Delete();
       Model.SetFileChanged(true);
       ++Deleted;

@@ -74,3 +74,18 @@ TEST_F(EditTanks, DeleteOfTanksOnlyLeavesTheNetAlone) {
   EXPECT_EQ(Tanks().GetCount(), 0);
   EXPECT_EQ(PointCount(), 11);
 }
+
+TEST_F(EditTanks, DeletedEmptyLayerLeavesTheCompartmentsThatListedIt) {
+  MakeGrid();
+  TVeskSubdivisionLayer* Net = Surface().FGetLayer(0);
+  TVeskSubdivisionLayer* Empty = Surface().AddNewLayer();
+  TVeskTankCompartment* Box = AddTank("Fuel", 10)->GetCompartment(0);
+  Box->AllLayers = false;
+  Box->Layers.Add(Net);
+  Box->Layers.Add(Empty);
+  Edit->DeleteEmptyLayers(true);
+  ASSERT_EQ(Surface().FGetNumberOfLayers(), 1);
+  ASSERT_EQ(Box->Layers.Count(), 1);
+  EXPECT_EQ(Box->Layers[0], Net);
+  EXPECT_FALSE(Box->Built);
+}
