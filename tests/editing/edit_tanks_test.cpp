@@ -83,6 +83,7 @@ TEST_F(EditTanks, DeletedEmptyLayerLeavesTheCompartmentsThatListedIt) {
   Box->AllLayers = false;
   Box->Layers.Add(Net);
   Box->Layers.Add(Empty);
+  ASSERT_GT(Box->GetVolume(), 0);
   Edit->DeleteEmptyLayers(true);
   ASSERT_EQ(Surface().FGetNumberOfLayers(), 1);
   ASSERT_EQ(Box->Layers.Count(), 1);
