@@ -22,6 +22,7 @@ class TVeskIntersection;
 class TVeskMarker;
 class TVeskSpline;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
 enum TVeskIntersectionType : uint8_t;
@@ -91,6 +92,35 @@ public:
   void PointsUnlockAll();
   void PointAlign();
 
+  // --- new model and primitives (edit_new_model.cpp) --------------------------------
+  // A parametric hull from the built-in parent form in place of the model, with its
+  // stations, buttocks and waterlines; false (the model untouched, no undo entry)
+  // when the user backs out of the save question, the save or the dialog.
+  bool NewModel();
+  // A smooth open cylinder, or a box of creased faces, on the active layer (a new
+  // one when asked or when there is none).
+  void AddCylinder();
+  void AddBox();
+
+  // --- transformations (edit_transform.cpp) -------------------------------------------
+  // Rotate, scale or move the selected points (the active one, those of the
+  // selected edges and faces), or those of layers chosen in a dialog when nothing
+  // is selected. Locked points stay where they are; when every point of the net
+  // takes part, a scale or move carries the whole model along.
+  void RotateModel();
+  void ScaleModel();
+  void MoveModel();
+  // The whole model, locked points and markers included, moved up or down so that
+  // the hull touches z = 0; nothing when it does already.
+  void PutAtBaseline();
+  // The model's own operations (TVeskCraft), for the editing side.
+  void MoveWholeModel(const T3DCoordinate& Vector, bool IncludeLocked, bool AdjustMarkers);
+  void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+  // The hull-form transformation dialog under one undo entry, kept only when the
+  // dialog changed the model and was closed with OK; the entries the dialog made
+  // itself go.
+  void HullformTransformation();
+
   // --- undo (edit_undo.cpp) ----------------------------------------------------------
   // Lists the undo entries with the current state as the last one and returns the
   // model to the entry the user selects; Cancel leaves the list and its position
@@ -127,6 +157,11 @@ private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
   void SetLocked(bool Locked);
+  // The project's length unit ("m", "ft"), written beside the dialogs' lengths.
+  std::string LengthUnit() const;
+  // edit_new_model.cpp: the layer a primitive goes on; the sections of a new hull.
+  TVeskSubdivisionLayer* PrimitiveLayer(bool CreateNewLayer);
+  void AddNewModelSections();
   void FireGeometryInfo();
   // edit_selection.cpp: every marker deleted; views fitted where the user has not
   // zoomed, repainted elsewhere.

@@ -159,6 +159,13 @@ void TVeskProvisionalUndo::Settle(bool Changed) {
   FSnapshot = nullptr;
 }
 
+void TVeskProvisionalUndo::Restore() {
+  // Held until dropped, so that a failing restore still leaves it to the destructor.
+  FSnapshot->Restore();
+  FSnapshot->Delete();
+  FSnapshot = nullptr;
+}
+
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
   TVeskUndoObject* Snapshot = TakeSnapshot(Model, Userstring(71));
   Snapshot->IsLastState = true;

@@ -74,6 +74,9 @@ public:
 
   // Into the undo list when Changed, else dropped.
   void Settle(bool Changed);
+  // A dialog that changed the model as it went was cancelled: the model goes back
+  // to the snapshot, which is dropped.
+  void Restore();
 
   // For tests: runs as the last step of every command's change, just before the
   // command settles; a hook that throws stands for a change that fails.
