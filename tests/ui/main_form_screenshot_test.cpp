@@ -26,7 +26,8 @@ TEST_F(TMainFormScreenshot, TheYachtInFourTiledWindows) {
             GeometryInfoText(S.FGetNumberOfControlFaces(), S.FGetNumberOfControlEdges(),
                              S.FGetNumberOfControlPoints(), S.FGetNumberOfControlCurves()));
   QTest::qWait(500);  // let the server finish painting
-  const QImage Image = F.screen()->grabWindow(F.winId()).toImage();
+  // The window's own picture: other tests' windows on the same server may lie over it.
+  const QImage Image = F.grab().toImage();
   ASSERT_FALSE(Image.isNull());
   EXPECT_EQ(Image.size(), F.size() * F.devicePixelRatio());
   // The four views each show the hull: none of them is one flat colour.
