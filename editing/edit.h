@@ -92,6 +92,42 @@ public:
   void PointsUnlockAll();
   void PointAlign();
 
+  // --- edges (edit_edges.cpp) -------------------------------------------------------
+  void EdgeCollapse();
+  void NewEdge();
+  void EdgeCrease();
+  void EdgeExtrude();
+  void EdgeSplit();
+
+  // --- faces and the whole net (edit_faces.cpp) ---------------------------------------
+  void RemoveNegative();
+  void InvertFace();
+  void MirrorFace();
+  void NewFace();
+  void SubdivideControlNet();
+
+  // --- control curves and the intersections dialog (edit_curves.cpp) -------------------
+  void NewCurve();
+  void ConvertToMarker();
+  // The intersections dialog, its changes one undo entry, or undone when it is not
+  // closed with its close button.
+  void IntersectionDialog();
+
+  // --- layers (edit_layers.cpp) ------------------------------------------------------
+  TVeskSubdivisionLayer* NewLayer();
+  void LayerDialog();
+  // Deletes the layers without faces, never the last one. Unless Quiet this is an
+  // undo entry of its own and the count is told.
+  void DeleteEmptyLayers(bool Quiet);
+  void LayerAutoGroup();
+  void LayerIntersection();
+
+  // --- the model check (edit_check.cpp) -------------------------------------------------
+  // Repairs the control net: double edges (ShowResult only), consistent normals
+  // pointing outward; counts edges of more than two faces and lists leak points.
+  // ShowResult tells the user what was found.
+  void CheckModel(bool ShowResult);
+
   // --- new model and primitives (edit_new_model.cpp) --------------------------------
   // A parametric hull from the built-in parent form in place of the model, with its
   // stations, buttocks and waterlines; false (the model untouched, no undo entry)
@@ -156,6 +192,8 @@ public:
 private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
+  // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.
+  TVeskSubdivisionLayer* AddLayer();
   void SetLocked(bool Locked);
   // The project's length unit ("m", "ft"), written beside the dialogs' lengths.
   std::string LengthUnit() const;

@@ -95,6 +95,13 @@ struct TVeskDXFExport2DValues {
 // exists within 1e-5; the new one, or nullptr.
 using TVeskAddIntersection = std::function<TVeskIntersection*(uint8_t Kind, float Distance)>;
 
+// What the layer dialog's buttons run: a new layer (its own undo entry), and the
+// removal of the empty layers (its own undo entry and message).
+struct TVeskLayerCommands {
+  std::function<TVeskSubdivisionLayer*()> NewLayer;
+  std::function<void()> DeleteEmptyLayers;
+};
+
 class TVeskEditDialogs {
 public:
   virtual ~TVeskEditDialogs() = default;
@@ -129,6 +136,10 @@ public:
   // Layers (nullptr when none).
   virtual bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers,
                                       TVeskSubdivisionLayer*& Layer1, TVeskSubdivisionLayer*& Layer2) = 0;
+  // "Layer properties.": edits the model's layers in place. The whole visit is one
+  // undo entry, user text 244, which the dialog makes: kept when it is closed with
+  // "Done" (true), and the model put back from it otherwise.
+  virtual bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) = 0;
   // "Export intersections to DXF as 2D polylines.".
   virtual bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) = 0;
   // "Undo history.": Chosen receives the entry to return to (one of the model's

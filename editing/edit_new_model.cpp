@@ -173,7 +173,7 @@ void TVeskEdit::AddNewModelSections() {
 TVeskSubdivisionLayer* TVeskEdit::PrimitiveLayer(bool CreateNewLayer) {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   TVeskSubdivisionLayer* Layer = Surface.FGetActiveLayer();
-  return Layer && !CreateNewLayer ? Layer : Surface.AddNewLayer();
+  return Layer && !CreateNewLayer ? Layer : AddLayer();
 }
 
 void TVeskEdit::AddCylinder() {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "editing/edit.h"
+#include "editing/edit_support.h"
 #include "foundation/message_dialog.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/user_strings.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-constexpr char CRLF[] = "\r\n";
-
+using edit_detail::CRLF;
 using TPointSet = TFasterList<TVeskSubdivisionControlPoint>;
 
 // How a transformation ends when the user backs out: nothing stays selected.
@@ -82,13 +82,10 @@ bool HoldsEveryPoint(const TVeskCraft& Model, const TPointSet& Points) {
 template <class TChange>
 void Transform(TVeskCraft& Model, const TPointSet& Points, int UndoText, TChange&& Change) {
   CreateUndoObject(Model, Userstring(UndoText), true);
-  struct TActiveAgain {
-    TVeskCraft& Model;
-    TVeskSubdivisionControlPoint* Active;
-    ~TActiveAgain() {
-      if (Active) Model.SetActiveControlPoint(Active);
-    }
-  } ActiveAgain{Model, Points.IndexOf(Model.GetActiveControlPoint()) >= 0 ? Model.GetActiveControlPoint() : nullptr};
+  TVeskSubdivisionControlPoint* Active = Model.GetActiveControlPoint();
+  const edit_detail::TFinally ActiveAgain([&] {
+    if (Active && Points.IndexOf(Active) >= 0) Model.SetActiveControlPoint(Active);
+  });
   TBusyCursor Busy;
   Change();
   Model.SetFileChanged(true);

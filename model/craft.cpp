@@ -360,6 +360,10 @@ void TVeskCraft::InvalidateLoadCases() {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateLoadCases();
 }
 
+void TVeskCraft::RemoveLayerReferences(const TVeskSubdivisionLayer* Layer) {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->RemoveLayer(Layer);
+}
+
 void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New) {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->ConvertUnits(Old, New);
 }

@@ -47,6 +47,7 @@ class TVeskSubdivisionControlCurve;
 class TVeskSubdivisionControlEdge;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskSubdivisionSurface;
 class TVeskViewport;
 class TVeskUndoObject;
@@ -235,6 +236,9 @@ public:
   void InvalidateTanks();
   // Every load case unsolved, its tank fillings reset.
   void InvalidateLoadCases();
+  // A layer is about to be deleted: the attachments drop what refers to it (the
+  // tank compartments that list it).
+  void RemoveLayerReferences(const TVeskSubdivisionLayer* Layer);
   void ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
 
   // --- items ------------------------------------------------------------------------

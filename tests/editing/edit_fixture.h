@@ -17,6 +17,7 @@
 #include "editing/edit.h"
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
+#include "geometry/subdivision/face.h"
 #include "geometry/subdivision/point.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
@@ -56,7 +57,14 @@ public:
     bool ConnectToExistingPoints = true;
   };
   std::deque<std::optional<TMirrorAnswer>> MirrorPlanes;
-  std::deque<std::optional<TVeskLayerSelection>> LayerSelections;
+  // The select-layers dialog: the layers ticked, as their faces or points; in face
+  // mode the faces are selected as they are ticked, then the dialog is closed with
+  // OK or cancelled.
+  struct TLayerTicks {
+    TVeskLayerSelection Selection;
+    bool Ok = true;
+  };
+  std::deque<TLayerTicks> LayerSelections;
   std::vector<TVeskSelectLayersMode> LayerSelectionModes;
   struct TLayerPair {
     TVeskSubdivisionLayer* Layer1 = nullptr;
@@ -64,6 +72,9 @@ public:
   };
   std::deque<std::optional<TLayerPair>> LayerPairs;
   std::vector<std::vector<TVeskSubdivisionLayer*>> LayersOffered;
+  // The layer dialog: each entry runs with the model and the commands of its
+  // buttons, and its result is the dialog's.
+  std::deque<std::function<bool(TVeskCraft&, const TVeskLayerCommands&)>> LayerPropertyRuns;
   std::deque<std::optional<TVeskDXFExport2DValues>> DXFExports;
   std::vector<TVeskDXFExport2DValues> PresetDXFExports;
   // Undo history: the index of the entry to choose.
@@ -116,7 +127,16 @@ public:
   }
   bool ExecuteSelectLayers(TVeskCraft&, TVeskSelectLayersMode Mode, TVeskLayerSelection& Selection) override {
     LayerSelectionModes.push_back(Mode);
-    return Next(LayerSelections, Selection);
+    if (LayerSelections.empty()) return false;
+    const TLayerTicks Ticks = LayerSelections.front();
+    LayerSelections.pop_front();
+    if (Mode == slmFaces)
+      for (TVeskSubdivisionControlFace* Face : Ticks.Selection.Faces) Face->FSetSelected(true);
+    if (Mode == slmPoints)
+      for (TVeskSubdivisionControlPoint* Point : Ticks.Selection.Points) Point->FSetSelected(true);
+    if (!Ticks.Ok) return false;
+    Selection = Ticks.Selection;
+    return true;
   }
   bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers, TVeskSubdivisionLayer*& Layer1,
                               TVeskSubdivisionLayer*& Layer2) override {
@@ -126,6 +146,12 @@ public:
     Layer1 = Pair.Layer1;
     Layer2 = Pair.Layer2;
     return true;
+  }
+  bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) override {
+    if (LayerPropertyRuns.empty()) return false;
+    const auto Run = LayerPropertyRuns.front();
+    LayerPropertyRuns.pop_front();
+    return Run && Run(Model, Commands);
   }
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override {
     PresetDXFExports.push_back(Values);

@@ -253,6 +253,11 @@ TEST_F(NewModelTest, ABoxIsEightPointsSixFacesAndTwelveCreases) {
   for (const TVeskSubdivisionControlEdge* E : Surface().ControlEdges()) EXPECT_TRUE(E->Crease);
   EXPECT_TRUE(Surface().CheckConsistency());
   EXPECT_EQ(Model->GetUndoObject(0)->GetUndoText(), Userstring(610));
+  // Closed, without double edges, its normals outward: the check has nothing to mend.
+  Edit->CheckModel(true);
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Text, "Model is ok.");
+  EXPECT_EQ(Model->GetUndoCount(), 1);
   // The closed box's corners lie on edges of two faces: a second box has its own.
   Edit->AddBox();
   EXPECT_EQ(PointCount(), 16);

@@ -253,7 +253,7 @@ TEST_F(TransformTest, WithNothingSelectedTheLayersChooseThePoints) {
   TVeskLayerSelection Chosen;
   Chosen.Points.Add(Point(1));
   Chosen.Points.Add(Point(2));
-  Dialogs.LayerSelections.push_back(Chosen);
+  Dialogs.LayerSelections.push_back({Chosen, true});
   Dialogs.Vectors.push_back(T3DCoordinate{0, 1, 0});
   const T3DCoordinate P2 = Point(2)->FGetCoordinate(), P3 = Point(3)->FGetCoordinate();
   Edit->MoveModel();
@@ -261,10 +261,15 @@ TEST_F(TransformTest, WithNothingSelectedTheLayersChooseThePoints) {
   EXPECT_EQ(Point(2)->FGetCoordinate(), AddVector(P2, {0, 1, 0}));
   EXPECT_EQ(Point(3)->FGetCoordinate(), P3);
 
-  // Cancelled there: nothing moves and no entry is made.
+  // Cancelled there, after the ticks selected points: nothing moves, no entry is
+  // made and nothing stays selected.
+  Surface().ClearSelection();
   const int Entries = Model->GetUndoCount();
+  Dialogs.LayerSelections.push_back({Chosen, false});
   Edit->MoveModel();
   EXPECT_EQ(Model->GetUndoCount(), Entries);
+  EXPECT_EQ(Model->GetSelectedControlPointCount(), 0);
+  EXPECT_EQ(Point(2)->FGetCoordinate(), AddVector(P2, {0, 1, 0}));
   EXPECT_EQ(Dialogs.VectorQuestions.size(), 1u);
 }
 

@@ -221,6 +221,20 @@ TEST(TMainFormActions, SelectionCountsEnableTheEditCommands) {
   EXPECT_FALSE(Allowed("PointAlign", F));
 }
 
+TEST(TMainFormActions, TheEdgeFaceLayerAndIntersectionCommandsThatAskNeedTheirDialogs) {
+  TMainActionFacts F = Hull();
+  F.SelectedEdges = F.SelectedItems = 1;
+  F.LayersWithFaces = 2;
+  const char* Asking[] = {"EdgeExtrude", "LayerIntersection", "MirrorFace", "IntersectionDialog"};
+  for (const char* Name : Asking) EXPECT_FALSE(Allowed(Name, F)) << Name;
+  F.ParameterDialogs = true;
+  for (const char* Name : Asking) EXPECT_TRUE(Allowed(Name, F)) << Name;
+  // Those that ask nothing do not wait for the dialogs.
+  F.ParameterDialogs = false;
+  for (const char* Name : {"EdgeSplit", "EdgeCollapse", "EdgeCrease", "NewCurve", "CheckModel", "SubdivideControlNet"})
+    EXPECT_TRUE(Allowed(Name, F)) << Name;
+}
+
 TEST(TMainFormActions, WindowsAndLayerFactsEnableTheirCommands) {
   TMainActionFacts F = Hull();
   F.ChildWindows = 0;
@@ -236,6 +250,7 @@ TEST(TMainFormActions, WindowsAndLayerFactsEnableTheirCommands) {
   F.LayersWithFaces = 2;
   F.DevelopableLayerWithFaces = true;
   F.UnusedPoint = true;
+  F.ParameterDialogs = true;
   EXPECT_TRUE(Allowed("LayerIntersection", F));
   EXPECT_TRUE(Allowed("DevelopLayers", F));
   EXPECT_TRUE(Allowed("RemoveUnusedPoints", F));
