@@ -189,4 +189,6 @@ void TVeskEdit::HullformTransformation() {
   if (Accepted) Undo.Settle(Modified);
   else if (Modified) Undo.Restore();
   else Undo.Settle(false);
+  // A kept change is one of the hull, whatever the window told the model itself.
+  if (Accepted && Modified) GeometryChanged(false);
 }

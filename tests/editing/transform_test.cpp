@@ -352,6 +352,7 @@ TEST_F(TransformTest, TheHullformTransformationIsOneEntryWhenItChangedTheModel) 
   EXPECT_EQ(SettledRecord(), Before);
   EXPECT_EQ(Model->GetUndoCount(), Entries);
   EXPECT_EQ(Model->UndoPosition, Entries);
+  EXPECT_FALSE(Model->GetFileChanged());
 
   // OK without a change: no entry.
   Dialogs.HullformRuns.push_back([](TVeskCraft&, bool& Modified) {
@@ -366,6 +367,7 @@ TEST_F(TransformTest, TheHullformTransformationIsOneEntryWhenItChangedTheModel) 
   Edit->HullformTransformation();
   const std::vector<uint8_t> Transformed = SettledRecord();
   EXPECT_NE(Transformed, Before);
+  EXPECT_TRUE(Model->GetFileChanged());
   ASSERT_EQ(Model->GetUndoCount(), Entries + 1);
   EXPECT_EQ(Model->GetUndoObject(Entries)->GetUndoText(), "Hullform tranformation");
   EXPECT_EQ(Model->GetUndoObject(Entries - 1)->GetUndoText(), "earlier");
