@@ -376,6 +376,12 @@ private:
   }
   void DestroyItems();
   void ResetViewportBackgrounds();
+  // craft_transform.cpp: what a change of the whole model carries along besides the
+  // control points and the project values, and how every such change ends.
+  void CarryItems(bool AdjustMarkers, const std::function<void(TVeskCraftBase&)>& Item,
+                  const std::function<void(TVeskCraftAttachment&)>& Attachment,
+                  const std::function<void(TVeskIntersection&)>& Section);
+  void FinishWholeModelChange();
 
   TRetiredObjects FRetiredItems;
   bool FDestroying = false;

@@ -2,6 +2,7 @@
 // along, and the question whether the markers go too.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -81,18 +82,11 @@ void TVeskCraft::MoveWholeModel(const T3DCoordinate& Vector, bool IncludeLocked,
   if (!FProjectSettings->GetDefaultSplitSection())
     FProjectSettings->SetSplitSectionLocation(FProjectSettings->GetStoredSplitSectionLocation() + Vector.X);
   FProjectSettings->SetDraft(FProjectSettings->GetDraft() + Vector.Z);
-  for (TVeskCraftBase* Item : CriticalPoints) Item->Move(Vector);
-  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Move(Vector);
-  for (TVeskCraftBase* Item : WindSilhouettes) Item->Move(Vector);
-  if (AdjustMarkers)
-    for (TVeskCraftBase* Item : Markers) Item->Move(Vector);
-  for (TFasterList<TVeskIntersection>* List : {&Stations, &Buttocks, &Waterlines, &Diagonals})
-    for (TVeskIntersection* Intersection : *List) MovePlane(Intersection->Plane, Vector);
-  SetActiveControlPoint(FActiveControlPoint);
-  InvalidateHydrostatics();
-  SetBuild(false);
-  SetFileChanged(true);
-  ZoomExtents();
+  CarryItems(
+      AdjustMarkers, [&](TVeskCraftBase& Item) { Item.Move(Vector); },
+      [&](TVeskCraftAttachment& Attachment) { Attachment.Move(Vector); },
+      [&](TVeskIntersection& Intersection) { MovePlane(Intersection.Plane, Vector); });
+  FinishWholeModelChange();
 }
 
 void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers) {
@@ -103,20 +97,35 @@ void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocke
   if (static_cast<long double>(Factors.X) * Factors.Y * Factors.Z < 0)
     for (TVeskSubdivisionControlFace* Face : FSurface->ControlFaces()) Face->FlipNormal();
   FProjectSettings->Scale(Factors);
-  for (TVeskCraftBase* Item : CriticalPoints) Item->Scale(Factors);
-  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Scale(Factors);
-  for (TVeskCraftBase* Item : WindSilhouettes) Item->Scale(Factors);
-  if (AdjustMarkers)
-    for (TVeskCraftBase* Item : Markers) Item->Scale(Factors);
-  for (TFasterList<TVeskIntersection>* List : {&Stations, &Buttocks, &Waterlines, &Diagonals})
-    for (TVeskIntersection* Intersection : *List)
-      Intersection->Plane.d *= PlaneFactor(Intersection->IntersectionType, Factors);
-  SetActiveControlPoint(FActiveControlPoint);
+  CarryItems(
+      AdjustMarkers, [&](TVeskCraftBase& Item) { Item.Scale(Factors); },
+      [&](TVeskCraftAttachment& Attachment) { Attachment.Scale(Factors); },
+      [&](TVeskIntersection& Intersection) {
+        Intersection.Plane.d *= PlaneFactor(Intersection.IntersectionType, Factors);
+      });
   for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) {
     Calc->SetDraft(std::fabs(Calc->GetDraft() * Factors.Z));
     Calc->SetTrim(Calc->GetTrim() * Factors.Z);
-    Calc->SetCalculated(false);
   }
+  FinishWholeModelChange();
+}
+
+void TVeskCraft::CarryItems(bool AdjustMarkers, const std::function<void(TVeskCraftBase&)>& Item,
+                            const std::function<void(TVeskCraftAttachment&)>& Attachment,
+                            const std::function<void(TVeskIntersection&)>& Section) {
+  for (TVeskCraftBase* Point : CriticalPoints) Item(*Point);
+  for (const std::unique_ptr<TVeskCraftAttachment>& Data : FAttachments) Attachment(*Data);
+  for (TVeskCraftBase* Silhouette : WindSilhouettes) Item(*Silhouette);
+  if (AdjustMarkers)
+    for (TVeskCraftBase* Marker : Markers) Item(*Marker);
+  for (TFasterList<TVeskIntersection>* List : {&Stations, &Buttocks, &Waterlines, &Diagonals})
+    for (TVeskIntersection* Intersection : *List) Section(*Intersection);
+}
+
+void TVeskCraft::FinishWholeModelChange() {
+  // Refreshes the control-point window with the point where it went.
+  SetActiveControlPoint(FActiveControlPoint);
+  InvalidateHydrostatics();
   SetBuild(false);
   SetFileChanged(true);
   ZoomExtents();

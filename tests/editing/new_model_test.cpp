@@ -305,3 +305,19 @@ TEST_F(NewModelTest, PrimitivesGoOnTheActiveLayerAndCancelChangesNothing) {
   ASSERT_EQ(Dialogs.PresetBoxes.size(), 2u);
   EXPECT_EQ(Dialogs.PresetBoxes[1].EndPoint, (T3DCoordinate{1, 1, 1}));
 }
+
+TEST_F(NewModelTest, UndoTakesEachCommandBack) {
+  MakeGrid();
+  const std::vector<uint8_t> Before = Record();
+  Dialogs.Boxes.push_back(TVeskBoxValues{});
+  Dialogs.Cylinders.push_back(TVeskCylinderValues{});
+  Dialogs.NewModels.push_back(TVeskNewModelValues{});
+  for (void (*Command)(TVeskEdit&) : {+[](TVeskEdit& E) { E.AddBox(); }, +[](TVeskEdit& E) { E.AddCylinder(); },
+                                      +[](TVeskEdit& E) { E.NewModel(); }}) {
+    Command(*Edit);
+    EXPECT_NE(Record(), Before);
+    ASSERT_TRUE(Undo(*Model));
+    EXPECT_EQ(Record(), Before);
+    Model->SetFileChanged(false);
+  }
+}

@@ -84,6 +84,11 @@ TEST_F(TransformTest, QuarterTurnsAndATurnBackGiveTheCoordinatesBack) {
     }
   }
   EXPECT_EQ(Model->GetUndoObject(Model->GetUndoCount() - 1)->GetUndoText(), Userstring(89));
+  // Undo of the last turn gives the record before it.
+  const std::vector<uint8_t> Before = SettledRecord();
+  RotateAll({0, 0, 37});
+  ASSERT_TRUE(Undo(*Model));
+  EXPECT_EQ(SettledRecord(), Before);
 }
 
 TEST_F(TransformTest, MovingEveryPointCarriesTheWholeModel) {
