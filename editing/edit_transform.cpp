@@ -91,7 +91,7 @@ void Transform(TVeskCraft& Model, const TPointSet& Points, int UndoText, TChange
   Model.SetFileChanged(true);
 }
 
-// Every unlocked point of the set through Change, for a part of the net.
+// Every unlocked point of the set through Change; the hull is then built anew.
 template <class TChange>
 void ChangeUnlockedPoints(TVeskCraft& Model, const TPointSet& Points, TChange&& Change) {
   for (TVeskSubdivisionControlPoint* Point : Points)
@@ -107,16 +107,20 @@ void TVeskEdit::RotateModel() {
   T3DCoordinate Angles{0, 0, 0};
   if (!AskTransformation(*this, Points, 88, AngleUnitText(Model.GetProjectSettings().GetUnits()), Angles)) return;
   Transform(Model, Points, 89, [&] {
-    const auto Radians = [](float Degrees) { return Degrees * std::numbers::pi_v<long double> / 180; };
-    const float SinX = static_cast<float>(std::sin(Radians(Angles.X))), CosX = static_cast<float>(std::cos(Radians(Angles.X)));
-    const float SinY = static_cast<float>(std::sin(Radians(Angles.Y))), CosY = static_cast<float>(std::cos(Radians(Angles.Y)));
-    const float SinZ = static_cast<float>(std::sin(Radians(Angles.Z))), CosZ = static_cast<float>(std::cos(Radians(Angles.Z)));
-    for (TVeskSubdivisionControlPoint* Point : Points)
-      if (!Point->Locked) Point->FSetCoordinate(RotatePoint(Point->FGetCoordinate(), SinX, CosX, SinY, CosY, SinZ, CosZ));
+    // Sines and cosines of the three angles, formed once for points and markers alike.
+    float Sin[3], Cos[3];
+    const float Degrees[3] = {Angles.X, Angles.Y, Angles.Z};
+    for (int i = 0; i < 3; ++i) {
+      const long double Radians = Degrees[i] * std::numbers::pi_v<long double> / 180;
+      Sin[i] = static_cast<float>(std::sin(Radians));
+      Cos[i] = static_cast<float>(std::cos(Radians));
+    }
+    ChangeUnlockedPoints(Model, Points, [&](const T3DCoordinate& P) {
+      return RotatePoint(P, Sin[0], Cos[0], Sin[1], Cos[1], Sin[2], Cos[2]);
+    });
     // Asked with the turned hull in view.
-    if (HoldsEveryPoint(Model, Points) && Model.AskAdjustMarkers())
-      for (TVeskCraftBase* Marker : Model.Markers) Marker->Rotate(SinX, CosX, SinY, CosY, SinZ, CosZ);
-    Model.SetBuild(false);
+    if (!HoldsEveryPoint(Model, Points) || !Model.AskAdjustMarkers()) return;
+    for (TVeskCraftBase* Marker : Model.Markers) Marker->Rotate(Sin[0], Cos[0], Sin[1], Cos[1], Sin[2], Cos[2]);
     Model.Redraw();
   });
 }
