@@ -33,21 +33,6 @@ constexpr int ReservedBlock2 = 40;
 // The reserved block sits between the markers and the background pictures.
 bool HasReservedBlock(TVeskFileVersion V) { return V >= fv210 && V <= fv312; }
 
-// Silences the buffer's own short-read message while a few values are tried.
-class TQuietBuffer {
-public:
-  explicit TQuietBuffer(TVeskFileBuffer& Buffer) : FBuffer(Buffer), FShow(Buffer.ShowErrors()) {
-    Buffer.SetShowErrors(false);
-  }
-  ~TQuietBuffer() { FBuffer.SetShowErrors(FShow); }
-  TQuietBuffer(const TQuietBuffer&) = delete;
-  TQuietBuffer& operator=(const TQuietBuffer&) = delete;
-
-private:
-  TVeskFileBuffer& FBuffer;
-  bool FShow;
-};
-
 void ShowError(const std::string& Text) { ShowMessageDialog(Text, mtError, {mbOK}); }
 
 // A count of records read from the file; each record takes at least one byte.
@@ -190,7 +175,7 @@ bool TVeskModelFile::ReadHeader(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
   TVeskFileVersion Version = fv100;
   {
     // Random bytes are told once, as not a model file.
-    TQuietBuffer Quiet(Buffer);
+    TVeskQuietReads Quiet(Buffer);
     Buffer.ReadString(Header);
   }
   const bool Old = Header == OldModelFileHeader;
@@ -199,7 +184,7 @@ bool TVeskModelFile::ReadHeader(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
     return false;
   }
   {
-    TQuietBuffer Quiet(Buffer);
+    TVeskQuietReads Quiet(Buffer);
     Buffer.ReadVersion(Version);
   }
   if (Buffer.ReadError() || (Old && Version > fv299)) {
@@ -357,6 +342,10 @@ bool TVeskCraft::LoadBinary(TVeskFileBuffer& Buffer) {
 
 void TVeskModelFile::SetVersionQuietly(TVeskCraft& Model, TVeskFileVersion Version) { Model.FFileVersion = Version; }
 void TVeskModelFile::SetEditModeQuietly(TVeskCraft& Model, uint8_t EditMode) { Model.FEditMode = EditMode; }
+void TVeskModelFile::SetPrecisionQuietly(TVeskCraft& Model, TVeskPrecisionType Precision) {
+  Model.FPrecision = Precision;
+  Model.FSurface->FSetDesiredSubdivisionLevel(Precision + 1);
+}
 const std::string& TVeskModelFile::StoredFilename(const TVeskCraft& Model) { return Model.FStoredFilename; }
 void TVeskModelFile::SetStoredFilename(TVeskCraft& Model, const std::string& Name) { Model.FStoredFilename = Name; }
 

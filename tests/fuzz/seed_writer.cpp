@@ -42,6 +42,7 @@
 #include "model/craft_base.h"
 #include "model/critical_point.h"
 #include "model/display.h"
+#include "model/exchange_file.h"
 #include "model/flowline.h"
 #include "model/hull_window_layout.h"
 #include "model/intersection.h"
@@ -427,6 +428,19 @@ void WriteLayoutSeeds(const TSeedFolder& Seeds) {
                          Window(fvProfile, {hwsMaximized, 0.2f, 0.25f, 0.5f, 0.5f})});
 }
 
+// The exchange file of the filled model and of an empty one, as the file holds it
+// after decompression.
+void WriteExchangeSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
+  TVeskFileBuffer Filled;
+  WriteExchangeFile(Model, Filled);
+  Seeds.Put("vxe_file", "model", {}, Filled);
+  TVeskCraft Empty;
+  AttachAnalysis(Empty);
+  TVeskFileBuffer Nothing;
+  WriteExchangeFile(Empty, Nothing);
+  Seeds.Put("vxe_file", "empty", {}, Nothing);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -447,5 +461,6 @@ int main(int argc, char** argv) {
   AddTankAndLoadCase(Analysis);
   WriteRecordSeeds(Seeds, *Model, Analysis);
   WriteModelFileSeeds(Seeds, *Model, Analysis);
+  WriteExchangeSeeds(Seeds, *Model);
   return 0;
 }
