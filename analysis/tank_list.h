@@ -65,6 +65,7 @@ public:
   // are shown; nil when there is none.
   TVeskTank* TankAt(int32_t X, int32_t Y, TVeskViewport& Viewport, int32_t Tolerance);
   void Scale(const T3DCoordinate& Factors);
+  void Move(const T3DCoordinate& Offset);
   // How far the corners of a box's face may lie from one plane: 0.0005 times the
   // cube root of the hull's box volume, at least 0.001.
   float PlanarityTolerance() const;

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "foundation/unit_conversion.h"
 #include "model/craft.h"
 #include "model/preferences.h"
+#include "model/project_settings.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
   if (RecentFiles.size() > MaxRecentFiles) RecentFiles.resize(MaxRecentFiles);
   Model.FireUpdateRecentFileList(this);
 }
+
+std::string TVeskEdit::LengthUnit() const { return LengthUnitText(Model.GetProjectSettings().GetUnits()); }
 
 void TVeskEdit::GeometryChanged(bool TopologyChanged) {
   Model.SetBuild(false);

@@ -128,6 +128,35 @@ public:
   // ShowResult tells the user what was found.
   void CheckModel(bool ShowResult);
 
+  // --- new model and primitives (edit_new_model.cpp) --------------------------------
+  // A parametric hull from the built-in parent form in place of the model, with its
+  // stations, buttocks and waterlines; false (the model untouched, no undo entry)
+  // when the user backs out of the save question, the save or the dialog.
+  bool NewModel();
+  // A smooth open cylinder, or a box of creased faces, on the active layer (a new
+  // one when asked or when there is none).
+  void AddCylinder();
+  void AddBox();
+
+  // --- transformations (edit_transform.cpp) -------------------------------------------
+  // Rotate, scale or move the selected points (the active one, those of the
+  // selected edges and faces), or those of layers chosen in a dialog when nothing
+  // is selected. Locked points stay where they are; when every point of the net
+  // takes part, a scale or move carries the whole model along.
+  void RotateModel();
+  void ScaleModel();
+  void MoveModel();
+  // The whole model, locked points and markers included, moved up or down so that
+  // the hull touches z = 0; nothing when it does already.
+  void PutAtBaseline();
+  // The model's own operations (TVeskCraft), for the editing side.
+  void MoveWholeModel(const T3DCoordinate& Vector, bool IncludeLocked, bool AdjustMarkers);
+  void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+  // The hull-form transformation dialog under one undo entry, kept only when the
+  // dialog changed the model and was closed with OK; the entries the dialog made
+  // itself go.
+  void HullformTransformation();
+
   // --- undo (edit_undo.cpp) ----------------------------------------------------------
   // Lists the undo entries with the current state as the last one and returns the
   // model to the entry the user selects; Cancel leaves the list and its position
@@ -166,6 +195,11 @@ private:
   // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.
   TVeskSubdivisionLayer* AddLayer();
   void SetLocked(bool Locked);
+  // The project's length unit ("m", "ft"), written beside the dialogs' lengths.
+  std::string LengthUnit() const;
+  // edit_new_model.cpp: the layer a primitive goes on; the sections of a new hull.
+  TVeskSubdivisionLayer* PrimitiveLayer(bool CreateNewLayer);
+  void AddNewModelSections();
   void FireGeometryInfo();
   // edit_selection.cpp: every marker deleted; views fitted where the user has not
   // zoomed, repainted elsewhere.

@@ -145,4 +145,11 @@ public:
   // "Undo history.": Chosen receives the entry to return to (one of the model's
   // undo objects), nullptr when none is selected.
   virtual bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) = 0;
+  // "Hullform transformation.": may transform the hull while it is open, making
+  // undo entries of its own; Modified receives whether it changed the model (also
+  // when it is cancelled). Cancels, unchanged, until the program installs the window.
+  virtual bool ExecuteHullformTransformation(TVeskCraft& /*Model*/, bool& Modified) {
+    Modified = false;
+    return false;
+  }
 };

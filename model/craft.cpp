@@ -283,47 +283,6 @@ void TVeskCraft::HydrostaticLayerExtents(T3DCoordinate& Min, T3DCoordinate& Max)
   SubmergedExtents(SetPlane(0, 0, 0, -1), Min, Max);
 }
 
-namespace {
-// A locked point moves only while the whole model moves; it is locked again even
-// when the move fails.
-class TUnlockedPoint {
-public:
-  explicit TUnlockedPoint(TVeskSubdivisionControlPoint* Point) : FPoint(Point), FWasLocked(Point->FGetLocked()) {
-    FPoint->FSetLocked(false);
-  }
-  ~TUnlockedPoint() { FPoint->FSetLocked(FWasLocked); }
-  TUnlockedPoint(const TUnlockedPoint&) = delete;
-  TUnlockedPoint& operator=(const TUnlockedPoint&) = delete;
-
-private:
-  TVeskSubdivisionControlPoint* FPoint;
-  bool FWasLocked;
-};
-}  // namespace
-
-void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers) {
-  for (TVeskSubdivisionControlPoint* Point : FSurface->ControlPoints()) {
-    if (Point->FGetLocked() && !IncludeLocked) continue;
-    TUnlockedPoint Unlocked(Point);
-    const T3DCoordinate& P = Point->FGetCoordinate();
-    Point->FSetCoordinate(SetCoordinate(P.X * Factors.X, P.Y * Factors.Y, P.Z * Factors.Z));
-  }
-  FProjectSettings->Scale(Factors);
-  for (TVeskCraftBase* Item : CriticalPoints) Item->Scale(Factors);
-  if (AdjustMarkers)
-    for (TVeskCraftBase* Item : Markers) Item->Scale(Factors);
-  for (TVeskCraftBase* Item : WindSilhouettes) Item->Scale(Factors);
-  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Scale(Factors);
-  for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) {
-    Calc->SetDraft(std::fabs(Calc->GetDraft() * Factors.Z));
-    Calc->SetTrim(Calc->GetTrim() * Factors.Z);
-    Calc->SetCalculated(false);
-  }
-  SetBuild(false);
-  SetFileChanged(true);
-  ZoomExtents();
-}
-
 // ---- viewports --------------------------------------------------------------------------
 
 void TVeskCraft::RegisterViewport(TVeskViewport* Viewport) {

@@ -153,9 +153,22 @@ public:
   void SubmergedExtents(const TVeskPlane& Plane, T3DCoordinate& Min, T3DCoordinate& Max);
   // The box of the whole hydrostatic layers (both sides of symmetric ones).
   void HydrostaticLayerExtents(T3DCoordinate& Min, T3DCoordinate& Max);
-  // Scales every control point (locked ones with IncludeLocked), the project
-  // dimensions and the items, and carries the hydrostatic calculations along.
+
+  // --- the whole model moved or scaled (craft_transform.cpp) ---------------------
+  // Both carry every control point (locked ones with IncludeLocked), the project
+  // values, the critical points, wind silhouettes, the attachments' items (tanks,
+  // load cases), the markers with AdjustMarkers, and the planes of the stations,
+  // buttocks, waterlines and diagonals, so that the sections keep their place on
+  // the hull. Scaling also carries the hydrostatic calculations' draft and trim,
+  // and a mirror (a negative product of the factors) turns every control face, so
+  // that the normals keep pointing outward. Throws std::invalid_argument "Scale
+  // factors can not be zero." for a factor of 0 or one that is not finite, with the
+  // model untouched.
+  void MoveWholeModel(const T3DCoordinate& Vector, bool IncludeLocked, bool AdjustMarkers);
   void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+  // With markers: asks whether they go along with a change of the whole model
+  // (true for Yes); false without markers.
+  bool AskAdjustMarkers();
 
   // --- drawing and picking (craft_drawing.cpp, craft_picking.cpp) ------------------
   // Paints the whole model into one viewport; every model view calls it from its
@@ -367,6 +380,12 @@ private:
   }
   void DestroyItems();
   void ResetViewportBackgrounds();
+  // craft_transform.cpp: what a change of the whole model carries along besides the
+  // control points and the project values, and how every such change ends.
+  void CarryItems(bool AdjustMarkers, const std::function<void(TVeskCraftBase&)>& Item,
+                  const std::function<void(TVeskCraftAttachment&)>& Attachment,
+                  const std::function<void(TVeskIntersection&)>& Section);
+  void FinishWholeModelChange();
 
   TRetiredObjects FRetiredItems;
   bool FDestroying = false;
@@ -393,3 +412,8 @@ class TVeskCraftOperation : public TRetiredObjects::TScope {
 public:
   explicit TVeskCraftOperation(TVeskCraft& Model) : TScope(Model.FRetiredItems) {}
 };
+
+// The factors a whole-model scale takes: each finite and not 0 (an empty field of
+// a dialog reads as 0, and a zero factor flattens the hull for good).
+bool ScaleFactorsValid(const T3DCoordinate& Factors);
+inline constexpr char ScaleFactorsZeroText[] = "Scale factors can not be zero.";

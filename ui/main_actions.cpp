@@ -31,6 +31,9 @@ bool HasSelectedEdges(const F& f) { return f.SelectedEdges > 0; }
 bool HasStations(const F& f) { return f.Stations > 0; }
 bool HasMarkers(const F& f) { return f.Markers > 0; }
 bool Always(const F&) { return true; }
+// The commands that ask their values in a parameter dialog.
+bool Asks(const F& f) { return f.ParameterDialogs; }
+bool HasPointsAndAsks(const F& f) { return HasPoints(f) && Asks(f); }
 
 template <bool TMainActionFacts::*Flag>
 bool Shows(const F& f) {
@@ -60,7 +63,7 @@ constexpr uint8_t W = psWindows, C = psCaption, WC = psWindows | psCaption, P = 
 const TMainActionSpec Table[] = {
     // --- File ------------------------------------------------------------------------------
     {"NewModel", "File", "New...", "Ctrl+N; Ctrl+P", "Start a new hull model.", false, {tbFile, 0},
-     Always, nullptr, W, nullptr /* later: the new-model command */},
+     Always, nullptr, W, [](TMainForm& M) { M.Edit().NewModel(); }},
     {"LoadFile", "File", "Open...", "", "Open a model file.", false, {tbFile, 1},
      Always, nullptr, WC, [](TMainForm& M) { M.Edit().LoadFile(); }},
     {"FileSave", "File", "Save", "Ctrl+S", "Save the model.", false, {tbFile, 2},
@@ -271,7 +274,7 @@ const TMainActionSpec Table[] = {
     {"CheckModel", "Tools", "Check model", "", "Look for leaks, double edges and inconsistent normals.", false, No,
      HasFaces, nullptr, P, [](TMainForm& M) { M.Edit().CheckModel(true); }},
     {"PutAtBaseline", "Tools", "Move to baseline", "", "Move the model so that its lowest point is at z = 0.", false,
-     No, HasPoints, nullptr, P, nullptr /* later: transformation commands */},
+     No, HasPoints, nullptr, P, [](TMainForm& M) { M.Edit().PutAtBaseline(); }},
     {"RemoveNegative", "Tools", "Remove negative", "", "Remove the faces on the starboard side.", false, No,
      Always, nullptr, P, [](TMainForm& M) { M.Edit().RemoveNegative(); }},
     {"RemoveUnusedPoints", "Tools", "Remove unused points", "", "Remove the points that belong to no face.", false, No,
@@ -286,23 +289,23 @@ const TMainActionSpec Table[] = {
     {"DeleteMarkers", "Tools/Markers", "Delete all markers", "", "Delete every marker.", false, No,
      HasMarkers, nullptr, P, [](TMainForm& M) { M.Edit().DeleteMarkers(); }},
     {"AddBox", "Tools", "Add box...", "", "Add a box of faces.", true, No,
-     Always, nullptr, P, nullptr /* later: the box command */},
+     Asks, nullptr, P, [](TMainForm& M) { M.Edit().AddBox(); }},
     {"AddCylinder", "Tools", "Add cylinder...", "", "Add a cylinder of faces.", false, No,
-     Always, nullptr, P, nullptr /* later: the cylinder command */},
+     Asks, nullptr, P, [](TMainForm& M) { M.Edit().AddCylinder(); }},
     {"EditCriteria", "Tools", "Edit criteria", "", "Edit the stability criteria.", true, No,
      Always, nullptr, P, nullptr /* later: the criteria editor */},
     {"ScaleModel", "Transform", "Scale...", "", "Scale the selected points or the model.", false, No,
-     HasPoints, nullptr, P, nullptr /* later: transformation commands */},
+     HasPointsAndAsks, nullptr, P, [](TMainForm& M) { M.Edit().ScaleModel(); }},
     {"MoveModel", "Transform", "Move...", "", "Move the selected points or the model.", false, No,
-     HasPoints, nullptr, P, nullptr /* later: transformation commands */},
+     HasPointsAndAsks, nullptr, P, [](TMainForm& M) { M.Edit().MoveModel(); }},
     {"RotateModel", "Transform", "Rotate...", "", "Rotate the selected points or the model.", false, No,
-     HasPoints, nullptr, P, nullptr /* later: transformation commands */},
+     HasPointsAndAsks, nullptr, P, [](TMainForm& M) { M.Edit().RotateModel(); }},
     {"MirrorFace", "Transform", "Mirror...", "", "Mirror faces in a plane.", false, No,
      [](const F& f) { return HasFaces(f) && f.ParameterDialogs; }, nullptr, P,
      [](TMainForm& M) { M.Edit().MirrorFace(); }},
     {"HullformTransformation", "Transform", "Hullform transformation...", "",
      "Change the coefficients of the hull form.", false, No, HasFaces, nullptr, P,
-     nullptr /* later: the hull-form transformation */},
+     [](TMainForm& M) { M.Edit().HullformTransformation(); }},
 
     // --- View, Selection and Window -------------------------------------------------------------
     {"IntersectionDialog", "View", "Intersections...", "", "Stations, buttocks, waterlines and diagonals.", false,

@@ -83,6 +83,10 @@ public:
   std::vector<int> UndoEntriesListed;
   // The history window fails to open (throws std::runtime_error).
   bool UndoHistoryFails = false;
+  // The hull-form transformation: each entry runs with the model, may change it
+  // (making undo entries as the window does) and says so in Modified; its result
+  // is the dialog's.
+  std::deque<std::function<bool(TVeskCraft&, bool& Modified)>> HullformRuns;
 
   bool ExecuteCopyValues(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecutePointAlign(TVeskAxisTicks& Values) override { return NextTicks(Values); }
@@ -128,6 +132,8 @@ public:
     LayerSelections.pop_front();
     if (Mode == slmFaces)
       for (TVeskSubdivisionControlFace* Face : Ticks.Selection.Faces) Face->FSetSelected(true);
+    if (Mode == slmPoints)
+      for (TVeskSubdivisionControlPoint* Point : Ticks.Selection.Points) Point->FSetSelected(true);
     if (!Ticks.Ok) return false;
     Selection = Ticks.Selection;
     return true;
@@ -158,6 +164,13 @@ public:
     if (!Next(UndoEntries, Index)) return false;
     Chosen = Model.GetUndoObject(Index);
     return true;
+  }
+  bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Modified) override {
+    Modified = false;
+    if (HullformRuns.empty()) return false;
+    const auto Run = HullformRuns.front();
+    HullformRuns.pop_front();
+    return Run && Run(Model, Modified);
   }
 
 private:
