@@ -18,6 +18,7 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/file_version.h"
+#include "foundation/retired_objects.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
 #include "geometry/subdivision/base.h"
@@ -332,14 +333,22 @@ public:
   // Bytes held by all snapshots.
   int64_t GetUndoMemory() const;
 
+  // Items (markers, flow lines, intersections, undo snapshots, ...) that are deleted
+  // leave their lists at once and are handed here: freed at once, or inside a
+  // TVeskCraftOperation when the outermost one returns, so that a command walking a
+  // copied list can still read an item that a neighbouring deletion removed.
+  void RetireItem(TSerialObject* Item) { FRetiredItems.Retire(Item); }
+
 private:
   friend class TVeskModelFile;
+  friend class TVeskCraftOperation;
   void Fire(const TCraftNotifyEvent& Event, void* Sender) const {
     if (Event && !FDestroying) Event(Sender);
   }
   void DestroyItems();
   void ResetViewportBackgrounds();
 
+  TRetiredObjects FRetiredItems;
   bool FDestroying = false;
   TFasterList<TVeskViewport> FViewports;
   TVeskPrecisionType FPrecision = fpLow;
@@ -357,4 +366,10 @@ private:
   TVeskBackgroundImageLink* FBackgroundImageLink = nullptr;
   std::function<void(void* Item)> FOnSelectItem;
   std::vector<std::unique_ptr<TVeskCraftAttachment>> FAttachments;
+};
+
+// Keeps the model's retired items alive until the outermost operation returns.
+class TVeskCraftOperation : public TRetiredObjects::TScope {
+public:
+  explicit TVeskCraftOperation(TVeskCraft& Model) : TScope(Model.FRetiredItems) {}
 };

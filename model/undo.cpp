@@ -91,7 +91,7 @@ void TVeskUndoObject::Delete() {
   const int Index = Model->UndoList.IndexOf(this);
   if (Index >= 0) Model->UndoList.Delete(Index);
   Model->FireUpdateUndoData();
-  delete this;
+  Model->RetireItem(this);
 }
 
 bool TVeskUndoObject::Restore() {

@@ -15,10 +15,11 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/file_version.h"
+#include "foundation/serial_object.h"
 
 class TVeskCraft;
 
-class TVeskUndoObject {
+class TVeskUndoObject : public TSerialObject {
 public:
   explicit TVeskUndoObject(TVeskCraft* AModel);
   TVeskUndoObject(const TVeskUndoObject&) = delete;
@@ -33,7 +34,8 @@ public:
   // go, the buffer is compressed and the oldest snapshots are dropped while the
   // list is over the memory limit (two always stay). Fires OnUpdateUndoData.
   void Accept();
-  // Out of the model's list (when in it), then destroyed. Fires OnUpdateUndoData.
+  // Out of the model's list (when in it), then handed to the model to be
+  // destroyed (TVeskCraft::RetireItem). Fires OnUpdateUndoData.
   void Delete();
   // Puts the model back to this snapshot and redraws it. False when the snapshot
   // could not be read (told to the user; the model is then as it was).

@@ -35,7 +35,7 @@
 //                               arrays, refine_points.cpp the rules of one point,
 //                               refine_net.cpp SubdivideControlNet) and lists.h; all in
 //                               namespace subdivision_detail, for this folder only
-//   ../detail/                  face_ring.h and retired_elements.h, shared with the mesh
+//   ../detail/                  face_ring.h, shared with the mesh (retired objects: foundation/retired_objects.h)
 //                               (namespace geometry_detail)
 //
 // Names. Types, operations and fields are spelled as the file format and the rest of
@@ -63,7 +63,7 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
-#include "geometry/detail/retired_elements.h"
+#include "foundation/retired_objects.h"
 #include "geometry/entity.h"
 #include "geometry/subdivision/base.h"
 #include "geometry/subdivision/control_curve.h"
@@ -336,7 +336,7 @@ private:
   // outermost operation returns. Declared last, so that what is still waiting goes
   // before the rest of the surface.
   void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
-  geometry_detail::TRetiredElements FRetired;
+  TRetiredObjects FRetired;
 };
 
 // One operation on a surface, open for the lifetime of the object. Deleting an
@@ -348,7 +348,7 @@ private:
 // around the whole walk and may then read every listed element, asking whether it is
 // still in the net (ControlPointExists, FGetIndex() >= 0, FGetLayerIndex() >= 0)
 // before it works on it.
-class TVeskSurfaceOperation : public geometry_detail::TRetiredElements::TScope {
+class TVeskSurfaceOperation : public TRetiredObjects::TScope {
 public:
   explicit TVeskSurfaceOperation(TVeskSubdivisionSurface& Surface) : TScope(Surface.FRetired) {}
 };
