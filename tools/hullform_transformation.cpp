@@ -170,7 +170,7 @@ float TVeskHullformTransformation::CalculateMidshipCoefficient(float& Area) {
 }
 
 void TVeskHullformTransformation::CalculateBodyProperties(TVeskStations& Stations, float AMidshipArea,
-                                                          TVeskHalfBody& Body, TVeskSpline* Curve, float Scale) {
+                                                          TVeskHalfBody& Body, TVeskSpline* Curve) {
   Body = TVeskHalfBody{};
   if (Stations.empty()) return;
   const TVeskFloodedTanks Flooded(Model);
@@ -186,7 +186,7 @@ void TVeskHullformTransformation::CalculateBodyProperties(TVeskStations& Station
   if (Curve)
     for (size_t i = 0; i < X.size(); ++i)
       Curve->Add(SetCoordinate(static_cast<float>(X[i]),
-                               static_cast<float>(AMidshipArea != 0 ? Scale * A[i] / AMidshipArea : Scale * A[i]), 0));
+                               static_cast<float>(AMidshipArea != 0 ? A[i] / AMidshipArea : A[i]), 0));
   const double Xs = SplitLocation();
   const TVeskAreaCurveIntegrals Integrals = IntegrateAreaCurve(X, A, Xs);
   Body.Volume = static_cast<float>(Integrals.Volume);
@@ -203,14 +203,14 @@ void TVeskHullformTransformation::CalculateBodyProperties(TVeskStations& Station
   Body.PrismaticCoefficient = Ratio(Body.Volume, static_cast<double>(Body.Length) * AMidshipArea);
 }
 
-TVeskHullformValues TVeskHullformTransformation::CurrentValues(TVeskSpline* Curve, float Scale) {
+TVeskHullformValues TVeskHullformTransformation::CurrentValues(TVeskSpline* Curve) {
   TVeskHullformValues Values;
   Values.MidshipCoefficient = CalculateMidshipCoefficient(MidshipArea);
   Values.MidshipArea = MidshipArea;
   if (Curve) Curve->Clear();
   TVeskHalfBody Aft, Fore;
-  CalculateBodyProperties(AftStations, MidshipArea, Aft, Curve, Scale);
-  CalculateBodyProperties(ForeStations, MidshipArea, Fore, Curve, Scale);
+  CalculateBodyProperties(AftStations, MidshipArea, Aft, Curve);
+  CalculateBodyProperties(ForeStations, MidshipArea, Fore, Curve);
   const double V = static_cast<double>(Aft.Volume) + Fore.Volume;
   Values.Volume = static_cast<float>(V);
   Values.Draft = Draft();
@@ -302,6 +302,9 @@ bool TVeskHullformTransformation::TransformLackenby(const TFasterList<TVeskSubdi
   TVeskRelaxation Relaxation;
   while (!Reached() && N <= MaxIterations) {
     Model.SetProgressText("Iteration " + std::to_string(N));
+    // The net is not interpolating: moving the points beside the midship section
+    // changes its area too.
+    CalculateMidshipCoefficient(MidshipArea);
     TVeskHalfBody Aft, Fore;
     CalculateBodyProperties(AftStations, MidshipArea, Aft);
     CalculateBodyProperties(ForeStations, MidshipArea, Fore);

@@ -91,11 +91,11 @@ public:
   // the midship section below the waterplane (flooded tanks taken out).
   float CalculateMidshipCoefficient(float& Area);
   // One half body measured on its stations. Curve, when given, receives a point
-  // (x, Scale A / MidshipArea, 0) per station (Scale A without a midship area).
+  // (x, A / MidshipArea, 0) per station (A itself without a midship area).
   void CalculateBodyProperties(TVeskStations& Stations, float AMidshipArea, TVeskHalfBody& Body,
-                               TVeskSpline* Curve = nullptr, float Scale = 1);
-  // Measures the whole hull and keeps its midship area; Curve as above.
-  TVeskHullformValues CurrentValues(TVeskSpline* Curve = nullptr, float Scale = 1);
+                               TVeskSpline* Curve = nullptr);
+  // Measures the whole hull and keeps its midship area; Curve as above, emptied first.
+  TVeskHullformValues CurrentValues(TVeskSpline* Curve = nullptr);
 
   // The whole Transform: checks and questions, the snapshot, the run, and the
   // snapshot kept or put back. True when the target was reached.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/craft_analysis.h"
@@ -72,6 +73,14 @@ public:
   std::vector<int> UndoEntriesListed;
   // The history window fails to open (throws std::runtime_error).
   bool UndoHistoryFails = false;
+  // The hull-form transformation: each entry runs with the model and answers
+  // (OK, Transformed); an empty script cancels without a transformation.
+  std::deque<std::function<std::pair<bool, bool>(TVeskCraft&)>> HullformRuns;
+  // The Michlet output: the presets are recorded; each answer is OK (true) or
+  // Cancel, and on OK the name asked for is recorded.
+  std::deque<bool> MichletAnswers;
+  std::vector<TVeskMichletValues> PresetMichlets;
+  std::vector<std::string> MichletFiles;
 
   bool ExecuteCopyValues(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecutePointAlign(TVeskAxisTicks& Values) override { return NextTicks(Values); }
@@ -134,6 +143,25 @@ public:
     if (!Next(UndoEntries, Index)) return false;
     Chosen = Model.GetUndoObject(Index);
     return true;
+  }
+
+  bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) override {
+    Transformed = false;
+    if (HullformRuns.empty()) return false;
+    const auto Run = HullformRuns.front();
+    HullformRuns.pop_front();
+    const auto [Ok, Changed] = Run(Model);
+    Transformed = Changed;
+    return Ok;
+  }
+  bool ExecuteMichletOutput(TVeskCraft&, const TVeskMichletValues& Values,
+                            const TVeskAskFileName& AskFileName) override {
+    PresetMichlets.push_back(Values);
+    if (MichletAnswers.empty()) return false;
+    const bool Ok = MichletAnswers.front();
+    MichletAnswers.pop_front();
+    if (Ok) MichletFiles.push_back(AskFileName());
+    return Ok;
   }
 
 private:
