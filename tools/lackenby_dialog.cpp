@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -374,21 +375,21 @@ void TVeskLackenbyDialog::Button1Click() {
   Request.DesiredMidshipCoefficient = static_cast<float>(Input5->GetValue());
   Request.Redraw = CheckBox1->isChecked();
   Request.Layers = TickedLayers();
-  bool Success = false;
-  {
-    struct TRun {
-      bool& Running;
-      explicit TRun(bool& Flag) : Running(Flag) { Running = true; }
-      ~TRun() { Running = false; }
-    } Run(FRunning);
-    Success = FCore->Transform(Request);
-    Transformed(Success);
+  // A close asked for during the run happens after it, however the run ended.
+  std::exception_ptr Failure;
+  FRunning = true;
+  try {
+    Transformed(FCore->Transform(Request));
+  } catch (...) {
+    Failure = std::current_exception();
   }
+  FRunning = false;
   if (FPendingResult != 0) {
     const int Result = FPendingResult;
     FPendingResult = 0;
     done(Result);
   }
+  if (Failure) std::rethrow_exception(Failure);
 }
 
 void TVeskLackenbyDialog::Transformed(bool Success) {
@@ -410,6 +411,9 @@ void TVeskLackenbyDialog::Transformed(bool Success) {
 void TVeskLackenbyDialog::Stepped() {
   UpdateCurrentValues(nullptr);
   UpdateDifferences();
+  // The views show the hull's creases as they move.
+  if (CheckBox1->isChecked())
+    for (TVeskViewportWidget* View : {Viewport, TopView}) View->Viewport().Invalidate();
   QCoreApplication::processEvents();
 }
 
