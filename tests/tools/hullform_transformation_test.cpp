@@ -9,7 +9,6 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/hull_fixtures.h"
 #include "analysis/hydrostatic_calc.h"
 #include "foundation/file_buffer.h"
 #include "geometry/subdivision/point.h"
@@ -20,16 +19,16 @@
 #include "model/undo.h"
 #include "support/scripted_messages.h"
 #include "tools/hullform_transformation.h"
+#include "tool_fixture.h"
 
 namespace {
 
-constexpr float L = 10, B = 1, T = 0.6f;
+constexpr float L = WigleyLength, B = WigleyBeam, T = WigleyDraft;
 
 class HullformTransformation : public testing::Test {
 protected:
   void SetUp() override {
-    Craft = MakeHullCraft();
-    SetMainDimensions(*Craft, L, B, T);
+    Craft = MakeToolCraft();
   }
 
   void Wigley() {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-#include "analysis/hull_fixtures.h"
 #include "analysis/hydrostatic_calc.h"
 #include "foundation/file_buffer.h"
 #include "geometry/subdivision/surface.h"
@@ -23,24 +22,23 @@
 #include "model/intersection.h"
 #include "model/model_file.h"
 #include "model/project_settings.h"
-#include "platform/qt/modal_run.h"
 #include "support/picture_compare.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
 #include "tools/lackenby_dialog.h"
+#include "tool_fixture.h"
 #include "ui/controls/check_list_box.h"
 #include "ui/controls/num_input.h"
 #include "viewport/widget/viewport_widget.h"
 
 namespace {
 
-constexpr float L = 10, B = 1, T = 0.6f;
+constexpr float L = WigleyLength, B = WigleyBeam, T = WigleyDraft;
 
 class LackenbyDialog : public testing::Test {
 protected:
   void SetUp() override {
-    Craft = MakeHullCraft();
-    SetMainDimensions(*Craft, L, B, T);
+    Craft = MakeToolCraft();
     BuildWigley(*Craft, L, B, T, true);
     for (float X : {1.0f, 2.5f, 4.0f, 6.0f, 7.5f, 9.0f}) {
       auto* Station = new TVeskIntersection(Craft.get());
@@ -54,19 +52,9 @@ protected:
     Craft->SetFileChanged(false);
   }
 
-  // Runs the window with Run as the user; the result it closed with, 0 while open.
+  // Runs the window with Run as the user.
   bool Execute(std::function<void(TVeskLackenbyDialog&)> Run) {
-    TScopedModalRunner Runner([&](QDialog& Shown) {
-      auto& Dialog = dynamic_cast<TVeskLackenbyDialog&>(Shown);
-      Dialog.setResult(0);
-      Dialog.show();
-      Dialog.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&Dialog));
-      Run(Dialog);
-      const int Result = Dialog.isVisible() ? 0 : Dialog.result();
-      Dialog.hide();
-      return Result;
-    });
+    TScriptedUser User([&](QDialog& Shown) { Run(dynamic_cast<TVeskLackenbyDialog&>(Shown)); });
     Dialog = std::make_unique<TVeskLackenbyDialog>();
     return Dialog->Execute(*Craft, Transformed);
   }

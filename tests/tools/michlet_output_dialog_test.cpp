@@ -21,40 +21,22 @@
 #include <string>
 #include <vector>
 
-#include "analysis/hull_fixtures.h"
 #include "analysis/hydrostatic_calc.h"
 #include "foundation/geometry_utils.h"
 #include "geometry/subdivision/layer.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/project_settings.h"
-#include "platform/qt/modal_run.h"
 #include "support/scripted_messages.h"
 #include "support/test_folder.h"
 #include "tools/michlet_output_dialog.h"
 #include "tools/tool_windows.h"
+#include "tool_fixture.h"
 #include "ui/controls/num_input.h"
 
 namespace {
 
-constexpr float L = 10, B = 1, T = 0.6f;
-
-// Runs every dialog that opens with Run as the user; the result it closed with.
-class TRunner {
-public:
-  explicit TRunner(std::function<void(QDialog&)> Run)
-      : FRunner([Run = std::move(Run)](QDialog& Dialog) {
-          Dialog.setResult(0);
-          Dialog.show();
-          Run(Dialog);
-          const int Result = Dialog.isVisible() ? 0 : Dialog.result();
-          Dialog.hide();
-          return Result;
-        }) {}
-
-private:
-  TScopedModalRunner FRunner;
-};
+constexpr float L = WigleyLength, B = WigleyBeam, T = WigleyDraft;
 
 void ClickOk(QDialog& Dialog) { Dialog.findChild<QToolButton*>("OKbutton")->click(); }
 
@@ -62,8 +44,7 @@ class MichletOutput : public testing::Test {
 protected:
   void SetUp() override {
     Folder = FreshTestFolder("tools");
-    Craft = MakeHullCraft();
-    SetMainDimensions(*Craft, L, B, T);
+    Craft = MakeToolCraft();
   }
 
   // The presets of the export command for the project's length and draft.
@@ -93,7 +74,7 @@ protected:
 
   // The window on the model, closed with OK, then the file.
   std::vector<std::string> Export(TVeskMichletOutputDialog& D, const std::function<void(TVeskMichletOutputDialog&)>& Set = {}) {
-    TRunner Runner([&](QDialog& Shown) {
+    TScriptedUser User([&](QDialog& Shown) {
       if (Set) Set(D);
       ClickOk(Shown);
     });
@@ -351,7 +332,7 @@ TEST_F(MichletOutput, TheCommandsOpenTheWindowThroughTheirDialogs) {
     return Name.string();
   };
   {
-    TRunner Runner([](QDialog& Shown) {
+    TScriptedUser User([](QDialog& Shown) {
       auto& D = dynamic_cast<TVeskMichletOutputDialog&>(Shown);
       EXPECT_EQ(D.GetStationCount(), 31);
       EXPECT_FLOAT_EQ(D.GetY1(), 28.87f);
@@ -362,7 +343,7 @@ TEST_F(MichletOutput, TheCommandsOpenTheWindowThroughTheirDialogs) {
   EXPECT_EQ(Asked, 0);
   EXPECT_FALSE(std::filesystem::exists(Name));
   {
-    TRunner Runner(ClickOk);
+    TScriptedUser User(ClickOk);
     EXPECT_TRUE(Dialogs.ExecuteMichletOutput(*Craft, Values, AskFileName));
   }
   EXPECT_EQ(Asked, 1);
@@ -372,7 +353,7 @@ TEST_F(MichletOutput, TheCommandsOpenTheWindowThroughTheirDialogs) {
   std::getline(In, First);
   EXPECT_EQ(First, "# ======================================================================\r");
 
-  TRunner Runner([](QDialog& Shown) { Shown.findChild<QToolButton*>("BitBtn2")->click(); });
+  TScriptedUser User([](QDialog& Shown) { Shown.findChild<QToolButton*>("BitBtn2")->click(); });
   EXPECT_FALSE(Dialogs.ExecuteHullformTransformation(*Craft, Transformed));
   EXPECT_FALSE(Transformed);
   SetToolWindows(nullptr);
