@@ -121,6 +121,13 @@ using TVeskAskFileName = std::function<std::string()>;
 // exists within 1e-5; the new one, or nullptr.
 using TVeskAddIntersection = std::function<TVeskIntersection*(uint8_t Kind, float Distance)>;
 
+// What the layer dialog's buttons run: a new layer (its own undo entry), and the
+// removal of the empty layers (its own undo entry and message).
+struct TVeskLayerCommands {
+  std::function<TVeskSubdivisionLayer*()> NewLayer;
+  std::function<void()> DeleteEmptyLayers;
+};
+
 class TVeskEditDialogs {
 public:
   virtual ~TVeskEditDialogs() = default;
@@ -155,18 +162,28 @@ public:
   // Layers (nullptr when none).
   virtual bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers,
                                       TVeskSubdivisionLayer*& Layer1, TVeskSubdivisionLayer*& Layer2) = 0;
+  // "Layer properties.": edits the model's layers in place. The whole visit is one
+  // undo entry, user text 244, which the dialog makes: kept when it is closed with
+  // "Done" (true), and the model put back from it otherwise.
+  virtual bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) = 0;
   // "Export intersections to DXF as 2D polylines.".
   virtual bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) = 0;
   // "Undo history.": Chosen receives the entry to return to (one of the model's
   // undo objects), nullptr when none is selected.
   virtual bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) = 0;
-  // "Hullform transformation.": transforms Model in place while it is open, each
-  // Transform under an undo entry of its own. Transformed receives whether one
-  // succeeded meanwhile, that is whether the model differs from what it was.
-  virtual bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) = 0;
+  // "Hullform transformation.": may transform the hull while it is open, making
+  // undo entries of its own; Modified receives whether it changed the model (also
+  // when it is cancelled). Cancels, unchanged, where no window is installed.
+  virtual bool ExecuteHullformTransformation(TVeskCraft& /*Model*/, bool& Modified) {
+    Modified = false;
+    return false;
+  }
   // "Michlet file generator.": on OK, AskFileName names the file and the Michlet
   // input file is written there (nothing without a name); a failed write throws
-  // EFileError and leaves a previous file as it was.
-  virtual bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
-                                    const TVeskAskFileName& AskFileName) = 0;
+  // EFileError and leaves a previous file as it was. Cancels where no window is
+  // installed.
+  virtual bool ExecuteMichletOutput(TVeskCraft& /*Model*/, const TVeskMichletValues& /*Values*/,
+                                    const TVeskAskFileName& /*AskFileName*/) {
+    return false;
+  }
 };

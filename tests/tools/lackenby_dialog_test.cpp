@@ -22,10 +22,13 @@
 #include "model/intersection.h"
 #include "model/model_file.h"
 #include "model/project_settings.h"
+#include "model/undo.h"
 #include "support/picture_compare.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
+#include "editing/edit.h"
 #include "tools/lackenby_dialog.h"
+#include "tools/tool_windows.h"
 #include "tool_fixture.h"
 #include "ui/controls/check_list_box.h"
 #include "ui/controls/num_input.h"
@@ -228,6 +231,36 @@ TEST_F(LackenbyDialog, TheBodyPlanShowsAftSectionsOnStarboardAndBothViewsAfterAT
     }
     D.SpeedButton1->click();
   });
+}
+
+// The command of the Transform menu with the real window: what the window kept
+// becomes one undo entry on OK and is taken back on Cancel.
+TEST_F(LackenbyDialog, TheCommandKeepsATransformationOnOkAndTakesItBackOnCancel) {
+  InstallToolWindows();
+  TQtEditDialogs Dialogs;
+  TVeskEdit Edit(*Craft);
+  Edit.Dialogs = &Dialogs;
+  const std::vector<uint8_t> Before = Record();
+  for (const char* Close : {"BitBtn2", "SpeedButton1"}) {
+    TScriptedUser User([&](QDialog& Shown) {
+      auto& D = dynamic_cast<TVeskLackenbyDialog&>(Shown);
+      Type(D.Input3, "0.68");
+      D.Button1->click();
+      Shown.findChild<QToolButton*>(Close)->click();
+    });
+    Edit.HullformTransformation();
+    EXPECT_EQ(Count("Transformation succeeded after "), Close[0] == 'B' ? 1 : 2);
+    if (Close[0] == 'B') {
+      EXPECT_EQ(Record(), Before) << Close;
+      EXPECT_EQ(Craft->GetUndoCount(), 0);
+    } else {
+      EXPECT_NE(Record(), Before) << Close;
+      ASSERT_EQ(Craft->GetUndoCount(), 1);
+      EXPECT_EQ(Craft->GetUndoObject(0)->GetUndoText(), "Hullform tranformation");
+      EXPECT_TRUE(Craft->GetFileChanged());
+    }
+  }
+  SetToolWindows(nullptr);
 }
 
 }  // namespace
