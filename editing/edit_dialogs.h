@@ -91,6 +91,32 @@ struct TVeskDXFExport2DValues {
   bool CreateIndividualFiles = false;
 };
 
+// What the Michlet output dialog is preset with, applied through its setters in
+// the order of the fields: a setter's rule may read an earlier value (the wave
+// cuts are held to multiples of the length).
+struct TVeskMichletValues {
+  int32_t StationCount = 31;
+  int32_t WaterlineCount = 21;
+  float Draft = 0;
+  float Length = 0;
+  // Knots.
+  float StartSpeed = 1;
+  float EndSpeed = 5;
+  int32_t SpeedCount = 50;
+  float Gravity = 9.80665f;
+  // Relative to fresh water.
+  float WaterDensity = 1.025f;
+  float WaterDepth = 10000;
+  // The sectorial and the rectangular wave cut.
+  float R0 = 0, R1 = 0, Beta = 22.5f;
+  int32_t Nr = 100, NBeta = 100;
+  float X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+  int32_t Nx = 100, Ny = 100;
+};
+
+// The name of a file to write, empty when the user chose none.
+using TVeskAskFileName = std::function<std::string()>;
+
 // Adds an intersection of Kind (1 station .. 4 diagonal) at Distance unless one
 // exists within 1e-5; the new one, or nullptr.
 using TVeskAddIntersection = std::function<TVeskIntersection*(uint8_t Kind, float Distance)>;
@@ -147,9 +173,17 @@ public:
   virtual bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) = 0;
   // "Hullform transformation.": may transform the hull while it is open, making
   // undo entries of its own; Modified receives whether it changed the model (also
-  // when it is cancelled). Cancels, unchanged, until the program installs the window.
+  // when it is cancelled). Cancels, unchanged, where no window is installed.
   virtual bool ExecuteHullformTransformation(TVeskCraft& /*Model*/, bool& Modified) {
     Modified = false;
+    return false;
+  }
+  // "Michlet file generator.": on OK, AskFileName names the file and the Michlet
+  // input file is written there (nothing without a name); a failed write throws
+  // EFileError and leaves a previous file as it was. Cancels where no window is
+  // installed.
+  virtual bool ExecuteMichletOutput(TVeskCraft& /*Model*/, const TVeskMichletValues& /*Values*/,
+                                    const TVeskAskFileName& /*AskFileName*/) {
     return false;
   }
 };

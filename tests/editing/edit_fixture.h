@@ -87,6 +87,11 @@ public:
   // (making undo entries as the window does) and says so in Modified; its result
   // is the dialog's.
   std::deque<std::function<bool(TVeskCraft&, bool& Modified)>> HullformRuns;
+  // The Michlet output: the presets are recorded; each answer is OK (true) or
+  // Cancel, and on OK the name asked for is recorded.
+  std::deque<bool> MichletAnswers;
+  std::vector<TVeskMichletValues> PresetMichlets;
+  std::vector<std::string> MichletFiles;
 
   bool ExecuteCopyValues(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecutePointAlign(TVeskAxisTicks& Values) override { return NextTicks(Values); }
@@ -171,6 +176,16 @@ public:
     const auto Run = HullformRuns.front();
     HullformRuns.pop_front();
     return Run && Run(Model, Modified);
+  }
+
+  bool ExecuteMichletOutput(TVeskCraft&, const TVeskMichletValues& Values,
+                            const TVeskAskFileName& AskFileName) override {
+    PresetMichlets.push_back(Values);
+    if (MichletAnswers.empty()) return false;
+    const bool Ok = MichletAnswers.front();
+    MichletAnswers.pop_front();
+    if (Ok) MichletFiles.push_back(AskFileName());
+    return Ok;
   }
 
 private:

@@ -4,6 +4,7 @@
 #include <QComboBox>
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/qt/form_translation.h"
 #include "ui/controls/num_input.h"
@@ -53,7 +54,20 @@ void GetPoints(TVeskTwoPointDialog& Dialog, TValues& Values) {
   Values.CreateNewLayer = Dialog.CheckBox1->isChecked();
 }
 
+TVeskToolWindows*& InstalledToolWindows() {
+  static TVeskToolWindows* Windows = nullptr;
+  return Windows;
+}
+
+TVeskToolWindows& ToolWindows() {
+  TVeskToolWindows* Windows = InstalledToolWindows();
+  if (!Windows) throw std::logic_error("The windows of the design tools are not installed.");
+  return *Windows;
+}
+
 }  // namespace
+
+void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
 
 template <class T>
 std::unique_ptr<T> TQtEditDialogs::Make() const {
@@ -180,4 +194,13 @@ bool TQtEditDialogs::ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Cho
   if (!Dialog->Execute(Model)) return false;
   Chosen = Dialog->SelectedEntry();
   return true;
+}
+
+bool TQtEditDialogs::ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) {
+  return ToolWindows().ExecuteHullformTransformation(FOwner, Model, Transformed);
+}
+
+bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
+                                          const TVeskAskFileName& AskFileName) {
+  return ToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
 }

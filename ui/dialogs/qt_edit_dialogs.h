@@ -9,6 +9,20 @@
 
 class QWidget;
 
+// The windows of the design tools belong to a library above this one (tools/):
+// the program installs them at start-up (InstallToolWindows, tools/tool_windows.h)
+// and the dialogs open them on their owner window.
+class TVeskToolWindows {
+public:
+  virtual ~TVeskToolWindows() = default;
+  virtual bool ExecuteHullformTransformation(QWidget* Owner, TVeskCraft& Model, bool& Transformed) = 0;
+  virtual bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
+                                    const TVeskAskFileName& AskFileName) = 0;
+};
+
+// Not owned; nullptr takes them away again.
+void SetToolWindows(TVeskToolWindows* Windows);
+
 class TQtEditDialogs final : public TVeskEditDialogs {
 public:
   // Owner: the window the dialogs are centred on (nullptr: the screen).
@@ -31,6 +45,10 @@ public:
   bool ExecuteLayerProperties(TVeskCraft&, const TVeskLayerCommands&) override { return false; }
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override;
   bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override;
+  // Both throw std::logic_error while no tool windows are installed.
+  bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) override;
+  bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
+                            const TVeskAskFileName& AskFileName) override;
 
 private:
   // A new dialog of type T owned by the owner window and translated.
