@@ -1,4 +1,22 @@
 #pragma once
+// geometry/curves: the curves of the program, one class to a set of files.
+//
+//   curve.h, curve.cpp          TVeskCurve, the parametric base (below)
+//   curve_drawing.cpp           TVeskCurve: drawing (wire frame and depth-tested) and picking
+//   spline.h, spline.cpp        TVeskSpline, the interpolating cubic spline with knuckles,
+//                               and its record in files
+//   spline_dxf.cpp              TVeskSpline: DXF output
+//   polyline.h, polyline.cpp    TVeskPolyLine, and TVeskPolygon with its triangulation
+//   polyline_drawing.cpp        TVeskPolygon: shaded drawing
+//   curve_join.h, curve_join.cpp  joining open curves end to end
+//
+// Names. Types, operations and fields are spelled as the file format and the rest of
+// the program name them, odd spellings included (TVesksubdivisionPoint with its
+// lower-case s, TVeskViewportmode), and the properties of the geometry classes keep
+// their FGetX / FSetX accessors (FGetNumberOfPoints, FSetFragments): both on purpose,
+// so follow them when you add to a class. Files are named by role in snake_case
+// without the folder's name; a class's drawing and picking go into <file>_drawing.cpp.
+//
 // TVeskCurve: a parametric curve over 0 .. 1 through an ordered list of points.
 // Everything here needs only Value (T) of a descendant: sampling for the box,
 // arc length, the parameter at a fraction of the length, derivatives by finite

@@ -1,6 +1,8 @@
 #pragma once
 // The ring of corners of a polygon face, shared by the control net and the meshes.
 
+namespace geometry_detail {
+
 // Index at which a point splitting the side between corners A and B goes into a ring
 // of Count corners, or -1 when A and B are not neighbours (or not in the ring).
 inline int SideInsertionIndex(int A, int B, int Count) {
@@ -23,3 +25,5 @@ void InsertIntoFaceSides(const TFaceList& Faces, const TPoint* Start, const TPoi
     Point->AddFace(face);
   }
 }
+
+}  // namespace geometry_detail

@@ -5,8 +5,10 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "geometry/detail/face_ring.h"
 #include "geometry/curves/polyline.h"
+#include "geometry/detail/face_ring.h"
+
+using geometry_detail::InsertIntoFaceSides;
 
 namespace {
 
@@ -67,15 +69,15 @@ void TVeskPolyMeshPoint::DeleteFace(TVeskPolyMeshFace* Face) {
 }
 
 void TVeskPolyMeshPoint::Delete() {
-  if (FDeleting) return;
-  FDeleting = true;
   TVeskPolyMesh* mesh = Owner;
-  if (mesh) mesh->RemovePoint(this);
+  // Deleting the point's last edge deletes the point again: by then it has left the mesh.
+  if (!mesh || !FListed) return;
+  TVeskPolyMeshOperation operation(*mesh);
+  mesh->RemovePoint(this);
   DeleteAllFrom(Edges);
   // A face never outlives one of its corners.
   DeleteAllFrom(Faces);
-  if (mesh) mesh->Dispose(this);
-  else delete this;
+  mesh->Retire(this);
 }
 
 // ---- edges --------------------------------------------------------------------------
@@ -98,10 +100,11 @@ void TVeskPolyMeshEdge::DeleteFace(TVeskPolyMeshFace* Face) {
 }
 
 void TVeskPolyMeshEdge::Delete() {
-  if (FDeleting) return;
-  FDeleting = true;
   TVeskPolyMesh* mesh = FGetOwner();
-  if (mesh) mesh->RemoveEdge(this);
+  // Deleting a face of the edge deletes the edge again: by then it has left the mesh.
+  if (!mesh || !FListed) return;
+  TVeskPolyMeshOperation operation(*mesh);
+  mesh->RemoveEdge(this);
   DeleteAllFrom(Faces);
   TVeskPolyMeshPoint* start = StartPoint;
   TVeskPolyMeshPoint* end = EndPoint;
@@ -109,8 +112,7 @@ void TVeskPolyMeshEdge::Delete() {
   if (start) start->DeleteEdge(this);
   if (end && end->Edges.Count() == 0) end->Delete();
   if (start && start != end && start->Edges.Count() == 0) start->Delete();
-  if (mesh) mesh->Dispose(this);
-  else delete this;
+  mesh->Retire(this);
 }
 
 void TVeskPolyMeshEdge::SwapEnds() { std::swap(StartPoint, EndPoint); }
@@ -145,10 +147,11 @@ void TVeskPolyMeshFace::FlipNormal() {
 }
 
 void TVeskPolyMeshFace::Delete() {
-  if (FDeleting) return;
-  FDeleting = true;
   TVeskPolyMesh* mesh = FGetOwner();
-  if (mesh) mesh->RemoveFace(this);
+  // Deleting a side of the face deletes the face again: by then it has left the mesh.
+  if (!mesh || !FListed) return;
+  TVeskPolyMeshOperation operation(*mesh);
+  mesh->RemoveFace(this);
   for (TVeskPolyMeshPoint* p : Points) p->DeleteFace(this);
   TVeskPolyMeshEdgeList bare;
   TVeskPolyMeshPoint* prev = Points.Count() > 0 ? Points[Points.Count() - 1] : nullptr;
@@ -161,8 +164,7 @@ void TVeskPolyMeshFace::Delete() {
   }
   for (TVeskPolyMeshEdge* e : bare) e->Delete();
   Points.Clear();
-  if (mesh) mesh->Dispose(this);
-  else delete this;
+  mesh->Retire(this);
 }
 
 TVeskPolyMeshEdge* TVeskPolyMeshFace::Split(TVeskPolyMeshPoint* P1, TVeskPolyMeshPoint* P2) {
@@ -394,19 +396,6 @@ bool TVeskPolyMesh::RemovePoint(TVeskPolyMeshPoint* P) { return TakeOut(FPoints,
 bool TVeskPolyMesh::RemoveEdge(TVeskPolyMeshEdge* E) { return TakeOut(FEdges, E, E->FListed, FBulkDepth > 0); }
 bool TVeskPolyMesh::RemoveFace(TVeskPolyMeshFace* F) { return TakeOut(FFaces, F, F->FListed, FBulkDepth > 0); }
 
-template <class T>
-void TVeskPolyMesh::Dispose(T* Element) {
-  if (FBulkDepth == 0) {
-    delete Element;
-  } else if constexpr (std::is_same_v<T, TVeskPolyMeshPoint>) {
-    FRemovedPoints.push_back(Element);
-  } else if constexpr (std::is_same_v<T, TVeskPolyMeshEdge>) {
-    FRemovedEdges.push_back(Element);
-  } else {
-    FRemovedFaces.push_back(Element);
-  }
-}
-
 void TVeskPolyMesh::BeginBulkRemoval() { ++FBulkDepth; }
 
 void TVeskPolyMesh::EndBulkRemoval() {
@@ -421,12 +410,6 @@ void TVeskPolyMesh::EndBulkRemoval() {
   KeepListed(FPoints);
   KeepListed(FEdges);
   KeepListed(FFaces);
-  for (TVeskPolyMeshPoint* p : FRemovedPoints) delete p;
-  for (TVeskPolyMeshEdge* e : FRemovedEdges) delete e;
-  for (TVeskPolyMeshFace* f : FRemovedFaces) delete f;
-  FRemovedPoints.clear();
-  FRemovedEdges.clear();
-  FRemovedFaces.clear();
 }
 
 // ---- mesh: building -----------------------------------------------------------------
@@ -514,7 +497,7 @@ void TVeskPolyMesh::UndoFace(TVeskPolyMeshFace* Face, int FirstNewPoint) {
         e->StartPoint->DeleteEdge(e);
         e->EndPoint->DeleteEdge(e);
         RemoveEdge(e);
-        Dispose(e);
+        Retire(e);
       }
     }
     prev = p;
@@ -523,7 +506,7 @@ void TVeskPolyMesh::UndoFace(TVeskPolyMeshFace* Face, int FirstNewPoint) {
     TVeskPolyMeshPoint* p = FPoints[i];
     if (p->Edges.Count() == 0 && p->Faces.Count() == 0) {
       RemovePoint(p);
-      Dispose(p);
+      Retire(p);
     }
   }
   delete Face;

@@ -1,11 +1,31 @@
 #pragma once
+// geometry/mesh: the polygon mesh, one class with its elements in one set of files.
+//
+//   poly_mesh.h               TVeskPolyMesh and its elements TVeskPolyMeshPoint,
+//                             TVeskPolyMeshEdge, TVeskPolyMeshFace
+//   poly_mesh.cpp             the elements; the mesh's life cycle, building (points,
+//                             edges, faces, polygons) and element bookkeeping
+//   poly_mesh_geometry.cpp    copying the refined hull, cutting by a plane with closed
+//                             caps, volumes and centres, orientation, mirroring, chains
+//   poly_mesh_intersect.cpp   plane sections as polylines
+//   poly_mesh_file.cpp        the mesh's record in a file buffer
+//   poly_mesh_drawing.cpp     drawing and picking of the mesh and its elements
+//
+// Names. Types, operations and fields are spelled as the file format and the rest of
+// the program name them (as TVesksubdivisionPoint and TVeskViewportmode are, elsewhere),
+// and properties keep their FGetX / FSetX accessors (FGetNumberOfFaces, FSetCrease):
+// both on purpose, so follow them when you add to the mesh. Files are named by role in
+// snake_case; a new part of the mesh goes into another poly_mesh_<role>.cpp.
+//
 // TVeskPolyMesh: a plain polygon mesh (points, edges, faces with full adjacency)
 // without refinement. Tank compartments copy the refined hull shell into one, cut
 // it with planes, close the cuts with caps and ask it for volumes, sections and
 // drawings.
 //
 // The mesh owns every element in its three lists; the adjacency lists of the
-// elements hold references only. The elements derive from TSerialObject so that
+// elements hold references only. A deleted element leaves the lists and its
+// neighbours at once; the mesh frees it when the outermost operation returns
+// (TVeskPolyMeshOperation, below). The elements derive from TSerialObject so that
 // "identity order" (used for copies and orientation) is the same on every run.
 
 #include <cstdint>
@@ -16,6 +36,7 @@
 #include "foundation/faster_list.h"
 #include "foundation/serial_object.h"
 #include "foundation/vector_math.h"
+#include "geometry/detail/retired_elements.h"
 #include "geometry/entity.h"
 
 class TVeskFileBuffer;
@@ -73,7 +94,8 @@ public:
   void DeleteEdge(TVeskPolyMeshEdge* Edge);
   void DeleteFace(TVeskPolyMeshFace* Face);
   // Removes the point from the mesh with its edges (and so with their faces) and
-  // destroys it.
+  // hands it to the mesh, which frees it when the outermost operation returns
+  // (TVeskPolyMeshOperation). A point that has left the mesh stays as it is.
   void Delete();
   void Draw(TVeskViewport& Viewport) const;
 
@@ -87,7 +109,6 @@ public:
 private:
   friend class TVeskPolyMesh;
   T3DCoordinate FCoordinate;
-  bool FDeleting = false;
   bool FListed = false;  // in the owner's point list
 };
 
@@ -111,7 +132,7 @@ public:
   // none loses the flag.
   void DeleteFace(TVeskPolyMeshFace* Face);
   // Removes the edge and its faces from the mesh; end points left without edges go
-  // too. The edge is destroyed.
+  // too. The mesh frees the edge as it frees a deleted point.
   void Delete();
   void SwapEnds();
   // Splits the edge at P: the faces on it get the new point between the ends.
@@ -131,7 +152,6 @@ public:
 private:
   friend class TVeskPolyMesh;
   void ProjectEnds(TVeskViewport& Viewport, TPoint& A, TPoint& B) const;
-  bool FDeleting = false;
   bool FListed = false;
 };
 
@@ -150,7 +170,7 @@ public:
   // Appends P (the face is added to P's faces).
   void AddPoint(TVeskPolyMeshPoint* P);
   // Removes the face from the mesh and from its points and edges; edges left
-  // without faces are deleted. The face is destroyed.
+  // without faces are deleted. The mesh frees the face as it frees a deleted point.
   void Delete();
   // Replaces the face by the two faces on either side of the line P1-P2 and returns
   // the edge between P1 and P2 (nil when there is none).
@@ -167,7 +187,6 @@ private:
   // points are not both corners of the face or are neighbours in it, or when a
   // piece cannot be made.
   TVeskPolyMeshEdge* SplitInto(TVeskPolyMeshPoint* P1, TVeskPolyMeshPoint* P2, TVeskPolyMeshFaceList* Pieces);
-  bool FDeleting = false;
   bool FListed = false;
   bool FMarked = false;  // scratch of the walks over faces (orientation, cutting)
 };
@@ -266,6 +285,7 @@ protected:
   std::unique_ptr<TVeskEntity> CreateInstance() const override;
 
 private:
+  friend class TVeskPolyMeshOperation;
   friend class TVeskPolyMeshPoint;
   friend class TVeskPolyMeshEdge;
   friend class TVeskPolyMeshFace;
@@ -278,19 +298,19 @@ private:
   TVeskPolyMeshFace* LinkFace(TVeskPolyMeshPoint* const* Pts, int N, int EdgeCapacity,
                               const TVeskPolyMeshFace* Source);
   // Taking elements out of the lists. While a bulk removal runs, they leave the
-  // lists (and memory) only when it ends, so that many deletions stay linear.
+  // lists only when it ends, so that many deletions stay linear. A bulk removal
+  // runs inside an operation, which frees the elements after that.
   bool RemovePoint(TVeskPolyMeshPoint* P);
   bool RemoveEdge(TVeskPolyMeshEdge* E);
   bool RemoveFace(TVeskPolyMeshFace* F);
-  template <class T>
-  void Dispose(T* Element);
+  void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
   void BeginBulkRemoval();
   void EndBulkRemoval();
   void DestroyElements();
   void UndoFace(TVeskPolyMeshFace* Face, int FirstNewPoint);
   void OrientFaces();
   void TakeElementsFrom(TVeskPolyMesh& Source);
-  // Cutting, step by step (mesh_geometry.cpp).
+  // Cutting, step by step (poly_mesh_geometry.cpp).
   std::unique_ptr<TVeskPolyMesh> CopyPartBehind();
   void SplitCrossingEdges(TVeskPolyMeshFaceList& CutFaces);
   void JoinOnPlane(TVeskPolyMeshFaceList& CutFaces, int32_t& Failures);
@@ -305,7 +325,15 @@ private:
   int32_t LastCreaseEdge = -1;
   int32_t FLastCutFailures = 0;
   int FBulkDepth = 0;
-  std::vector<TVeskPolyMeshPoint*> FRemovedPoints;
-  std::vector<TVeskPolyMeshEdge*> FRemovedEdges;
-  std::vector<TVeskPolyMeshFace*> FRemovedFaces;
+  // Deleted elements until the outermost operation returns; declared last, so that
+  // they go before the rest of the mesh.
+  geometry_detail::TRetiredElements FRetired;
+};
+
+// One operation on a mesh, open for the lifetime of the object: elements deleted
+// meanwhile have left the mesh, but their memory is freed only when the outermost
+// operation closes (as TVeskSurfaceOperation does for the subdivision surface).
+class TVeskPolyMeshOperation : public geometry_detail::TRetiredElements::TScope {
+public:
+  explicit TVeskPolyMeshOperation(TVeskPolyMesh& Mesh) : TScope(Mesh.FRetired) {}
 };

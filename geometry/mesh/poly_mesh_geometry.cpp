@@ -397,6 +397,9 @@ void TVeskPolyMesh::DeleteFacesInFront() {
     if (std::any_of(f->Points.begin(), f->Points.end(), [](const TVeskPolyMeshPoint* p) { return InFront(p->DistanceScratch); }))
       doomed.push_back(f);
   }
+  // The lists are swept once at the end of the bulk removal, which reads the
+  // elements it took out: the operation keeps them until then.
+  TVeskPolyMeshOperation operation(*this);
   BeginBulkRemoval();
   for (TVeskPolyMeshFace* f : doomed) f->Delete();
   EndBulkRemoval();

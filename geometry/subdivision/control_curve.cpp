@@ -6,6 +6,8 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::FindInList;
+
 namespace {
 
 // Wherever P1 and P2 follow each other in List (either order), New goes between them.
@@ -107,12 +109,15 @@ void TVeskSubdivisionControlCurve::DetachFromEdges() {
 }
 
 void TVeskSubdivisionControlCurve::Delete() {
+  TVeskSubdivisionSurface* surface = Owner;
+  if (FindInList(surface->FControlCurves, this) < 0) return;
+  TVeskSurfaceOperation operation(*surface);
   FSetSelected(false);
-  Owner->DetachControlCurve(this);
+  surface->DetachControlCurve(this);
   DetachFromEdges();
   Points.Clear();
   RefinedPoints.Clear();
-  delete this;
+  surface->Retire(this);
 }
 
 void TVeskSubdivisionControlCurve::DeleteEdge(TVeskSubdivisionEdge* Edge) {
@@ -122,10 +127,11 @@ void TVeskSubdivisionControlCurve::DeleteEdge(TVeskSubdivisionEdge* Edge) {
     const TVesksubdivisionPoint* b = Points[i];
     if ((a == Edge->StartPoint && b == Edge->EndPoint) || (a == Edge->EndPoint && b == Edge->StartPoint)) at = i;
   }
-  if (at < 0) return;
+  TVeskSubdivisionSurface* surface = Owner;
+  if (at < 0 || FindInList(surface->FControlCurves, this) < 0) return;
+  TVeskSurfaceOperation operation(*surface);
   DetachFromEdges();
   RefinedPoints.Clear();
-  TVeskSubdivisionSurface* surface = Owner;
   const bool selected = FSelected;
   auto split = [&](int From, int To) {  // Points[From .. To)
     if (To - From < 2) return;
@@ -140,7 +146,7 @@ void TVeskSubdivisionControlCurve::DeleteEdge(TVeskSubdivisionEdge* Edge) {
   Points.Clear();
   FSetSelected(false);
   surface->DetachControlCurve(this);
-  delete this;
+  surface->Retire(this);
 }
 
 void TVeskSubdivisionControlCurve::LoadBinary(TVeskFileBuffer& Buffer) {

@@ -45,10 +45,11 @@ public:
   void Rebuild();
   // Makes the control edges between consecutive points carry this curve.
   void AttachToEdges();
-  // Removes the curve from the surface and from its edges; destroys the curve.
+  // Removes the curve from the surface and from its edges; the surface frees it when
+  // the outermost operation returns. A curve that has left the surface stays as it is.
   void Delete();
-  // Splits the curve at a control edge of it into the parts before and after; the
-  // curve itself is destroyed. Nothing happens when the edge is not on the curve.
+  // Splits the curve at a control edge of it into the parts before and after, which
+  // replace it as Delete does. Nothing happens when the edge is not on the curve.
   void DeleteEdge(TVeskSubdivisionEdge* Edge);
 
   // The spline in the curve's colour, with the curvature comb when selected; in the

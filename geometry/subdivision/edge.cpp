@@ -12,6 +12,11 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using geometry_detail::InsertIntoFaceSides;
+using subdivision_detail::AddOnce;
+using subdivision_detail::FindInList;
+using subdivision_detail::RemoveFromList;
+
 namespace {
 
 bool OnCentrePlane(const TVesksubdivisionPoint* P) { return std::fabs(P->FGetCoordinate().Y) <= 1e-4f; }
@@ -149,6 +154,7 @@ bool TVeskSubdivisionControlEdge::FGetVisible() const {
 void TVeskSubdivisionControlEdge::Collapse() {
   if (Faces.Count() != 2 || StartPoint->Edges.Count() <= 2 || EndPoint->Edges.Count() <= 2) return;
   TVeskSubdivisionSurface* surface = Owner;
+  TVeskSurfaceOperation operation(*surface);
   auto* f1 = static_cast<TVeskSubdivisionControlFace*>(Faces[0]);
   auto* f2 = static_cast<TVeskSubdivisionControlFace*>(Faces[1]);
   if (Curve) Curve->DeleteEdge(this);
@@ -206,28 +212,31 @@ void TVeskSubdivisionControlEdge::Collapse() {
   if (Crease) FSetCrease(false);
   TVeskSubdivisionControlPoint* start = ControlStart();
   TVeskSubdivisionControlPoint* end = ControlEnd();
-  start->Hold();
-  end->Hold();
   start->DeleteEdge(this);
   end->DeleteEdge(this);
   surface->DetachControlEdge(this);
-  surface->DetachControlFace(f1);
-  surface->DetachControlFace(f2);
-  delete f1;
-  delete f2;
+  for (TVeskSubdivisionControlFace* face : {f1, f2}) {
+    surface->DetachControlFace(face);
+    face->Clear();
+    surface->Retire(face);
+  }
   // Sides that belonged to the old faces only (a ring that did not merge cleanly).
   for (TVeskSubdivisionControlEdge* side : oldSides)
     if (side->FGetNumberOfFaces() == 0) side->Delete();
-  delete this;
-  TVeskSubdivisionControlPoint::ReleaseAndCollapse(start);
-  TVeskSubdivisionControlPoint::ReleaseAndCollapse(end);
+  surface->Retire(this);
+  // Either end may go in the sides' deletion or in the other's collapse; their
+  // memory lasts as long as this operation.
+  TVeskSubdivisionControlPoint::CollapseInChain(start);
+  TVeskSubdivisionControlPoint::CollapseInChain(end);
   surface->FSetBuild(false);
 }
 
 void TVeskSubdivisionControlEdge::Delete() {
-  if (FDeleting) return;
-  FDeleting = true;
   TVeskSubdivisionSurface* surface = Owner;
+  // Deleting a face of the edge deletes the edge again once it has no faces left: by
+  // then it has left the net.
+  if (FindInList(surface->FControlEdges, this) < 0) return;
+  TVeskSurfaceOperation operation(*surface);
   FSetSelected(false);
   if (Curve) Curve->DeleteEdge(this);
   surface->DetachControlEdge(this);
@@ -238,7 +247,7 @@ void TVeskSubdivisionControlEdge::Delete() {
     if (p->FGetNumberOfEdges() == 0) p->Delete();
   }
   surface->FSetBuild(false);
-  delete this;
+  surface->Retire(this);
 }
 
 TVeskSubdivisionControlPoint* TVeskSubdivisionControlEdge::InsertControlPoint(const T3DCoordinate& P) {

@@ -83,6 +83,8 @@ public:
   // faces and both ends have more than two edges.
   void Collapse();
   // Removes the edge and the faces on it; an end point left without edges goes too.
+  // The surface frees the edge when the outermost operation returns; an edge that
+  // has left the net already stays as it is.
   void Delete();
   // Splits the edge at P; returns the new control point. The caller unbuilds the surface.
   TVeskSubdivisionControlPoint* InsertControlPoint(const T3DCoordinate& P);
@@ -95,6 +97,5 @@ private:
   friend class TVeskSubdivisionSurface;
   // Carries this edge's selection along the straight line of edges beyond Point.
   void CarryLoop(TVesksubdivisionPoint* Point, bool AtStart);
-  bool FDeleting = false;
   bool FSelected = false;  // mirrors membership of the surface's SelectedControlEdges
 };

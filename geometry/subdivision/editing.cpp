@@ -11,6 +11,8 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::AddOnce;
+
 namespace {
 
 constexpr float PointMergeTolerance = 1e-5f;   // squared distance
@@ -300,6 +302,7 @@ void TVeskSubdivisionSurface::ImportGrid(const TVeskCoordinateGrid& APoints, int
 }
 
 void TVeskSubdivisionSurface::InitializeNewElements(int FirstPoint, int FirstEdge) {
+  TVeskSurfaceOperation operation(*this);
   for (int i = std::max(FirstEdge - 1, 0); i < FControlEdges.Count();) {
     TVeskSubdivisionControlEdge* edge = FControlEdges[i];
     if (edge->FGetNumberOfFaces() > 0) {
@@ -318,7 +321,7 @@ void TVeskSubdivisionSurface::InitializeNewElements(int FirstPoint, int FirstEdg
       edge->EndPoint->UpdateVertexType();
     }
     DetachControlEdge(edge);
-    delete edge;
+    Retire(edge);
   }
   for (int i = std::max(FirstPoint - 1, 0); i < FControlPoints.Count(); ++i)
     if (FControlPoints[i]->FGetNumberOfFaces() < 2) FControlPoints[i]->VertexType = vtCorner;
@@ -368,6 +371,7 @@ void TVeskSubdivisionSurface::ExtrudeEdges(TFasterList<TVeskSubdivisionControlEd
 void TVeskSubdivisionSurface::ConnectSelectedPoints() {
   const int selected = FSelectedControlPoints.Count();
   if (selected <= 1) return;
+  TVeskSurfaceOperation operation(*this);
   // Each pair of neighbours in the selection, from the end; a pair that cannot be
   // joined is reported and the walk goes on with the next pair.
   const std::vector<TVeskSubdivisionControlPoint*> order(FSelectedControlPoints.begin(), FSelectedControlPoints.end());

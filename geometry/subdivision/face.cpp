@@ -9,6 +9,9 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::DestroyItems;
+using subdivision_detail::FindInList;
+
 // ---------------------------------------------------------------------------
 // TVeskSubdivisionFace
 
@@ -120,9 +123,10 @@ void TVeskSubdivisionControlFace::CalcExtents() {
 }
 
 void TVeskSubdivisionControlFace::Delete() {
-  if (FDeleting) return;
-  FDeleting = true;
   TVeskSubdivisionSurface* surface = Owner;
+  // Deleting a side of the face deletes the face again: by then it has left the net.
+  if (FindInList(surface->FControlFaces, this) < 0) return;
+  TVeskSurfaceOperation operation(*surface);
   FSetSelected(false);
   if (FLayer) FLayer->DeleteControlFace(this);
   std::vector<TVeskSubdivisionControlEdge*> sides;
@@ -135,12 +139,14 @@ void TVeskSubdivisionControlFace::Delete() {
     if (side->FGetNumberOfFaces() == 0) side->Delete();
   }
   surface->FSetBuild(false);
-  delete this;
+  Clear();
+  surface->Retire(this);
 }
 
 TVeskSubdivisionControlEdge* TVeskSubdivisionControlFace::InsertEdge(TVeskSubdivisionControlPoint* P1,
                                                                     TVeskSubdivisionControlPoint* P2) {
   TVeskSubdivisionSurface* surface = Owner;
+  TVeskSurfaceOperation operation(*surface);
   const int i1 = IndexOfPoint(P1);
   const int i2 = IndexOfPoint(P2);
   if (i1 >= 0 && i2 >= 0 && P1 != P2) {

@@ -75,8 +75,12 @@ public:
   void DrawCurvature(TVeskViewport& Viewport, float MaxValue, float MinValue) const;
   // Pixels to the nearest interior edge; 1000000 unless interior edges are shown.
   int32_t DistanceToCursor(int32_t X, int32_t Y, const TVeskViewport& Viewport, T3DCoordinate& P) const;
+  // Removes the face from the net with the sides and points only it used and hands
+  // it to the surface, which frees it when the outermost operation returns; a face
+  // that has left the net already stays as it is.
   void Delete();
-  // Splits the face along a new edge from P1 to P2; nil when they are joined already.
+  // Splits the face along a new edge from P1 to P2 into two faces that replace it
+  // (this face is deleted); nil when the points are joined already.
   TVeskSubdivisionControlEdge* InsertEdge(TVeskSubdivisionControlPoint* P1, TVeskSubdivisionControlPoint* P2);
   void SelectConnected();
 
@@ -94,6 +98,5 @@ private:
   friend class TVeskSubdivisionLayer;
   friend class TVeskSubdivisionSurface;
   TVeskSubdivisionLayer* FLayer = nullptr;  // the face is in FLayer's face list exactly when set
-  bool FDeleting = false;
   bool FSelected = false;                   // mirrors membership of SelectedControlFaces
 };

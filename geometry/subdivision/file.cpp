@@ -11,6 +11,8 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::DestroyItems;
+
 namespace {
 
 // Restores the buffer's reporting of short reads when the surface reader leaves; the

@@ -9,7 +9,6 @@
 
 #include "geometry/curves/curve_join.h"
 #include "geometry/curves/spline.h"
-#include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
 namespace {
@@ -302,6 +301,8 @@ void TVeskSubdivisionSurface::InsertPlanePoints(const TVeskPlane& Plane, bool Ad
     added.push_back(edge->InsertControlPoint(SetCoordinate(a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), a.Z + t * (b.Z - a.Z))));
   }
   if (added.empty()) return;
+  // Splitting a face deletes it; the walk below still compares with the face it split.
+  TVeskSurfaceOperation operation(*this);
   std::sort(added.begin(), added.end(),
             [](const TVeskSubdivisionControlPoint* A, const TVeskSubdivisionControlPoint* B) { return A->Serial() < B->Serial(); });
   const std::unordered_set<const TVesksubdivisionPoint*> isNew(added.begin(), added.end());

@@ -10,6 +10,9 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::AddOnce;
+using subdivision_detail::RemoveFromList;
+
 TVeskSubdivisionLayer::TVeskSubdivisionLayer(TVeskSubdivisionSurface* ASurface) : Surface(ASurface) { Clear(); }
 
 void TVeskSubdivisionLayer::Clear() {
@@ -141,12 +144,14 @@ void TVeskSubdivisionLayer::MoveDown() {
 
 void TVeskSubdivisionLayer::Delete() {
   TVeskSubdivisionSurface* surface = Surface;
+  if (FGetLayerIndex() < 0) return;
+  TVeskSurfaceOperation operation(*surface);
   while (FFaces.Count() > 0) FFaces[FFaces.Count() - 1]->Delete();
   if (surface->FActiveLayer == this) surface->FActiveLayer = nullptr;
   surface->DetachLayer(this);
   Clear();
   surface->FireLayerData(this);
-  delete this;
+  surface->Retire(this);
 }
 
 void TVeskSubdivisionLayer::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) const {
@@ -248,6 +253,7 @@ bool TVeskSubdivisionLayer::IntersectLayer(TVeskSubdivisionLayer& Layer) {
   }
   if (inserted.Count() == 0) return false;
 
+  TVeskSurfaceOperation operation(*Surface);
   inserted.Sort();
   for (TVeskSubdivisionControlPoint* q : inserted) {
     int index = 0;

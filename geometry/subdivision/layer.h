@@ -70,7 +70,8 @@ public:
   void AssignProperties(const TVeskSubdivisionLayer& Layer);
   void MoveUp();
   void MoveDown();
-  // Deletes the layer's faces and the layer itself (the object is destroyed).
+  // Deletes the layer's faces and takes the layer out of the surface, which frees it
+  // when the outermost operation returns. A layer that has left the surface stays as it is.
   void Delete();
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) const;
   // Wireframe views: interior edges when shown, then the crease lines of the faces.

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
+
+using subdivision_detail::AddOnce;
+using subdivision_detail::FindInList;
+using subdivision_detail::RemoveFromList;
 
 namespace {
 
@@ -191,36 +196,40 @@ bool TVeskSubdivisionControlPoint::FGetVisible() const {
 }
 
 void TVeskSubdivisionControlPoint::Delete() {
-  if (FDeleting) return;
-  FDeleting = true;
+  TVeskSubdivisionSurface* surface = Owner;
+  // Deleting the point's last edge deletes the point again: by then it has left the net.
+  if (!surface->ControlPointExists(this)) return;
+  TVeskSurfaceOperation operation(*surface);
   FSetSelected(false);
-  Owner->DetachControlPoint(this);
-  // Deleting the last edge would delete this point again; FDeleting makes that a no-op.
+  surface->DetachControlPoint(this);
   while (Edges.Count() > 0) static_cast<TVeskSubdivisionControlEdge*>(Edges[Edges.Count() - 1])->Delete();
-  Owner->ForgetPointInCurves(this);
-  if (FHeld == 0) delete this;
+  surface->ForgetPointInCurves(this);
+  surface->Retire(this);
 }
 
-bool TVeskSubdivisionControlPoint::Release() {
-  --FHeld;
-  if (!FDeleting) return true;
-  if (FHeld == 0) delete this;
-  return false;
-}
-
-void TVeskSubdivisionControlPoint::ReleaseAndCollapse(TVeskSubdivisionControlPoint* P) {
-  if (P->Release() && P->Faces.Count() > 1 && P->Edges.Count() == 2) P->Collapse();
+void TVeskSubdivisionControlPoint::CollapseInChain(TVeskSubdivisionControlPoint* P) {
+  if (P->Faces.Count() > 1 && P->Edges.Count() == 2) P->Collapse();
 }
 
 void TVeskSubdivisionControlPoint::Collapse() {
-  if (FDeleting || FCollapsing) return;
+  TVeskSubdivisionSurface* surface = Owner;
+  std::vector<const TVeskSubdivisionControlPoint*>& running = surface->FRunningCollapses;
+  // A collapse cascades to the neighbours it leaves in a chain, and theirs back to
+  // this point: a point that has gone meanwhile stays gone, and one whose collapse is
+  // under way further up the cascade is left to it.
+  if (!surface->ControlPointExists(this) || std::find(running.begin(), running.end(), this) != running.end()) return;
+  TVeskSurfaceOperation operation(*surface);
+  running.push_back(this);
+  struct TFinished {
+    std::vector<const TVeskSubdivisionControlPoint*>& Running;
+    ~TFinished() { Running.pop_back(); }
+  } finished{running};
   if (Faces.Count() > 2) CollapseInterior();
   else CollapseOnBoundary();
 }
 
 void TVeskSubdivisionControlPoint::CollapseInterior() {
   TVeskSubdivisionSurface* surface = Owner;
-  FCollapsing = true;
   std::vector<TVeskSubdivisionControlPoint*> neighbours;
   for (const TVeskSubdivisionEdge* edge : Edges)
     neighbours.push_back(static_cast<TVeskSubdivisionControlPoint*>(edge->OtherPoint(this)));
@@ -244,15 +253,14 @@ void TVeskSubdivisionControlPoint::CollapseInterior() {
       surface->AddControlFaceFromPointsOnLayer(points, false, layer);
     }
   }
-  for (TVeskSubdivisionControlPoint* n : neighbours) n->Hold();
-  Delete();  // frees this point
-  for (auto it = neighbours.rbegin(); it != neighbours.rend(); ++it) ReleaseAndCollapse(*it);
+  Delete();
+  // The neighbours may go in the cascade too; their memory lasts as long as this operation.
+  for (auto it = neighbours.rbegin(); it != neighbours.rend(); ++it) CollapseInChain(*it);
 }
 
 void TVeskSubdivisionControlPoint::CollapseOnBoundary() {
-  FCollapsing = true;
+  TVeskSubdivisionSurface* surface = Owner;
   FSetSelected(false);
-  Hold();
   const int open = static_cast<int>(
       std::count_if(Edges.begin(), Edges.end(), [](const TVeskSubdivisionEdge* E) { return E->FGetNumberOfFaces() == 1; }));
   if (open == 2) {
@@ -270,26 +278,20 @@ void TVeskSubdivisionControlPoint::CollapseOnBoundary() {
     n1 = static_cast<TVeskSubdivisionControlPoint*>(Edges[0]->OtherPoint(this));
     n2 = static_cast<TVeskSubdivisionControlPoint*>(Edges[1]->OtherPoint(this));
     crease = Edges[0]->Crease || Edges[1]->Crease;
-    n1->Hold();
-    n2->Hold();
   }
   while (Faces.Count() > 0) {
     auto* face = static_cast<TVeskSubdivisionControlFace*>(Faces[Faces.Count() - 1]);
     TFasterList<TVeskSubdivisionControlPoint> others;
     for (TVesksubdivisionPoint* p : face->Points)
       if (p != this) others.Add(static_cast<TVeskSubdivisionControlPoint*>(p));
-    Owner->AddControlFaceFromPointsOnLayer(others, false, face->FGetLayer());
+    surface->AddControlFaceFromPointsOnLayer(others, false, face->FGetLayer());
     face->Delete();
   }
-  if (n1) {
-    const bool alive1 = n1->Release();
-    const bool alive2 = n2->Release();
-    if (alive1 && alive2) {
-      if (TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(n1, n2)) edge->FSetCrease(crease);
-    }
+  // Replacing the faces deletes this point with its last edge, and may take a
+  // neighbour with it.
+  if (n1 && surface->ControlPointExists(n1) && surface->ControlPointExists(n2)) {
+    if (TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(n1, n2)) edge->FSetCrease(crease);
   }
-  FCollapsing = false;
-  Release();
 }
 
 void TVeskSubdivisionControlPoint::LoadBinary(TVeskFileBuffer& Buffer) {

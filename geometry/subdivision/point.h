@@ -89,7 +89,9 @@ public:
 
   // Removes the point and keeps the surface closed around it.
   void Collapse();
-  // Removes the point with its edges and the faces on them; destroys the point.
+  // Removes the point with its edges and the faces on them and hands it to the
+  // surface, which frees it when the outermost operation returns
+  // (TVeskSurfaceOperation). A point that has left the net already stays as it is.
   void Delete();
 
   // The record refers to nothing else; the vertex type of a damaged record is read as regular.
@@ -104,17 +106,9 @@ private:
   void StoreCoordinate(const T3DCoordinate& P);  // bypasses the lock, keeps the point index
   void CollapseInterior();
   void CollapseOnBoundary();
-  // While held, a deleted point leaves the net at once but its memory is freed only
-  // by the last Release, so that an operation can look at it after a cascade.
-  void Hold() { ++FHeld; }
-  // False when the point was deleted meanwhile (it is freed when no longer held).
-  bool Release();
-  // Releases P and collapses it when it is left in the middle of a two-edge chain.
-  static void ReleaseAndCollapse(TVeskSubdivisionControlPoint* P);
+  // Collapses P when it is left in the middle of a chain of two edges between faces.
+  static void CollapseInChain(TVeskSubdivisionControlPoint* P);
 
-  int FHeld = 0;
-  bool FDeleting = false;
-  bool FCollapsing = false;
   bool FSelected = false;  // mirrors membership of the surface's SelectedControlPoints
   // Bookkeeping of the surface's point index (which cell of its grid holds the point).
   bool FIndexed = false;

@@ -11,6 +11,8 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/detail/lists.h"
 
+using subdivision_detail::DestroyItems;
+using subdivision_detail::RemoveFromList;
 
 // ---------------------------------------------------------------------------
 // Construction, clearing, build state
@@ -324,6 +326,7 @@ void DeleteFromLast(TFasterList<T>& List, Deleter&& Delete) {
 }  // namespace
 
 void TVeskSubdivisionSurface::DeleteSelected() {
+  TVeskSurfaceOperation operation(*this);
   DeleteFromLast(FSelectedControlCurves, [](TVeskSubdivisionControlCurve* C) { C->Delete(); });
   DeleteFromLast(FSelectedControlFaces, [](TVeskSubdivisionControlFace* F) { F->Delete(); });
   DeleteFromLast(FSelectedControlEdges, [](TVeskSubdivisionControlEdge* E) { E->Delete(); });

@@ -1,11 +1,58 @@
 #pragma once
+// geometry/subdivision: the subdivision surface of the hull and the elements of its
+// nets. Each element class has a header of its own; the surface's operations are
+// spread over files by role.
+//
+//   base.h                      TVeskSubdivisionBase, the vertex types, the surface's
+//                               events, the read and write errors
+//   point.h, point.cpp          TVesksubdivisionPoint, TVeskSubdivisionControlPoint
+//                               (collapse, delete, file record)
+//   edge.h, edge.cpp            TVeskSubdivisionEdge, TVeskSubdivisionControlEdge
+//                               (creases, collapse, split, edge loops, file record)
+//   face.h, face.cpp            TVeskSubdivisionFace, TVeskSubdivisionControlFace
+//                               (geometry, layer, split, delete, connected faces,
+//                               file record)
+//   layer.h, layer.cpp          TVeskSubdivisionLayer (properties, surface properties,
+//                               intersecting layers, file record)
+//   control_curve.h, .cpp       TVeskSubdivisionControlCurve; control_curve_drawing.cpp
+//                               draws, picks and exports it
+//   surface.h, surface.cpp      TVeskSubdivisionSurface: construction, build state,
+//                               layers, element lists, selection, DeleteSelected
+//   editing.cpp                 the surface: adding elements (with the point index that
+//                               finds coincident points), grids, preparing new elements,
+//                               extrusion, connecting points, curvature values, chains
+//                               of edges
+//   intersect.cpp               the surface: plane sections, points a plane inserts,
+//                               crease lines
+//   file.cpp                    the surface: its section of the model file
+//   surface_drawing.cpp         drawing and picking of the points, edges, faces, layers
+//                               and the surface as a whole
+//   surface_shading.cpp         the control faces in the shaded views
+//   curvature.h, curvature.cpp  the Gaussian curvature value of a refined point
+//   consistency.cpp             the surface: CheckConsistency, the invariants of the net
+//   detail/                     the refinement (refine.h; refine.cpp builds and keeps the
+//                               refined mesh, refine_levels.cpp runs the passes over its
+//                               arrays, refine_points.cpp the rules of one point,
+//                               refine_net.cpp SubdivideControlNet) and lists.h; all in
+//                               namespace subdivision_detail, for this folder only
+//   ../detail/                  face_ring.h and retired_elements.h, shared with the mesh
+//                               (namespace geometry_detail)
+//
+// Names. Types, operations and fields are spelled as the file format and the rest of
+// the program name them, and odd spellings are kept on purpose: TVesksubdivisionPoint
+// with its lower-case s, TVeskViewportmode, and the FGetX / FSetX accessors of the
+// geometry classes (FGetNumberOfControlPoints, FSetBuild, FSetCrease). Follow them
+// when you add to a class. Files are named by role in snake_case without the folder's
+// name.
+//
 // TVeskSubdivisionSurface: the hull. A control net of control points, edges and
 // faces grouped in layers, with control curves along chains of control edges; from
 // the net it builds a refined mesh by repeated subdivision.
 //
 // The surface owns every element, layer and refined element. Selection lists,
 // adjacency lists and layer face lists hold references only; deleting an element
-// removes every reference to it.
+// removes every reference to it at once, and the surface frees it when the
+// outermost operation returns (TVeskSurfaceOperation, below).
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +63,10 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
-#include "geometry/subdivision/control_curve.h"
+#include "geometry/detail/retired_elements.h"
 #include "geometry/entity.h"
 #include "geometry/subdivision/base.h"
+#include "geometry/subdivision/control_curve.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
@@ -26,7 +74,9 @@
 
 class TVeskFileBuffer;
 class TVeskSpline;
+namespace subdivision_detail {
 struct TRefinementCache;
+}
 
 // Rows of coordinates, each row Columns long.
 using TVeskCoordinateGrid = std::vector<TVeskCoordinateArray>;
@@ -209,6 +259,7 @@ public:
   TFasterList<TVeskSubdivisionEdge> Edges;
 
 private:
+  friend class TVeskSurfaceOperation;
   friend class TVesksubdivisionPoint;
   friend class TVeskSubdivisionControlPoint;
   friend class TVeskSubdivisionControlEdge;
@@ -227,9 +278,9 @@ private:
   // A control face is about to destroy refined faces the refinement made.
   void ForgetVisibleRefinement();
   struct TRefinementCacheDeleter {
-    void operator()(TRefinementCache* Cache) const;
+    void operator()(subdivision_detail::TRefinementCache* Cache) const;
   };
-  std::unique_ptr<TRefinementCache, TRefinementCacheDeleter> FRefinement;
+  std::unique_ptr<subdivision_detail::TRefinementCache, TRefinementCacheDeleter> FRefinement;
 
   // Membership of the four element lists goes through these so that the point index
   // and the selection flags stay in step.
@@ -277,4 +328,27 @@ private:
   uint8_t FDesiredSubdivisionLevel = 1;
   std::unordered_map<uint64_t, std::vector<TVeskSubdivisionControlPoint*>> FPointGrid;
   bool FMissingEdgeRead = false;
+  // The points whose collapse is under way, innermost last: a cascade that comes back
+  // to one of them leaves it to the collapse that is running.
+  std::vector<const TVeskSubdivisionControlPoint*> FRunningCollapses;
+
+  // An element, or a layer, that has just left the net; it is freed when the
+  // outermost operation returns. Declared last, so that what is still waiting goes
+  // before the rest of the surface.
+  void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
+  geometry_detail::TRetiredElements FRetired;
+};
+
+// One operation on a surface, open for the lifetime of the object. Deleting an
+// element (Delete, Collapse, DeleteSelected, a split face, a layer) takes it out of
+// the net at once, with everything that depends on it, but its memory is freed only
+// when the outermost operation on the surface closes. Each of those operations opens
+// one itself; a caller that walks elements it listed beforehand while deletions
+// cascade through the net (collapsing the selected points one by one, say) opens one
+// around the whole walk and may then read every listed element, asking whether it is
+// still in the net (ControlPointExists, FGetIndex() >= 0, FGetLayerIndex() >= 0)
+// before it works on it.
+class TVeskSurfaceOperation : public geometry_detail::TRetiredElements::TScope {
+public:
+  explicit TVeskSurfaceOperation(TVeskSubdivisionSurface& Surface) : TScope(Surface.FRetired) {}
 };

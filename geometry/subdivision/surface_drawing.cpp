@@ -1,5 +1,5 @@
 // Drawing and picking of the control net and of the refined edges. In the shaded
-// views the faces are drawn by subdivision_shading.cpp and the net is depth-tested
+// views the faces are drawn by surface_shading.cpp and the net is depth-tested
 // against them.
 // In the body plan, geometry at x at or below the surface's SplitSectionLocation is
 // shown with y negated, so that aft sections appear on the left of the centre line.

@@ -3,6 +3,8 @@
 
 #include "foundation/faster_list.h"
 
+namespace subdivision_detail {
+
 // Position of Item in List, -1 when absent. A list built in creation order is
 // searched by serial; any other from its end, where recent items are.
 template <class T>
@@ -31,3 +33,5 @@ void DestroyItems(TFasterList<T>& List) {
   for (T* item : List) delete item;
   List.Clear();
 }
+
+}  // namespace subdivision_detail

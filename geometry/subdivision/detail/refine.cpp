@@ -9,10 +9,10 @@
 #include <unordered_map>
 
 #include "foundation/message_dialog.h"
-#include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/detail/refine.h"
 #include "geometry/subdivision/surface.h"
 
+namespace subdivision_detail {
 namespace {
 
 const char* const SplitError = "Error in TVeskSubdivisionFace.Subdivide";
@@ -555,6 +555,10 @@ void TRefinementCache::Discard() {
   State = rsNone;
 }
 
+}  // namespace subdivision_detail
+
+using namespace subdivision_detail;
+
 void TVeskSubdivisionSurface::TRefinementCacheDeleter::operator()(TRefinementCache* Cache) const { delete Cache; }
 
 void TVeskSubdivisionSurface::DiscardRefinement() {
@@ -582,6 +586,9 @@ bool TVeskSubdivisionSurface::ParkRefinedMesh() {
   CurrentSubdivisionLevel = 0;
   return true;
 }
+
+namespace subdivision_detail {
+namespace {
 
 // New creases, vertex types or curves on a kept structure: the flags and rules of
 // every level again, the point objects' types and the edge objects' flags, and all
@@ -614,6 +621,9 @@ bool ReapplyRules(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
   SetFaceExtents(S, Cache, nullptr);
   return true;
 }
+
+}  // namespace
+}  // namespace subdivision_detail
 
 // ---------------------------------------------------------------------------
 // The surface's operations

@@ -18,6 +18,10 @@ class TVeskSubdivisionEdge;
 class TVeskSubdivisionFace;
 class TVeskSubdivisionControlFace;
 
+// The engine's types and passes are internal to the surface: the surface's own
+// operations (detail/refine*.cpp) are their only users.
+namespace subdivision_detail {
+
 // The precision in which the passes add up positions before rounding to Single.
 // Each sum has a few dozen terms at most, so double keeps every result exact to
 // the Single it is stored in, at a fraction of the cost of extended precision on
@@ -153,3 +157,5 @@ struct TRefineRegion {
 void RefinePositions(const TRefinementLevel& Level, TRefinementLevel& Next, const TRefineRegion* Region = nullptr);
 // Level.Limit: the limit position of every point of Level (of Region's points).
 void ApplyLimitPositions(TRefinementLevel& Level, const TRefineRegion* Region = nullptr);
+
+}  // namespace subdivision_detail

@@ -9,6 +9,8 @@
 #include "geometry/subdivision/base.h"
 #include "geometry/subdivision/detail/refine.h"
 
+namespace subdivision_detail {
+
 namespace {
 
 using R = TRefineReal;
@@ -419,3 +421,5 @@ void ApplyLimitPositions(TRefinementLevel& L, const TRefineRegion* Region) {
   ForFacesOf(L, compute, [&](int f) { AddLimitRing(L, f, L.Sums); });
   ForPointsOf(L, Region, [&](int p) { LimitPoint(L, p); });
 }
+
+}  // namespace subdivision_detail

@@ -7,6 +7,8 @@
 #include "geometry/subdivision/detail/refine.h"
 #include "geometry/subdivision/surface.h"
 
+using namespace subdivision_detail;
+
 namespace {
 
 const char* const AveragingError = "Invalid number of points in TVeskSubdivisionPoint.Averaging";
