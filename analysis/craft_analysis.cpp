@@ -4,6 +4,7 @@
 
 #include "analysis/hydrostatic_calc.h"
 #include "analysis/hydrostatic_labels.h"
+#include "analysis/stability/project_criteria.h"
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
@@ -111,6 +112,10 @@ void TVeskCraftAnalysis::WriteSection(TCraftFileSection Section, TVeskFileBuffer
 }
 
 void TVeskCraftAnalysis::EndFileRead() { CreateDefaultWeightGroups(*this); }
+
+std::unique_ptr<TVeskProjectCriteria> TVeskCraftAnalysis::ReadProjectCriteria(TVeskFileBuffer& Buffer) {
+  return ReadProjectCriteriaSection(Buffer, Craft);
+}
 
 void TVeskCraftAnalysis::SetFileChanged(bool Value) { Craft.SetFileChanged(Value); }
 void TVeskCraftAnalysis::Redraw() { Craft.Redraw(); }

@@ -51,6 +51,8 @@ public:
   void ReadSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) override;
   void WriteSection(TCraftFileSection Section, TVeskFileBuffer& Buffer) override;
   void EndFileRead() override;
+  // The project's criteria section, attached to the model.
+  std::unique_ptr<TVeskProjectCriteria> ReadProjectCriteria(TVeskFileBuffer& Buffer) override;
 
   // --- host -------------------------------------------------------------------
   void SetFileChanged(bool Value) override;

@@ -11,6 +11,8 @@
 #include "foundation/unit_conversion.h"
 #include "foundation/user_strings.h"
 #include "geometry/curves/spline.h"
+#include "geometry/mesh/poly_mesh.h"
+#include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
@@ -51,6 +53,21 @@ public:
   void Move(const T3DCoordinate&) override {}
   TVeskHydrostaticCalc Calc;
 };
+
+// Wholly under water the body is the hull closed at its rim: an open deck, or
+// any other opening, is capped, so that the body does not depend on where the
+// waterplane lies above it. False when an opening cannot be capped.
+bool ClosedHullVolume(const TVeskSubdivisionSurface& Surface, TVeskMeshProperties& Properties) {
+  TFasterList<TVeskSubdivisionControlFace> Faces;
+  for (const TVeskSubdivisionLayer* Layer : Surface.Layers())
+    if (Layer->FGetUseForHydrostatics())
+      for (TVeskSubdivisionControlFace* Face : Layer->Faces()) Faces.Add(Face);
+  TVeskPolyMesh Hull;
+  Hull.CopySubdivisionMesh(true, Faces);
+  if (Hull.CloseOpenings() > 0 || !Hull.FGetIsClosed()) return false;
+  Hull.CalculateProperties(Properties);
+  return true;
+}
 
 template <class T>
 T* FindAttachment(TVeskCraft& Craft) {
@@ -146,8 +163,9 @@ void TVeskHydrostaticCalc::UpdateRotations() {
 
 float TVeskHydrostaticCalc::GetTrimAngle() const {
   long double Heel = FHeelingAngle;
-  // Near 90 degrees of heel the cosine would lose the trim altogether.
-  if (std::fabs(std::fabs(Heel) - 90) < 0.01L) Heel = Heel > 0 ? 89.99L : -89.99L;
+  // Near 90 degrees of heel the cosine would lose the trim altogether, so the heel
+  // is taken 0.01 degree nearer to upright there.
+  if (std::fabs(std::fabs(Heel) - 90) < 0.01L) Heel -= std::copysign(0.01L, Heel);
   const float Length = Ship->GetProjectSettings().GetLength();
   if (Length == 0) return 0;
   return static_cast<float>(Degrees(std::atan(-std::cos(Radians(Heel)) * FTrim / Length)));
@@ -258,7 +276,6 @@ void TVeskHydrostaticCalc::CalculateBody(float& SubmergedLength, float& Submerge
   }
   const TVeskSubmergedBody& Body = Integrator.Result();
   if (!Body.WaterlineFound && !Body.InWater) FErrors |= heNotSubmerged;
-  if (Body.Leaks()) FErrors |= heLeak;
   if (Body.OppositeNeighbours || (Body.InWater && Body.Volume < 0)) FErrors |= heInconsistentNormals;
   if (Body.WaterlineFound) {
     Data.WaterlineMin = Body.WaterlineMin;
@@ -273,6 +290,15 @@ void TVeskHydrostaticCalc::CalculateBody(float& SubmergedLength, float& Submerge
     SubmergedBeam = Body.SubmergedMax.Y - Body.SubmergedMin.Y;
   }
   Data.WettedSurface = static_cast<float>(Body.WettedSurface);
+  TVeskMeshProperties Closed;
+  if (Body.WhollySubmerged() && ClosedHullVolume(Ship->GetSurface(), Closed)) {
+    Data.Volume = Closed.Volume;
+    Data.CenterOfBuoyancy = Closed.VolumeCenter;
+    return;
+  }
+  // A hull under water that cannot be closed, or one cut by the waterplane that
+  // does not close with its waterplane cap, has a hole where it counts.
+  if (Body.WhollySubmerged() || Body.Leaks()) FErrors |= heLeak;
   Data.Volume = static_cast<float>(Body.Volume);
   if (Body.Volume != 0)
     Data.CenterOfBuoyancy = SetCoordinate(static_cast<float>(Body.Moment[0] / Body.Volume + R.X),

@@ -80,8 +80,9 @@ void TVeskSubmergedIntegrator::AddSide(const TVeskSubdivisionLayer& Layer, bool 
   if (Mirror) MirrorBox(Min, Max);
   TVeskSurfaceClassification Side;
   BoxPlaneSide(Min, Max, Plane, Side);
-  if (Side == scFront) return;
   const bool Whole = Side == scBack;
+  if (!Whole) Body.ReachesWaterplane = true;
+  if (Side == scFront) return;
   for (const TVeskSubdivisionControlFace* Face : Layer.Faces()) AddControlFace(*Face, Mirror, Whole);
 }
 

@@ -5,10 +5,11 @@
 // triangulation), the wetted surface, and the boxes of the submerged points and of
 // the points on the waterplane in the floating frame.
 //
-// It also tells whether the wetted surface really bounds a body together with its
-// waterplane cap: the vector area of a closed surface is zero, so the vector area of
-// the wetted faces must equal that of the cap, which follows from the waterline
-// edges alone; and the volume it encloses must not depend on how it is measured.
+// It also tells whether the waterplane lies above the whole hull, and whether the
+// wetted surface really bounds a body together with its waterplane cap: the
+// vector area of a closed surface is zero, so the vector area of the wetted faces
+// must equal that of the cap, which follows from the waterline edges alone; and
+// the volume it encloses must not depend on how it is measured.
 // A hole below the water, a face turned the wrong way or a one-sided
 // hull not flagged symmetric break that balance. Faces whose neighbour runs their
 // shared edge the same way are caught on the control net as well.
@@ -30,6 +31,8 @@ struct TVeskSubmergedBody {
   long double WettedSurface = 0;
   // A face was taken whole, or a clipped face kept a polygon.
   bool InWater = false;
+  // A layer's box is not wholly below the waterplane.
+  bool ReachesWaterplane = false;
   bool SubmergedFound = false;
   bool WaterlineFound = false;
   // Floating frame.
@@ -47,6 +50,8 @@ struct TVeskSubmergedBody {
   bool OppositeNeighbours = false;
 
   long double ClosureLength() const;
+  // Every point of the layers lies below the waterplane.
+  bool WhollySubmerged() const { return InWater && !ReachesWaterplane; }
   // The balance fails by more than rounding can explain.
   bool Leaks() const;
 };

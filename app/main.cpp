@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "analysis/craft_analysis.h"
+#include "analysis/stability/criteria_list.h"
 #include "model/craft.h"
 #include "model/model_file.h"
 #include "platform/qt/guard_ui.h"
@@ -50,6 +51,8 @@ void ConnectViewport(TVeskViewport& Viewport, TVeskCraft& Model) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQtServices();
+  // The program's one list of stability criteria, with the built-in sets, for the whole run.
+  GlobalCriteriaList();
   TVeskCraft model;
   AttachAnalysis(model);
   model.Clear();

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "model/craft.h"
-#include "model/undo.h"
 
 namespace {
 
@@ -56,11 +55,4 @@ void TVeskEdit::GeometryChanged(bool TopologyChanged) {
 
 void TVeskEdit::FireGeometryInfo() {
   if (Model.OnUpdateGeometryInfo) Model.OnUpdateGeometryInfo(this);
-}
-
-void TVeskEdit::Settle(TVeskUndoObject* Undo, bool Changed) {
-  if (Changed)
-    Undo->Accept();
-  else
-    Undo->Delete();
 }

@@ -18,7 +18,6 @@ class TVeskCraft;
 class TVeskCriticalPoint;
 class TVeskMarker;
 class TVeskSubdivisionControlPoint;
-class TVeskUndoObject;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
 
@@ -95,8 +94,6 @@ private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
   void SetLocked(bool Locked);
-  // The snapshot goes into the undo list when Changed, else it is dropped.
-  static void Settle(TVeskUndoObject* Undo, bool Changed);
   void FireGeometryInfo();
   // edit_background.cpp: the index of the model's record of ViewType, -1 for none.
   int BackgroundRecordIndex(TVeskViewType ViewType) const;

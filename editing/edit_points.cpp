@@ -1,5 +1,7 @@
 // The commands on control points.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,41 @@ T3DCoordinate TakeTicked(T3DCoordinate P, const T3DCoordinate& Source, const TVe
   return P;
 }
 
+// Points by identity: a collapse may delete other points of the selection, and
+// what is left of them then is no pointer to follow.
+std::vector<uint64_t> SelectedSerials(const TVeskSubdivisionSurface& Surface) {
+  std::vector<uint64_t> Serials;
+  for (int i = 0; i < Surface.FGetNumberOfSelectedControlPoints(); ++i)
+    Serials.push_back(Surface.FGetSelectedControlPoint(i)->Serial());
+  return Serials;
+}
+
+// A deleted point leaves the selection before it goes, so a point still found
+// there is alive.
+TVeskSubdivisionControlPoint* SelectedPoint(const TVeskSubdivisionSurface& Surface, uint64_t Serial) {
+  for (int i = 0; i < Surface.FGetNumberOfSelectedControlPoints(); ++i)
+    if (Surface.FGetSelectedControlPoint(i)->Serial() == Serial) return Surface.FGetSelectedControlPoint(i);
+  return nullptr;
+}
+
+// A change that deletes points may delete the active one, so the model holds no
+// active point meanwhile; afterwards it gets it back when it is still there. The
+// point is kept by identity (0: none).
+uint64_t PutActivePointAside(TVeskCraft& Model) {
+  const TVeskSubdivisionControlPoint* Active = Model.GetActiveControlPoint();
+  Model.SetActiveControlPoint(nullptr);
+  return Active ? Active->Serial() : 0;
+}
+
+void BringBackActivePoint(TVeskCraft& Model, uint64_t Serial) {
+  if (Serial == 0) return;
+  for (TVeskSubdivisionControlPoint* Point : Model.GetSurface().ControlPoints()) {
+    if (Point->Serial() != Serial) continue;
+    Model.SetActiveControlPoint(Point);
+    return;
+  }
+}
+
 bool IsNear(const T3DCoordinate& P, const std::vector<T3DCoordinate>& Taken,
             const TVeskSubdivisionSurface& Surface) {
   for (const T3DCoordinate& Q : Taken)
@@ -61,18 +98,22 @@ TVeskSubdivisionControlPoint* TVeskEdit::AddPoint() {
 
 void TVeskEdit::PointCollapse() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(160), false);
+  TVeskProvisionalUndo Undo(Model, Userstring(160));
   TBusyCursor Busy;
+  uint64_t Active = PutActivePointAside(Model);
   int Collapsed = 0;
-  for (TVeskSubdivisionControlPoint* Point : SelectedPoints(Surface)) {
-    if (Point->Locked || Point->FGetNumberOfEdges() != 2) continue;
-    if (Model.GetActiveControlPoint() == Point) Model.SetActiveControlPoint(nullptr);
+  for (const uint64_t Serial : SelectedSerials(Surface)) {
+    TVeskSubdivisionControlPoint* Point = SelectedPoint(Surface, Serial);
+    if (!Point || Point->Locked || Point->FGetNumberOfEdges() != 2) continue;
+    // A point that is collapsed stops being the active one, even should it stay.
+    if (Serial == Active) Active = 0;
     const int Before = Surface.FGetNumberOfControlPoints();
     Point->Collapse();
     // A point the net cannot do without stays.
     if (Surface.FGetNumberOfControlPoints() < Before) ++Collapsed;
   }
-  Settle(Undo, Collapsed > 0);
+  BringBackActivePoint(Model, Active);
+  Undo.Settle(Collapsed > 0);
   if (Collapsed > 0) GeometryChanged(true);
 }
 
@@ -108,18 +149,21 @@ void TVeskEdit::PointFromMarkers() {
 
 void TVeskEdit::RemoveUnusedPoints() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(161), false);
+  const int Before = Surface.FGetNumberOfControlPoints();
   int Removed = 0;
   {
+    TVeskProvisionalUndo Undo(Model, Userstring(161));
     TBusyCursor Busy;
-    for (int i = Surface.FGetNumberOfControlPoints() - 1; i >= 0; --i) {
+    const uint64_t Active = PutActivePointAside(Model);
+    // A point's wire edges take the loose points at their other ends with it: the
+    // walk follows the shrinking list (revisiting a kept point is harmless).
+    for (int i = Before - 1; i >= 0; i = std::min(i, Surface.FGetNumberOfControlPoints()) - 1) {
       TVeskSubdivisionControlPoint* Point = Surface.FGetControlPoint(i);
-      if (Point->FGetNumberOfFaces() > 0) continue;
-      if (Model.GetActiveControlPoint() == Point) Model.SetActiveControlPoint(nullptr);
-      Point->Delete();
-      ++Removed;
+      if (Point->FGetNumberOfFaces() == 0) Point->Delete();
     }
-    Settle(Undo, Removed > 0);
+    BringBackActivePoint(Model, Active);
+    Removed = Before - Surface.FGetNumberOfControlPoints();
+    Undo.Settle(Removed > 0);
     if (Removed == 0) return;
     GeometryChanged(true);
   }
@@ -131,7 +175,7 @@ void TVeskEdit::InsertPlane() {
   Model.Extents(Min, Max);
   TVeskInsertPlaneValues Values;
   if (!Dialogs || !Dialogs->ExecuteInsertPlane(Min, Max, Values)) return;
-  TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(163), false);
+  TVeskProvisionalUndo Undo(Model, Userstring(163));
   TBusyCursor Busy;
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   const int Before = Surface.FGetNumberOfControlPoints();
@@ -142,7 +186,7 @@ void TVeskEdit::InsertPlane() {
   Plane.d = -Values.Distance;
   Surface.InsertPlanePoints(Plane, Values.AddControlCurve);
   const bool Inserted = Surface.FGetNumberOfControlPoints() > Before;
-  Settle(Undo, Inserted);
+  Undo.Settle(Inserted);
   if (Inserted) GeometryChanged(true);
 }
 
@@ -189,7 +233,7 @@ void TVeskEdit::PointAlign() {
   }
   TVeskAxisTicks Ticks;
   if (!Dialogs || !Dialogs->ExecutePointAlign(Ticks)) return;
-  TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(171), false);
+  TVeskProvisionalUndo Undo(Model, Userstring(171));
   TBusyCursor Busy;
   const T3DCoordinate First = Points.front()->FGetCoordinate();
   const T3DCoordinate Last = Points.back()->FGetCoordinate();
@@ -203,7 +247,7 @@ void TVeskEdit::PointAlign() {
     Point->FSetCoordinate(Target);
     ++Moved;
   }
-  Settle(Undo, Moved > 0);
+  Undo.Settle(Moved > 0);
   // The moved points make the stations, hydrostatics and the rest stale.
   if (Moved > 0) GeometryChanged(false);
 }

@@ -69,8 +69,9 @@ void TVeskEdit::Delete() {
   CreateUndoObject(Model, Userstring(175), true);
   DeleteItems(Model.SelectedFlowlines);
   DeleteItems(Model.SelectedMarkers);
-  Model.GetSurface().DeleteSelected();
+  // Before the points go, so that the model never holds a deleted active point.
   Model.SetActiveControlPoint(nullptr);
+  Model.GetSurface().DeleteSelected();
   if (NetSelected) Model.SetBuild(false);
   Model.SetFileChanged(true);
   Model.Redraw();
@@ -104,18 +105,18 @@ TVeskCriticalPoint* TVeskEdit::AddCriticalPoint() {
 }
 
 void TVeskEdit::AddFlowline(const T2DCoordinate& Point, uint8_t ViewType) {
-  TVeskUndoObject* Undo = CreateUndoObject(Model, Userstring(130), false);
+  TVeskProvisionalUndo Undo(Model, Userstring(130));
   TVeskFlowline* Flowline = TVeskCraftBase::Make<TVeskFlowline>(&Model);
   Flowline->StartPoint = Point;
   Flowline->ViewType = ViewType;
   Model.Flowlines.Add(Flowline);
   Flowline->Rebuild();
   if (Flowline->GetCurve().FGetNumberOfPoints() == 0) {
-    Undo->Delete();
     Flowline->Delete();
+    Undo.Settle(false);
     return;
   }
   Model.SetFileChanged(true);
-  Undo->Accept();
+  Undo.Settle(true);
   Model.Redraw();
 }

@@ -54,11 +54,16 @@ class TJpegImage;
 using THullWindowRecord = std::array<uint8_t, 68>;
 
 // The progress bar of the main window's status bar, as far as the model uses it.
+// Long loops drive it through TVeskProgress (model/progress.h).
 class TVeskProgressIndicator {
 public:
   virtual ~TVeskProgressIndicator() = default;
   // Shows a status text while no progress is shown; an empty text clears it.
   virtual void ShowText(const std::string& Text) = 0;
+  // The number of steps of a full bar; the position is lowered to it.
+  virtual void SetMax(int Max) = 0;
+  // 0 .. Max; 0 shows no progress (the status text instead).
+  virtual void SetPosition(int Position) = 0;
 };
 
 // Sender: the model, or for the recent-file list and the cursor increment the

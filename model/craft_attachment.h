@@ -5,9 +5,11 @@
 // on and forwards to it what happens to the design as a whole.
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
+#include "model/project_criteria.h"
 
 class TVeskFileBuffer;
 class TVeskViewport;
@@ -50,4 +52,10 @@ public:
   virtual void WriteSection(TCraftFileSection /*Section*/, TVeskFileBuffer& /*Buffer*/) {}
   // The last section has been read.
   virtual void EndFileRead() {}
+
+  // --- the project's stability criteria (inside the project settings' record) -------
+  // Reads the criteria record that starts at the buffer's position (with its type
+  // name) and returns it; nullptr, with nothing read, when this attachment does not
+  // know criteria. A damaged record throws ECraftReadError and is dropped whole.
+  virtual std::unique_ptr<TVeskProjectCriteria> ReadProjectCriteria(TVeskFileBuffer& /*Buffer*/) { return nullptr; }
 };

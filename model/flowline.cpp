@@ -11,6 +11,7 @@
 #include "model/display.h"
 #include "model/marker.h"
 #include "model/preferences.h"
+#include "model/progress.h"
 #include "model/project_settings.h"
 #include "model/read_error.h"
 #include "viewport/viewport.h"
@@ -258,25 +259,12 @@ void BuildMesh(TVeskSubdivisionSurface& Surface, float Draft, TFlowlineMesh& Mes
 
 }  // namespace
 
-namespace {
-// Shows what is being traced while it runs, and clears it however the trace ends.
-class TProgressNote {
-public:
-  TProgressNote(const TVeskCraft& Model, const std::string& Text) : FModel(Model) { FModel.SetProgressText(Text); }
-  ~TProgressNote() { FModel.SetProgressText(""); }
-  TProgressNote(const TProgressNote&) = delete;
-  TProgressNote& operator=(const TProgressNote&) = delete;
-
-private:
-  const TVeskCraft& FModel;
-};
-}  // namespace
-
 void TVeskFlowline::Rebuild() {
   SetBuild(false);
   TVeskCraft& Model = *GetOwner();
-  const TProgressNote Note(Model, Userstring(383) + " " + Userstring(384) + " " +
-                                      std::to_string(GetOwnerList()->IndexOf(this)));
+  // Shows what is being traced while it runs, and clears it however the trace ends.
+  const TVeskProgress Note(Model, 0, Userstring(383) + " " + Userstring(384) + " " +
+                                         std::to_string(GetOwnerList()->IndexOf(this)));
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   if (!Surface.FGetBuild()) Surface.Rebuild();
   const float Draft = Model.GetProjectSettings().GetDraft();

@@ -11,6 +11,7 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
+#include "model/craft_attachment.h"
 #include "model/preferences.h"
 #include "model/read_error.h"
 
@@ -81,6 +82,7 @@ void TVeskProjectSettings::Clear() {
   if (ShellChanged) FOwner->InvalidateLoadCases();
   F.UnderwaterColor = FOwner->GetPreferences().UnderWaterColor;
   AftDraftMark = MidDraftMark = ForwardDraftMark = TVeskDraftMark();
+  FCriteria.reset();
 }
 
 float TVeskProjectSettings::GetSplitSectionLocation() const {
@@ -245,6 +247,12 @@ void TVeskProjectSettings::SetSimplifyIntersections(bool Value) {
   FOwner->InvalidateHydrostatics();
 }
 
+void TVeskProjectSettings::SetCriteria(std::unique_ptr<TVeskProjectCriteria> Criteria) {
+  if (!Criteria && !FCriteria) return;
+  FCriteria = std::move(Criteria);
+  MarkChanged();
+}
+
 void TVeskProjectSettings::SetStrengthInterval(float Value) {
   const float Interval = std::fabs(Value);
   F.StrengthInterval = (Interval == 0.0f || !IsFiniteValue(Interval)) ? 1.0f : Interval;
@@ -345,9 +353,7 @@ void TVeskProjectSettings::ReadRecord(TVeskFileBuffer& Buffer, TRecord& R, TJpeg
     Buffer.ReadBoolean(V.VCGPlotPoints);
     Buffer.ReadBoolean(HasCriteria);
   }
-  // The stability criteria come with the stability subsystem; their record has no
-  // length of its own, so a file holding them cannot be read on past them yet.
-  CheckRecord(Buffer, !HasCriteria, "project settings (stability criteria are not supported)");
+  if (HasCriteria) R.Criteria = ReadCriteria(Buffer);
   bool Sound = Finite({V.Length, V.Beam, V.Draft, V.WaterDensity, V.AppendageCoefficient, V.SplitSectionLocation,
                        V.StartDraft, V.EndDraft, V.DraftStep, V.Trim, V.CrossCurveStartDisplacement,
                        V.CrossCurveEndDisplacement, V.CrossCurveDisplacementStep, V.ReservedValue1, V.ReservedValue2,
@@ -360,6 +366,14 @@ void TVeskProjectSettings::ReadRecord(TVeskFileBuffer& Buffer, TRecord& R, TJpeg
   CheckRecord(Buffer, Sound, "project settings");
 }
 
+std::unique_ptr<TVeskProjectCriteria> TVeskProjectSettings::ReadCriteria(TVeskFileBuffer& Buffer) const {
+  for (int i = 0; i < FOwner->GetAttachmentCount(); ++i)
+    if (std::unique_ptr<TVeskProjectCriteria> Criteria = FOwner->GetAttachment(i)->ReadProjectCriteria(Buffer))
+      return Criteria;
+  // The criteria record has no length of its own, so nothing after it could be read.
+  throw ECraftReadError("This program cannot read the stability criteria of the project");
+}
+
 void TVeskProjectSettings::LoadBinary(TVeskFileBuffer& Buffer, TJpegImage* PreviewReceiver) {
   TRecord R;
   R.Values.UnderwaterColor = FOwner->GetPreferences().UnderWaterColor;
@@ -369,6 +383,7 @@ void TVeskProjectSettings::LoadBinary(TVeskFileBuffer& Buffer, TJpegImage* Previ
   AftDraftMark = R.Marks[0];
   MidDraftMark = R.Marks[1];
   ForwardDraftMark = R.Marks[2];
+  FCriteria = std::move(R.Criteria);
 }
 
 void TVeskProjectSettings::SaveBinary(TVeskFileBuffer& Buffer, const TJpegImage* Preview) const {
@@ -422,7 +437,8 @@ void TVeskProjectSettings::SaveBinary(TVeskFileBuffer& Buffer, const TJpegImage*
     WriteFloats(Buffer, {F.VCGStartDraft, F.VCGEndDraft, F.VCGDraftStep, F.VCGStartTrim, F.VCGEndTrim, F.VCGTrimStep});
     Buffer.WriteInt32(F.VCGHeelSide);
     Buffer.WriteBoolean(F.VCGPlotPoints);
-    Buffer.WriteBoolean(false);  // no stability criteria
+    Buffer.WriteBoolean(FCriteria != nullptr);
+    if (FCriteria) FCriteria->SaveBinary(Buffer, Version);
   }
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 // TVeskProjectSettings: the particulars and calculation settings of one design
 // (names, main dimensions, water density, unit system, midship location, draft
-// marks, the hydrostatics table range and values kept for stability work). Owned
-// by the model, cleared with it and stored in the model file. Setters keep the
+// marks, the hydrostatics table range, values kept for stability work and the
+// project's own stability criteria). Owned by the model, cleared with it and stored
+// in the model file. Setters keep the
 // rest of the model consistent: they mark it changed and invalidate what depends
 // on the value.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
+#include "model/project_criteria.h"
 #include "platform/canvas.h"
 
 class TVeskCraft;
@@ -39,12 +42,15 @@ public:
   void Scale(const T3DCoordinate& Factors);
 
   // Reads the record of the buffer's version (nothing for fv100 and fv110). A stored
-  // preview picture goes to PreviewReceiver when one is given. A record cut short, an
-  // unknown unit system, a non-finite value, an absurd list count or a picture that
-  // is not a JPEG throws ECraftReadError and leaves the settings as they were.
+  // preview picture goes to PreviewReceiver when one is given; stored criteria are
+  // read by the model's analysis attachment. A record cut short, an unknown unit
+  // system, a non-finite value, an absurd list count, a picture that is not a JPEG,
+  // damaged criteria or criteria without an attachment that reads them throw
+  // ECraftReadError and leave the settings as they were.
   virtual void LoadBinary(TVeskFileBuffer& Buffer, TJpegImage* PreviewReceiver = nullptr);
   // Writes the record of the model's file version; the preview picture (when the
   // version holds one and SavePreview is set) is Preview, empty when none is given.
+  // Only version 3.20 stores the criteria.
   void SaveBinary(TVeskFileBuffer& Buffer, const TJpegImage* Preview = nullptr) const;
 
   // The header every report starts with, appended as HTML lines. The texts the user
@@ -81,6 +87,8 @@ public:
   uint8_t GetStabilityMethod() const { return F.StabilityMethod; }
   float GetWindPressure() const { return F.WindPressure; }
   float GetStrengthInterval() const { return F.StrengthInterval; }
+  // The project's own stability criteria; nullptr when it has none.
+  TVeskProjectCriteria* GetCriteria() const { return FCriteria.get(); }
 
   // --- setters (each ignores a value that its test calls unchanged) -------------
   void SetProjectName(const std::string& Value);
@@ -109,6 +117,8 @@ public:
   void SetSimplifyIntersections(bool Value);
   // Converts the whole model to the other unit system and scales it.
   void SetUnits(TVeskUnitSystem Value);
+  // Takes the criteria (nullptr drops them); the design has changed.
+  void SetCriteria(std::unique_ptr<TVeskProjectCriteria> Criteria);
 
   // Stored with the design for calculations elsewhere; written directly.
   TVeskDraftMark AftDraftMark, MidDraftMark, ForwardDraftMark;
@@ -163,8 +173,11 @@ private:
   struct TRecord {
     TValues Values;
     TVeskDraftMark Marks[3];
+    std::unique_ptr<TVeskProjectCriteria> Criteria;
   };
   void ReadRecord(TVeskFileBuffer& Buffer, TRecord& Record, TJpegImage* PreviewReceiver) const;
+  // The criteria record, read by the first attachment of the model that knows it.
+  std::unique_ptr<TVeskProjectCriteria> ReadCriteria(TVeskFileBuffer& Buffer) const;
   void MarkChanged() const;
   // Stores a length-like value changed by more than 1e-5; true when it changed.
   bool ChangeDimension(float& Field, float Value, float Tolerance);
@@ -173,4 +186,5 @@ private:
 
   TVeskCraft* FOwner;
   TValues F;
+  std::unique_ptr<TVeskProjectCriteria> FCriteria;
 };

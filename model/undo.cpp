@@ -1,6 +1,7 @@
 #include "model/undo.h"
 
 #include <ctime>
+#include <exception>
 
 #include "foundation/user_strings.h"
 #include "model/craft.h"
@@ -37,6 +38,17 @@ TVeskUndoObject* TakeSnapshot(TVeskCraft& Model, const std::string& Description)
   return Snapshot;
 }
 
+// The entry the model shows: after an undo UndoPosition is its index, after a
+// redo one more than its index. The number of entries while the current state is
+// in none of them (after a command).
+int32_t ShownEntry(const TVeskCraft& Model) {
+  const int32_t Count = Model.GetUndoCount();
+  if (Model.UndoPosition >= Count && (Count == 0 || !Model.GetUndoObject(Count - 1)->IsLastState)) return Count;
+  return Model.PreviousUndoPosition < Model.UndoPosition ? Model.UndoPosition - 1 : Model.UndoPosition;
+}
+
+bool EntryExists(const TVeskCraft& Model, int32_t Index) { return Index >= 0 && Index < Model.GetUndoCount(); }
+
 }  // namespace
 
 TVeskUndoObject::TVeskUndoObject(TVeskCraft* AModel) : Model(AModel), Time(std::chrono::system_clock::now()) {}
@@ -59,10 +71,11 @@ void TVeskUndoObject::Accept() {
     TVeskCraft& Model;
     ~TNotify() { Model.FireUpdateUndoData(); }
   } Notify{*Model};
+  // First what can fail, so that a failure leaves the list alone.
+  if (!Buffer.Compressed()) Buffer.Compress();
   const int Count = Model->GetUndoCount();
   if (Count > 0 && Model->GetUndoObject(Count - 1)->IsLastState) Model->GetUndoObject(Count - 1)->Delete();
   DeleteFrom(*Model, Model->UndoPosition);
-  if (!Buffer.Compressed()) Buffer.Compress();
   Model->UndoList.Add(this);
   Model->UndoPosition = Model->GetUndoCount();
   const double Limit = Model->GetPreferences().MaxUndoMemory;
@@ -113,11 +126,37 @@ int64_t TVeskCraft::GetUndoMemory() const {
 }
 
 TVeskUndoObject* CreateUndoObject(TVeskCraft& Model, const std::string& Description, bool Accept) {
-  DeleteFrom(Model, Model.UndoPosition);
   TVeskUndoObject* Snapshot = TakeSnapshot(Model, Description);
   if (Accept) Snapshot->Accept();
   Model.FireUpdateUndoData();
   return Snapshot;
+}
+
+TVeskProvisionalUndo::TVeskProvisionalUndo(TVeskCraft& Model, const std::string& Description)
+    : FSnapshot(CreateUndoObject(Model, Description, false)), FExceptionsBefore(std::uncaught_exceptions()) {}
+
+TVeskProvisionalUndo::~TVeskProvisionalUndo() {
+  if (!FSnapshot) return;
+  // Nothing here may throw while an exception is on its way out.
+  try {
+    // A change that failed half way leaves a net nobody can rely on.
+    if (std::uncaught_exceptions() > FExceptionsBefore) FSnapshot->Restore();
+  } catch (...) {
+  }
+  try {
+    FSnapshot->Delete();
+  } catch (...) {
+  }
+}
+
+void TVeskProvisionalUndo::Settle(bool Changed) {
+  if (ChangeTestHook) ChangeTestHook();
+  // Held until settled, so that a failing Accept still leaves it to the destructor.
+  if (Changed)
+    FSnapshot->Accept();
+  else
+    FSnapshot->Delete();
+  FSnapshot = nullptr;
 }
 
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
@@ -129,23 +168,22 @@ TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
 }
 
 bool Undo(TVeskCraft& Model) {
-  if (Model.GetUndoCount() == 0 || Model.UndoPosition < 1) return false;
-  if (Model.UndoPosition == Model.GetUndoCount() && !Model.GetUndoObject(Model.GetUndoCount() - 1)->IsLastState)
-    CreateLastStateUndo(Model);
-  if (Model.PreviousUndoPosition < Model.UndoPosition) --Model.UndoPosition;
-  Model.PreviousUndoPosition = Model.UndoPosition;
-  --Model.UndoPosition;
-  if (Model.UndoPosition < 0 || Model.UndoPosition >= Model.GetUndoCount()) return false;
-  return Model.GetUndoObject(Model.UndoPosition)->Restore();
+  if (!EntryExists(Model, ShownEntry(Model) - 1)) return false;
+  // The current state becomes the top entry, so that Redo can come back to it.
+  if (ShownEntry(Model) == Model.GetUndoCount()) CreateLastStateUndo(Model);
+  // Asked again: taking the last state may have dropped the oldest entry.
+  const int32_t Target = ShownEntry(Model) - 1;
+  Model.UndoPosition = Target;
+  Model.PreviousUndoPosition = Target + 1;
+  return Model.GetUndoObject(Target)->Restore();
 }
 
 bool Redo(TVeskCraft& Model) {
-  if (Model.GetUndoCount() == 0 || Model.UndoPosition >= Model.GetUndoCount()) return false;
-  if (Model.UndoPosition < Model.PreviousUndoPosition) ++Model.UndoPosition;
-  Model.PreviousUndoPosition = Model.UndoPosition;
-  ++Model.UndoPosition;
-  if (Model.UndoPosition < 1 || Model.UndoPosition > Model.GetUndoCount()) return false;
-  return Model.GetUndoObject(Model.UndoPosition - 1)->Restore();
+  const int32_t Target = ShownEntry(Model) + 1;
+  if (!EntryExists(Model, Target)) return false;
+  Model.UndoPosition = Target + 1;
+  Model.PreviousUndoPosition = Target;
+  return Model.GetUndoObject(Target)->Restore();
 }
 
 bool BeginUndoHistory(TVeskCraft& Model) {
@@ -165,8 +203,11 @@ void EndUndoHistory(TVeskCraft& Model, TVeskUndoObject* Chosen, bool MadeLastSta
     }
     return;
   }
-  // As after an undo to the chosen entry: Undo shows the one before, Redo the one after.
-  Model.UndoPosition = Index;
-  Model.PreviousUndoPosition = Index + 1;
+  // As after an undo to the chosen entry: Undo shows the one before, Redo the one
+  // after. The top entry is the current state of before the history, so it is
+  // taken as after a redo to it: nothing is left to redo.
+  const bool Top = Index == Model.GetUndoCount() - 1 && Chosen->IsLastState;
+  Model.UndoPosition = Top ? Index + 1 : Index;
+  Model.PreviousUndoPosition = Top ? Index : Index + 1;
   Chosen->Restore();
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/file_buffer.h"
@@ -52,8 +53,35 @@ public:
 
 // The editing commands' side of undo.
 // A snapshot of the model before a command, accepted when Accept is set (else the
-// command accepts it later, or restores the model from it and deletes it).
+// command accepts it later, or restores the model from it and deletes it). The
+// redo entries go when the snapshot is accepted, so a snapshot that is deleted
+// again leaves the list as it was.
 TVeskUndoObject* CreateUndoObject(TVeskCraft& Model, const std::string& Description, bool Accept);
+
+// The snapshot of a command that decides after its change whether there is
+// anything to undo. The command settles it; one that returns without settling
+// has changed nothing. When the change throws, the model is put back to the
+// snapshot and the snapshot deleted, so the model and its undo list are as they
+// were before the command.
+class TVeskProvisionalUndo {
+public:
+  TVeskProvisionalUndo(TVeskCraft& Model, const std::string& Description);
+  ~TVeskProvisionalUndo();
+  TVeskProvisionalUndo(const TVeskProvisionalUndo&) = delete;
+  TVeskProvisionalUndo& operator=(const TVeskProvisionalUndo&) = delete;
+
+  // Into the undo list when Changed, else dropped.
+  void Settle(bool Changed);
+
+  // For tests: runs as the last step of every command's change, just before the
+  // command settles; a hook that throws stands for a change that fails.
+  static inline std::function<void()> ChangeTestHook;
+
+private:
+  TVeskUndoObject* FSnapshot;
+  int FExceptionsBefore;
+};
+
 // The snapshot of the current state ("Last state"), always accepted.
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
 // Each does nothing and answers false when there is no entry to go to.

@@ -156,9 +156,6 @@ public:
   virtual TPoint ScreenToPicture(const TVeskViewport&, const TPoint& P) const { return P; }
 };
 
-// Asks the user for a line of text; false when cancelled.
-using TVeskInputQuery = std::function<bool(const std::string& Caption, const std::string& Prompt, std::string& Value)>;
-
 class TVeskViewport {
 public:
   TVeskViewport();
@@ -324,8 +321,6 @@ public:
   // 0 none, 1 drag the picture's origin, 2 set its scale, 3 pick its transparent colour.
   void SetBackgroundEditMode(uint8_t Mode);
   TPoint GetSavedBackgroundOrigin() const { return FSavedBackgroundOrigin; }
-  // The query of the scale mode; without one that mode asks nothing.
-  TVeskInputQuery InputQuery;
 
   // --- scroll bars (not owned) --------------------------------------------------
   void SetHorScrollbar(TVeskScrollBar* ScrollBar);

@@ -13,6 +13,7 @@
 #include "foundation/geometry_utils.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
+#include "platform/input_query.h"
 #include "viewport/viewport.h"
 
 namespace {
@@ -86,12 +87,12 @@ TPoint TVeskViewport::PicturePixelDistance(int X, int Y) const {
 // positive scale, changes nothing (a picture of scale 0 vanishes and could not be
 // stored): the mode stays so that the user can click again.
 void TVeskViewport::AskBackgroundScale(int X, int Y) {
-  if (!FBackgroundLayer || !InputQuery) return;
+  if (!FBackgroundLayer) return;
   const TPoint D = PicturePixelDistance(X, Y);
   if (D.X == 0 && D.Y == 0) return;
   const double S = FBackgroundLayer->GetScale();
   std::string Text = FormatFloatTrimmed(4, -S * D.X) + ", " + FormatFloatTrimmed(4, D.Y * S);
-  if (!InputQuery(Userstring(91), Userstring(196) + ":", Text)) return;
+  if (!PromptInputQuery(Userstring(91), Userstring(196) + ":", Text)) return;
   const size_t Comma = Text.find(',');
   double First = 0, Second = 0;
   bool Valid = Comma != std::string::npos && ReadNumber(std::string_view(Text).substr(0, Comma), First) &&

@@ -65,7 +65,9 @@ void TVeskViewport::ResetView() {
 void TVeskViewport::LoadSettings(TVeskFileBuffer& Buffer) {
   TViewRecord R;
   Buffer.ReadCoordinate(R.Min);
-  Buffer.ReadCoordinate(R.Max);
+  // A short record is told once: the buffer's coordinate read would tell it again,
+  // the other reads are silent past the end.
+  if (Buffer.Position() <= Buffer.Count()) Buffer.ReadCoordinate(R.Max);
   Buffer.ReadInt32(R.ViewType);
   Buffer.ReadSingle(R.Angle);
   Buffer.ReadSingle(R.Elevation);

@@ -258,6 +258,9 @@ public:
   // faces and caps that cannot be triangulated are counted in FGetLastCutFailures.
   virtual std::unique_ptr<TVeskPolyMesh> CutByPlane(const TVeskPlane& Plane);
   int32_t FGetLastCutFailures() const { return FLastCutFailures; }
+  // Caps every opening (each chain of edges with one face) with a fan of triangles
+  // about the middle of its rim; answers how many openings could not be capped.
+  int32_t CloseOpenings();
   // Volume and centre of the closed mesh behind the plane; unless VolumeOnly also
   // the area of the faces there and its centre.
   void CalculateVolumeBelowPlane(const TVeskPlane& Plane, bool VolumeOnly, TVeskMeshProperties& Properties);
@@ -317,6 +320,7 @@ private:
   void CutFace(TVeskPolyMeshFace* Face);
   void DeleteFacesInFront();
   void CloseCut(int32_t& Failures);
+  bool AddFanCap(const TVeskPolyMeshPointList& Rim);
 
   TVeskPolyMeshPointList FPoints;
   TVeskPolyMeshEdgeList FEdges;

@@ -417,6 +417,41 @@ void TVeskPolyMesh::CloseCut(int32_t& Failures) {
     if (!AddPolygon(chain, true)) ++Failures;
 }
 
+int32_t TVeskPolyMesh::CloseOpenings() {
+  TVeskPolyMeshEdgeList rim;
+  for (TVeskPolyMeshEdge* e : FEdges)
+    if (e->Faces.Count() == 1) rim.Add(e);
+  TVeskPolyMeshPointChains chains;
+  ExtractPointChains(rim, chains);
+  int32_t failures = 0;
+  for (const TVeskPolyMeshPointList& chain : chains)
+    if (!AddFanCap(chain)) ++failures;
+  return failures;
+}
+
+// About the mean of the rim's points: a rim that is not plane (a sheer line) has
+// no one cap, and this one is as symmetric as the rim, which a triangulation of
+// the rim itself is not.
+bool TVeskPolyMesh::AddFanCap(const TVeskPolyMeshPointList& Rim) {
+  int n = Rim.Count();
+  if (n > 1 && Rim[n - 1] == Rim[0]) --n;
+  if (n < 3) return false;
+  long double x = 0, y = 0, z = 0;
+  for (int i = 0; i < n; ++i) {
+    x += Rim[i]->FCoordinate.X;
+    y += Rim[i]->FCoordinate.Y;
+    z += Rim[i]->FCoordinate.Z;
+  }
+  TVeskPolyMeshPoint* centre =
+      NewPoint(SetCoordinate(static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n)));
+  for (int i = 0; i < n; ++i) {
+    TVeskPolyMeshPoint* corners[3] = {centre, Rim[i], Rim[(i + 1) % n]};
+    if (!AddFaceFromPointArray(corners, 3)) return false;
+    if (TVeskPolyMeshEdge* e = EdgeExists(Rim[i], Rim[(i + 1) % n])) e->Crease = true;
+  }
+  return true;
+}
+
 // ---- volumes ---------------------------------------------------------------------------
 
 void TVeskPolyMesh::CalculateVolumeBelowPlane(const TVeskPlane& Plane, bool VolumeOnly, TVeskMeshProperties& Properties) {

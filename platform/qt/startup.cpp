@@ -8,10 +8,12 @@
 #include "platform/qt/canvas_factory.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/message_service.h"
+#include "platform/qt/query_services.h"
 
 void InstallQtServices() {
   InstallQtMessageService();
   InstallQtBusyCursor();
+  InstallQtQueryServices();
   InstallQtFileDialogs();
   InstallQtCanvasFactory();
   if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -85,9 +85,10 @@ inline TVeskSubdivisionLayer* HullLayer(TVeskCraft& Craft, bool Symmetric) {
   return Layer;
 }
 
-// 0 <= x <= L, |y| <= B/2 (0 <= y when OneSide), 0 <= z <= D, closed by a deck;
-// OneSide builds the port half in a symmetric layer.
-inline void BuildBox(TVeskCraft& Craft, float L, float B, float D, bool OneSide, const TPlacement& Place = Unmoved) {
+// 0 <= x <= L, |y| <= B/2 (0 <= y when OneSide), 0 <= z <= D, closed by a deck
+// unless Open; OneSide builds the port half in a symmetric layer.
+inline void BuildBox(TVeskCraft& Craft, float L, float B, float D, bool OneSide, const TPlacement& Place = Unmoved,
+                     bool Open = false) {
   TVeskSubdivisionSurface& S = Craft.GetSurface();
   TVeskSubdivisionLayer* Layer = HullLayer(Craft, OneSide);
   const float Y0 = OneSide ? 0 : -B / 2, Y1 = B / 2;
@@ -97,7 +98,7 @@ inline void BuildBox(TVeskCraft& Craft, float L, float B, float D, bool OneSide,
   const auto Z = [&](int i) { return D * i / (NZ - 1); };
   const auto At = [&](float x, float y, float z) { return Place(SetCoordinate(x, y, z)); };
   AddGridPatch(S, Layer, NY, NX, [&](int i, int j) { return At(X(j), Y(i), 0); });   // bottom, down
-  AddGridPatch(S, Layer, NX, NY, [&](int i, int j) { return At(X(i), Y(j), D); });   // deck, up
+  if (!Open) AddGridPatch(S, Layer, NX, NY, [&](int i, int j) { return At(X(i), Y(j), D); });  // deck, up
   AddGridPatch(S, Layer, NZ, NX, [&](int i, int j) { return At(X(j), Y1, Z(i)); });  // port side
   if (!OneSide) AddGridPatch(S, Layer, NX, NZ, [&](int i, int j) { return At(X(i), Y0, Z(j)); });
   AddGridPatch(S, Layer, NZ, NY, [&](int i, int j) { return At(0, Y(j), Z(i)); });   // transom

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "analysis/hydrostatic_calc.h"
 #include "analysis/tank.h"
@@ -147,6 +148,25 @@ TEST_F(HydrostaticCalc, HeelOfNinetyDegreesKeepsATrimAngle) {
   EXPECT_NEAR(Calc.GetTrimAngle(), std::atan(-std::cos(89.99 * M_PI / 180) / L) * 180 / M_PI, 1e-7);
   EXPECT_NE(Calc.GetTrimAngle(), 0);
 }
+
+// Within 0.01 degree of +-90 the heel moves 0.01 degree towards upright for the
+// trim angle; further away it is taken as it is.
+class TrimAngleNearNinetyDegrees : public HydrostaticCalc, public testing::WithParamInterface<std::pair<float, double>> {};
+
+TEST_P(TrimAngleNearNinetyDegrees, TakesTheHeelNearerToUpright) {
+  const auto [Heel, Taken] = GetParam();
+  TVeskHydrostaticCalc Calc(Craft.get());
+  Calc.SetTrim(1);
+  Calc.SetHeelingAngle(Heel);
+  EXPECT_NEAR(Calc.GetTrimAngle(), std::atan(-std::cos(Taken * M_PI / 180) / L) * 180 / M_PI, 1e-8) << Heel;
+}
+
+INSTANTIATE_TEST_SUITE_P(Heels, TrimAngleNearNinetyDegrees,
+                         testing::Values(std::pair{90.0f, 89.99}, std::pair{-90.0f, -89.99},
+                                         std::pair{89.995f, double(89.995f) - 0.01},
+                                         std::pair{-89.995f, double(-89.995f) + 0.01},
+                                         std::pair{90.005f, double(90.005f) - 0.01},
+                                         std::pair{89.98f, double(89.98f)}));
 
 TEST_F(HydrostaticCalc, StandardSetLeavesSectionalAreasAndLateralPlaneEmpty) {
   for (float X : {-2.0f, -1.0f, 5.0f, 10.0f, 15.0f, 22.0f, 24.0f}) AddStation(X);

@@ -95,7 +95,11 @@ TEST_F(HullErrors, HoleInTheDeckAboveTheWaterDoesNotMatter) {
   RemoveFace(FaceWhere([](const T3DCoordinate& C) { return C.Z > D - 1e-3f; }));
   EXPECT_EQ(ErrorsAt(T), 0);
   EXPECT_EQ(ErrorsAt(T, 10), 0);
-  EXPECT_EQ(ErrorsAt(D + 1) & heLeak, heLeak) << "under water the hole counts";
+  // Heeled until the waterplane crosses the hole, the hole is below water where
+  // the hull still stands out of it.
+  EXPECT_EQ(ErrorsAt(D - 0.2f, 30) & heLeak, heLeak) << "the waterplane cuts the hole";
+  // Wholly under water the hull counts closed at its rim: the hole is capped.
+  EXPECT_EQ(ErrorsAt(D + 1), 0);
 }
 
 TEST_F(HullErrors, OneSideInALayerThatIsNotSymmetricLeaks) {

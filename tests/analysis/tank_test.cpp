@@ -453,13 +453,24 @@ TEST(BoxCompartments, CornersAndPlanesFromTheEntries) {
   EXPECT_FLOAT_EQ(box.Corners[0].X, -0.1f);
 }
 
+namespace {
+
+// A box compartment with the default entries in a new tank of the model.
+TVeskTankBoxCompartment* AddBoxTank(TFakeModel& Model, TVeskTank*& Tank) {
+  Tank = new TVeskTank(&Model);
+  Model.Tanks.AddTank(Tank);
+  auto Owned = std::make_unique<TVeskTankBoxCompartment>(&Model);
+  TVeskTankBoxCompartment* Box = Owned.get();
+  Tank->AddCompartment(std::move(Owned));
+  return Box;
+}
+
+}  // namespace
+
 TEST(BoxCompartments, TwistedTypeOneBoxIsInErrorAndBadEntriesDoNotThrow) {
   TFakeModel model;
-  auto* tank = new TVeskTank(&model);
-  model.Tanks.AddTank(tank);
-  auto owned = std::make_unique<TVeskTankBoxCompartment>(&model);
-  TVeskTankBoxCompartment* box = owned.get();
-  tank->AddCompartment(std::move(owned));
+  TVeskTank* tank = nullptr;
+  TVeskTankBoxCompartment* box = AddBoxTank(model, tank);
   box->ForeOutsideTopHeight = "1.5";  // fore end twisted by far more than 0.001
   box->Rebuild();
   EXPECT_FALSE(box->Error);  // type 0 does not test its faces
@@ -477,6 +488,62 @@ TEST(BoxCompartments, TwistedTypeOneBoxIsInErrorAndBadEntriesDoNotThrow) {
   model.Tanks.BeginUpdate();
   EXPECT_FLOAT_EQ(tank->GetVolume(), 0);
   EXPECT_FALSE(box->Error);
+}
+
+// How far the corners of a face of a type-1 box may lie off one plane: 0.0005
+// times the cube root of the hull's box volume, never less than 0.001.
+TEST(TankList, PlanarityToleranceFollowsTheSizeOfTheHull) {
+  struct TCase {
+    T3DCoordinate Min, Max;
+    float Tolerance;
+  };
+  const TCase Cases[] = {
+      {{0, -8, 0}, {100, 8, 10}, 0.0005f * std::cbrt(16000.0f)},
+      {{0, -2, 0}, {10, 2, 3}, 0.0005f * std::cbrt(120.0f)},
+      {{0, 0, 0}, {1, 1, 1}, 0.001f},          // 0.0005 would be below the least
+      {{0, 0, 0}, {0.1f, 0.1f, 0.1f}, 0.001f},  // a volume of 0.001 or less
+      {{0, -2, 0}, {10, 2, 0}, 0.001f},        // flat
+      {{10, 2, 3}, {0, -2, 0}, 0.001f},        // no box at all
+  };
+  for (const TCase& Case : Cases) {
+    TFakeModel model;
+    model.HullMin = Case.Min;
+    model.HullMax = Case.Max;
+    EXPECT_NEAR(model.Tanks.PlanarityTolerance(), Case.Tolerance, 1e-7f) << Case.Max.X << " " << Case.Max.Z;
+  }
+  EXPECT_EQ(TVeskTankList(nullptr).PlanarityTolerance(), 0.001f);
+}
+
+TEST(BoxCompartments, ATypeOneBoxMayBeTwistedWithinThePlanarityTolerance) {
+  TFakeModel model;
+  TVeskTank* tank = nullptr;
+  TVeskTankBoxCompartment* box = AddBoxTank(model, tank);
+  for (std::string* inside : {&box->AftInsideBottomBreadth, &box->AftInsideTopBreadth, &box->ForeInsideBottomBreadth,
+                              &box->ForeInsideTopBreadth})
+    *inside = "0";
+  for (std::string* outside : {&box->AftOutsideBottomBreadth, &box->AftOutsideTopBreadth,
+                               &box->ForeOutsideBottomBreadth, &box->ForeOutsideTopBreadth})
+    *outside = "1";
+  for (std::string* bottom : {&box->AftInsideBottomHeight, &box->AftOutsideBottomHeight, &box->ForeInsideBottomHeight,
+                              &box->ForeOutsideBottomHeight})
+    *bottom = "0";
+  for (std::string* top : {&box->AftInsideTopHeight, &box->AftOutsideTopHeight, &box->ForeInsideTopHeight})
+    *top = "1";
+  box->ForeOutsideTopHeight = "1.02";
+  box->CompartmentType = 1;
+  std::array<TVeskPlane, 6> planes{};
+  box->CreateBoundary(planes);
+  const float Twist = box->FlatnessError(planes);
+  ASSERT_GT(Twist, 0.002f);
+  // Hull cubes whose tolerance lies a quarter above and a fifth below the twist.
+  for (const float Factor : {1.25f, 0.8f}) {
+    const float Side = Factor * Twist / 0.0005f;
+    model.HullMin = {0, 0, 0};
+    model.HullMax = {Side, Side, Side};
+    box->Error = false;
+    box->Rebuild();
+    EXPECT_EQ(box->Error, Factor < 1) << "tolerance " << model.Tanks.PlanarityTolerance() << ", twist " << Twist;
+  }
 }
 
 namespace {

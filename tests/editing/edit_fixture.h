@@ -92,20 +92,29 @@ protected:
     return {Buffer.Data(), Buffer.Data() + Buffer.Count()};
   }
 
+  // Rows x Columns quads in the plane x = 1 on (Rows + 1) x (Columns + 1) points,
+  // y and z counting from 0 in steps of 1.
+  void MakeQuads(int Rows, int Columns) {
+    std::vector<std::vector<TVeskSubdivisionControlPoint*>> Grid(Rows + 1);
+    for (int i = 0; i <= Rows; ++i)
+      for (int j = 0; j <= Columns; ++j)
+        Grid[i].push_back(Surface().AddControlPoint({1, static_cast<float>(i), static_cast<float>(j)}));
+    for (int i = 0; i < Rows; ++i)
+      for (int j = 0; j < Columns; ++j)
+        AddFace({Grid[i][j], Grid[i + 1][j], Grid[i + 1][j + 1], Grid[i][j + 1]});
+    Model->SetFileChanged(false);
+  }
+
+  void AddFace(std::initializer_list<TVeskSubdivisionControlPoint*> Corners) {
+    TFasterList<TVeskSubdivisionControlPoint> Face;
+    for (TVeskSubdivisionControlPoint* P : Corners) Face.Add(P);
+    Surface().AddControlFaceFromPoints(Face, false);
+  }
+
   // A 3 x 3 grid of points in the plane x = 1 (y, z from 0 to 2) with its four
   // quads, and two loose points.
   void MakeGrid() {
-    TVeskSubdivisionControlPoint* Grid[3][3];
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        Grid[i][j] = Surface().AddControlPoint({1, static_cast<float>(i), static_cast<float>(j)});
-    for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 2; ++j) {
-        TFasterList<TVeskSubdivisionControlPoint> Quad;
-        for (TVeskSubdivisionControlPoint* P : {Grid[i][j], Grid[i + 1][j], Grid[i + 1][j + 1], Grid[i][j + 1]})
-          Quad.Add(P);
-        Surface().AddControlFaceFromPoints(Quad, false);
-      }
+    MakeQuads(2, 2);
     Surface().AddControlPoint({5, 5, 5});
     Surface().AddControlPoint({6, 6, 6});
     Model->SetFileChanged(false);

@@ -5,7 +5,11 @@
 #include "geometry/curves/spline.h"
 #include "model/craft_base.h"
 #include "model/display.h"
+#include "model/flowline.h"
+#include "model/item_fixture.h"
 #include "model/marker.h"
+#include "model/project_settings.h"
+#include "viewport/viewport.h"
 
 namespace {
 
@@ -95,6 +99,70 @@ TEST_F(EditTest, PointCollapseRemovesAnUnlockedPointOfTwoEdges) {
   EXPECT_EQ(Model->GetUndoObject(0)->GetUndoText(), Userstring(160));
 }
 
+// Nets in which collapsing one selected point takes other selected points, and
+// the point that is active, with it.
+enum TCollapseNet { cnQuad, cnStrip, cnTriangle, cnShallowHull };
+
+struct TCollapseCase {
+  const char* Name;
+  TCollapseNet Net;
+  std::vector<int> Selected;  // empty: everything
+};
+
+class PointCollapseTakingNeighbours : public EditTest, public testing::WithParamInterface<TCollapseCase> {
+protected:
+  void MakeNet(TCollapseNet Net) {
+    switch (Net) {
+      case cnQuad: MakeQuads(1, 1); break;
+      case cnStrip: MakeQuads(1, 2); break;
+      case cnTriangle:
+        AddFace({Surface().AddControlPoint({0, 0, 0}), Surface().AddControlPoint({1, 0, 0}),
+                 Surface().AddControlPoint({0, 0, 1})});
+        break;
+      case cnShallowHull: {
+        // One quad deep: a quad aft, a triangle up to the stem.
+        TVeskSubdivisionControlPoint* AftTop = Surface().AddControlPoint({0, 1, 1});
+        TVeskSubdivisionControlPoint* MidTop = Surface().AddControlPoint({1, 1, 1});
+        TVeskSubdivisionControlPoint* Stem = Surface().AddControlPoint({2, 0, 0.5f});
+        TVeskSubdivisionControlPoint* AftKeel = Surface().AddControlPoint({0, 0, 0});
+        TVeskSubdivisionControlPoint* MidKeel = Surface().AddControlPoint({1, 0, 0});
+        AddFace({AftTop, AftKeel, MidKeel, MidTop});
+        AddFace({MidTop, MidKeel, Stem});
+        break;
+      }
+    }
+    Model->SetFileChanged(false);
+  }
+};
+
+TEST_P(PointCollapseTakingNeighbours, LeavesASoundNetAndUndoesToTheStart) {
+  MakeNet(GetParam().Net);
+  const int Before = PointCount();
+  if (GetParam().Selected.empty()) Edit->SelectAll();
+  for (int Index : GetParam().Selected) Point(Index)->FSetSelected(true);
+  Model->SetActiveControlPoint(Point(Before - 1));
+  const std::vector<uint8_t> Start = Record();
+
+  Edit->PointCollapse();
+  std::string Problem;
+  EXPECT_TRUE(Surface().CheckConsistency(&Problem)) << Problem;
+  EXPECT_LT(PointCount(), Before);
+  const TVeskSubdivisionControlPoint* Active = Model->GetActiveControlPoint();
+  EXPECT_TRUE(Active == nullptr || Surface().ControlPoints().IndexOf(Active) >= 0) << "the active point went";
+  ASSERT_EQ(Model->GetUndoCount(), 1);
+  EXPECT_EQ(Model->GetUndoObject(0)->GetUndoText(), Userstring(160));
+  EXPECT_TRUE(Model->GetFileChanged());
+  ASSERT_TRUE(Undo(*Model));
+  EXPECT_EQ(Record(), Start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, PointCollapseTakingNeighbours,
+                         testing::Values(TCollapseCase{"OneQuad", cnQuad, {}},
+                                         TCollapseCase{"StripOfTwoQuads", cnStrip, {}},
+                                         TCollapseCase{"Triangle", cnTriangle, {}},
+                                         TCollapseCase{"CornersOfAShallowHull", cnShallowHull, {0, 2, 3, 4}}),
+                         [](const testing::TestParamInfo<TCollapseCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(EditTest, CopyValuesKeepsItsTicksAndNeedsTwoPoints) {
   MakeGrid();
   Select({9});
@@ -153,6 +221,17 @@ TEST_F(EditTest, RemoveUnusedPointsReportsTheCount) {
   Messages.Shown.clear();
   Edit->RemoveUnusedPoints();
   EXPECT_TRUE(Messages.Shown.empty());
+  EXPECT_EQ(Model->GetUndoCount(), 1);
+}
+
+TEST_F(EditTest, RemoveUnusedPointsCountsThePointsAnEdgeTakesAlong) {
+  MakeGrid();
+  Surface().AddControlEdge(Point(9), Point(10));  // a wire between the loose points
+  Model->SetActiveControlPoint(Point(9));
+  Edit->RemoveUnusedPoints();
+  EXPECT_EQ(PointCount(), 9);
+  EXPECT_EQ(LastMessage(), "2 " + Userstring(162));
+  EXPECT_EQ(Model->GetActiveControlPoint(), nullptr);
   EXPECT_EQ(Model->GetUndoCount(), 1);
 }
 
@@ -249,6 +328,23 @@ TEST_F(EditTest, FlowlineMissingTheHullLeavesNothing) {
   Edit->AddFlowline(T2DCoordinate{100, 100}, 1);
   EXPECT_EQ(Model->GetFlowlineCount(), 0);
   EXPECT_EQ(Model->GetUndoCount(), 0);
+}
+
+TEST_F(EditTest, FlowlineOnTheHullIsOneUndoEntryAndChangesTheFile) {
+  AddBoxHull(Surface(), 10, 4, 3);
+  Model->GetProjectSettings().SetDraft(1.5f);
+  Model->SetFileChanged(false);
+  const std::vector<uint8_t> Start = Record();
+  Edit->AddFlowline(T2DCoordinate{8.2f, 0.6f}, fvProfile);
+  ASSERT_EQ(Model->GetFlowlineCount(), 1);
+  EXPECT_GE(Model->GetFlowline(0)->GetCurve().FGetNumberOfPoints(), 5);
+  EXPECT_TRUE(Model->GetFileChanged());
+  ASSERT_EQ(Model->GetUndoCount(), 1);
+  EXPECT_EQ(Model->GetUndoObject(0)->GetUndoText(), Userstring(130));
+  ASSERT_TRUE(Undo(*Model));
+  EXPECT_EQ(Model->GetFlowlineCount(), 0);
+  EXPECT_FALSE(Model->GetFileChanged());
+  EXPECT_EQ(Record(), Start);
 }
 
 TEST_F(EditTest, UndoAfterEveryCommandRestoresTheStart) {

@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "foundation/jpeg_image.h"
 #include "foundation/lzh_compression.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
 
@@ -521,26 +520,6 @@ TEST_F(FileBufferFiles, FailedSaveRaisesAndLeavesNothingBehind) {
   buffer.SaveToFile(Folder / "ok.bin");
   EXPECT_FALSE(buffer.ReadError());
 }
-
-// Limits the size of files this process may write, as a full disk would.
-class TFileSizeLimit {
-public:
-  explicit TFileSizeLimit(rlim_t Bytes) {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FOld;
-    limit.rlim_cur = Bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-
-private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = nullptr;
-};
 
 TEST_F(FileBufferFiles, WriteFailureKeepsThePreviousFile) {
   const std::string previous = "the model as it was saved last time";

@@ -1,1 +1,1 @@
-korva_fuzzer(model_records model_records_fuzz.cpp LIBS korva_model)
+korva_fuzzer(model_records model_records_fuzz.cpp LIBS korva_analysis korva_model)

@@ -1,12 +1,14 @@
 // The model's record readers (display options, project settings, critical points,
 // background pictures) on arbitrary bytes: the first byte picks the reader, the
 // second the file version. A reader either takes the record or throws
-// ECraftReadError; it never reads out of bounds.
+// ECraftReadError; it never reads out of bounds. The model has its analysis data
+// attached, so that the project settings read stored criteria.
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
+#include "analysis/craft_analysis.h"
 #include "foundation/file_buffer.h"
 #include "foundation/jpeg_image.h"
 #include "model/background_image.h"
@@ -23,7 +25,9 @@ TVeskCraft& FuzzModel() {
   // No preferences file of the machine is read.
   static std::unique_ptr<TVeskCraft> Model = [] {
     setenv("XDG_CONFIG_HOME", "/nonexistent-korvaline-fuzz", 1);
-    return std::make_unique<TVeskCraft>();
+    auto Craft = std::make_unique<TVeskCraft>();
+    AttachAnalysis(*Craft);
+    return Craft;
   }();
   return *Model;
 }

@@ -4,6 +4,7 @@
 // version, dice), then a record as the program writes it. Run it again whenever a
 // writer changes and copy the folders over tests/fuzz/seeds/.
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,11 @@
 #include "analysis/load_case.h"
 #include "analysis/load_case_list.h"
 #include "analysis/resistance.h"
+#include "analysis/stability/criteria_list.h"
+#include "analysis/stability/criterion_section.h"
+#include "analysis/stability/gz_criteria.h"
+#include "analysis/stability/heeling_criteria.h"
+#include "analysis/stability/project_criteria.h"
 #include "analysis/tank.h"
 #include "analysis/tank_compartment.h"
 #include "analysis/tank_list.h"
@@ -210,6 +216,67 @@ void AddTankAndLoadCase(TVeskCraftAnalysis& Analysis) {
   LoadCase->AddItem(lkFixedWeight);
 }
 
+// One criterion of each kind, each away from its defaults somewhere.
+std::vector<std::unique_ptr<TVeskCriterionBase>> OneOfEachKind(TVeskCriteriaList* Owner) {
+  std::vector<std::unique_ptr<TVeskCriterionBase>> Kinds;
+  auto Area = std::make_unique<TVeskAreaUnderGZCurve>(Owner);
+  Area->UpperAngle = 30;
+  Area->RequiredArea = 0.055f;
+  Area->Color = 0x00808080;
+  Kinds.push_back(std::move(Area));
+  auto GZ = std::make_unique<TVeskValueOfMaxGZ>(Owner);
+  GZ->RequiredGZ = 0.2f;
+  Kinds.push_back(std::move(GZ));
+  auto Angle = std::make_unique<TVeskAngleOfMaxGZ>(Owner);
+  Angle->RequiredAngle = 25;
+  Kinds.push_back(std::move(Angle));
+  auto GM = std::make_unique<TVeskValueOfGMtAt>(Owner);
+  GM->RequiredGMt = 0.15f;
+  Kinds.push_back(std::move(GM));
+  auto Wind = std::make_unique<TVeskWindMoment>(Owner);
+  Wind->GustMultiplier = 1.5f;
+  Kinds.push_back(std::move(Wind));
+  auto Crowding = std::make_unique<TVeskPassengerCrowdingHeelingAngle>(Owner);
+  Crowding->PassengerWeight = 75;
+  Kinds.push_back(std::move(Crowding));
+  auto Turning = std::make_unique<TVeskHighSpeedTurningHeelingAngle>(Owner);
+  Turning->LengthFraction = 5.1f;
+  Kinds.push_back(std::move(Turning));
+  for (const auto& Kind : Kinds) Kind->Description = std::string("Kind \xC2\xBA ") + Kind->TypeName();
+  return Kinds;
+}
+
+// Criteria files: the defaults compressed and plain, and a section of each kind.
+void WriteCriteriaSeeds(const TSeedFolder& Seeds) {
+  TVeskCriteriaList Defaults;
+  Defaults.LoadDefaults();
+  TVeskFileBuffer Buffer;
+  Defaults.SaveBinary(Buffer);
+  Seeds.Put("criteria_file", "defaults_packed", std::vector<uint8_t>(CompressionMarker, CompressionMarker + 5), Buffer);
+  Buffer.Decompress();
+  Seeds.Put("criteria_file", "defaults_plain", {}, Buffer);
+  for (size_t i = 0; i < OneOfEachKind(nullptr).size(); ++i) {
+    TVeskCriteriaList List;
+    std::unique_ptr<TVeskCriterionBase> Kind = std::move(OneOfEachKind(&List)[i]);
+    std::string Name = Kind->TypeName();
+    for (char& C : Name) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    TVeskCriterionSection* Section = List.AddSection(nullptr);
+    Section->Description = "Section of " + Name;
+    List.Add(Section, std::move(Kind));
+    List.SaveBinary(Buffer);
+    Buffer.Decompress();
+    Seeds.Put("criteria_file", "kind_" + Name, {}, Buffer);
+  }
+}
+
+// The project's own criteria: a section holding one of each kind.
+void GiveProjectCriteria(TVeskCraft& Model) {
+  auto Section = std::make_unique<TVeskCriterionSection>(nullptr);
+  Section->Description = "Project criteria";
+  for (std::unique_ptr<TVeskCriterionBase>& Kind : OneOfEachKind(nullptr)) Section->AddChild(std::move(Kind));
+  SetProjectCriteriaSection(Model, std::move(Section));
+}
+
 void AddContour(TVeskSpline& Curve) {
   for (int i = 0; i < 4; ++i) Curve.Add(SetCoordinate(i, 1, i * 0.3f));
 }
@@ -226,6 +293,12 @@ void WriteRecordSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraftAna
     };
     Put("model_records", "display", 0, [&](TVeskFileBuffer& B) { Model.GetDisplay().SaveBinary(B); });
     Put("model_records", "settings", 1, [&](TVeskFileBuffer& B) { Model.GetProjectSettings().SaveBinary(B); });
+    if (Version == CurrentVersion) {
+      GiveProjectCriteria(Model);
+      Put("model_records", "settings_criteria", 1,
+          [&](TVeskFileBuffer& B) { Model.GetProjectSettings().SaveBinary(B); });
+      Model.GetProjectSettings().SetCriteria(nullptr);
+    }
     Put("model_records", "critical", 2, [&](TVeskFileBuffer& B) {
       std::unique_ptr<TVeskCriticalPoint> Point(TVeskCraftBase::Make<TVeskCriticalPoint>(&Model));
       Point->SetPosition(SetCoordinate(1, 2, 3));
@@ -324,8 +397,11 @@ int main(int argc, char** argv) {
   SetMessageDialogService(&Messages);
   setenv("XDG_CONFIG_HOME", "/nonexistent-korvaline-fuzz", 1);
   const TSeedFolder Seeds{fs::path(argv[1])};
+  // Section identities from a fixed clock, so that the seeds are the same every run.
+  SetSectionClock([] { return 45000.5; });
   WriteFoundationSeeds(Seeds);
   WriteGeometrySeeds(Seeds);
+  WriteCriteriaSeeds(Seeds);
   WritePictureSeeds(Seeds);
   auto Model = std::make_unique<TVeskCraft>();
   TVeskCraftAnalysis& Analysis = AttachAnalysis(*Model);

@@ -152,3 +152,48 @@ TEST(MeshVolume, HemisphereBelowPlaneThroughCentre) {
 }
 
 }  // namespace
+
+TEST(MeshVolume, OpeningsAreCappedIntoAClosedBody) {
+  TVeskPolyMesh mesh;
+  AddBox(mesh, C(0, -1, 0), C(4, 1, 2));
+  mesh.FGetFace(1)->Delete();  // the top
+  mesh.FGetFace(0)->Delete();  // and the bottom
+  ASSERT_FALSE(mesh.FGetIsClosed());
+  EXPECT_EQ(mesh.CloseOpenings(), 0);
+  EXPECT_TRUE(mesh.FGetIsClosed());
+  TVeskMeshProperties p;
+  mesh.CalculateProperties(p);
+  EXPECT_NEAR(p.Volume, 16, 1e-5);
+  EXPECT_NEAR(p.VolumeCenter.Z, 1, 1e-5);
+  EXPECT_EQ(mesh.CloseOpenings(), 0) << "nothing left to cap";
+  EXPECT_EQ(mesh.FGetNumberOfFaces(), 4 + 2 * 4);
+}
+
+TEST(MeshVolume, ACapOverARimThatIsNotPlaneKeepsTheRimsSymmetry) {
+  // A tray whose rim rises towards one end and to the sides unevenly along its
+  // length, mirror symmetric in y = 0.
+  TVeskPolyMesh mesh;
+  TMeshBuilder b(mesh);
+  const float X[3] = {0, 1, 3}, Rim[3] = {1, 1.2f, 2};
+  for (int i = 0; i < 3; ++i) {
+    b.Point(C(X[i], -1, 0));
+    b.Point(C(X[i], 1, 0));
+    b.Point(C(X[i], -1, Rim[i]));
+    b.Point(C(X[i], 1, Rim[i]));
+  }
+  const auto P = [](int Section, int Corner) { return 4 * Section + Corner; };
+  for (int i = 0; i < 2; ++i) {
+    b.Face({P(i, 0), P(i, 1), P(i + 1, 1), P(i + 1, 0)});  // bottom
+    b.Face({P(i, 0), P(i + 1, 0), P(i + 1, 2), P(i, 2)});  // starboard side
+    b.Face({P(i, 1), P(i, 3), P(i + 1, 3), P(i + 1, 1)});  // port side
+  }
+  b.Face({P(0, 0), P(0, 2), P(0, 3), P(0, 1)});
+  b.Face({P(2, 0), P(2, 1), P(2, 3), P(2, 2)});
+  EXPECT_EQ(mesh.CloseOpenings(), 0);
+  ASSERT_TRUE(mesh.FGetIsClosed());
+  TVeskMeshProperties p;
+  mesh.CalculateProperties(p);
+  EXPECT_GT(p.Volume, 2 * 3 * 1.0f);
+  EXPECT_LT(p.Volume, 2 * 3 * 2.0f);
+  EXPECT_NEAR(p.VolumeCenter.Y, 0, 1e-6);
+}

@@ -86,6 +86,45 @@ TEST(Spline, PrescribedStartDerivative) {
   ExpectNear(spline.Value(1), {2, 3, 0}, 1e-5f);
 }
 
+// Each of the six ends: kind 1 makes the first derivative of its coordinate with
+// respect to the parameter at that end the value given; it touches neither the
+// other coordinates nor, any other kind, the natural end.
+class SplineEndCondition : public testing::TestWithParam<int> {};
+
+TEST_P(SplineEndCondition, PrescribesTheSlopeOfItsCoordinateAtItsEnd) {
+  const int End = GetParam(), Axis = End % 3;
+  const bool AtStart = End < seEndX;
+  const auto Coordinate = [](const T3DCoordinate& P, int Index) { return Index == 0 ? P.X : Index == 1 ? P.Y : P.Z; };
+  TVeskSpline natural, prescribed, otherKind;
+  for (TVeskSpline* S : {&natural, &prescribed, &otherKind})
+    Fill(*S, {{0, 0, 0}, {1, 2, -1}, {3, 3, 1}, {4, 1, 2}});
+  // A second-order one-sided difference at the end.
+  const auto Slope = [&](TVeskSpline& S, int Index) {
+    const long double h = 1e-3L, t0 = AtStart ? 0 : 1, Step = AtStart ? h : -h;
+    const float C[3] = {Coordinate(S.Value(t0), Index), Coordinate(S.Value(t0 + Step), Index),
+                        Coordinate(S.Value(t0 + 2 * Step), Index)};
+    return static_cast<double>((-3.0L * C[0] + 4.0L * C[1] - C[2]) / (2 * Step));
+  };
+  // Two more than the natural end's slope.
+  const float Target = static_cast<float>(Slope(natural, Axis) + 2);
+  prescribed.EndConditions[End] = {1, Target};
+  otherKind.EndConditions[End] = {2, Target};
+  prescribed.FSetBuild(false);
+  otherKind.FSetBuild(false);
+  EXPECT_NEAR(Slope(prescribed, Axis), Target, 0.01);
+  for (long double t : {0.0L, 0.2L, 0.5L, 0.9L, 1.0L}) {
+    const T3DCoordinate P = prescribed.Value(t), N = natural.Value(t);
+    for (int Other = 0; Other < 3; ++Other) {
+      if (Other == Axis) continue;
+      EXPECT_EQ(Coordinate(P, Other), Coordinate(N, Other)) << "coordinate " << Other << " at " << double(t);
+    }
+    EXPECT_EQ(otherKind.Value(t), N) << "kind 2 is natural, at " << double(t);
+  }
+  EXPECT_EQ(prescribed.Value(AtStart ? 0 : 1), natural.Value(AtStart ? 0 : 1)) << "the end point stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SplineEndCondition, testing::Values(seStartX, seStartY, seStartZ, seEndX, seEndY, seEndZ));
+
 TEST(Spline, IndexErrorsCarryTheirTexts) {
   TVeskSpline spline;
   Fill(spline, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});

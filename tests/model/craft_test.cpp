@@ -219,6 +219,8 @@ TEST_F(CraftTest, LinesplanViewIsFittedWithTheModel) {
 TEST_F(CraftTest, ProgressTextGoesToTheAttachedBar) {
   struct TBar : TVeskProgressIndicator {
     void ShowText(const std::string& Text) override { Texts.push_back(Text); }
+    void SetMax(int) override {}
+    void SetPosition(int) override {}
     std::vector<std::string> Texts;
   } Bar;
   Model->SetProgressText("ignored without a bar");

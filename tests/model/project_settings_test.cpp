@@ -220,7 +220,8 @@ TEST_F(ProjectSettingsTest, HostileRecordsFailAndKeepTheSettings) {
   }
 }
 
-TEST_F(ProjectSettingsTest, StoredCriteriaCannotBeReadYet) {
+// Criteria are read by the analysis layer; a model without it cannot read on past them.
+TEST_F(ProjectSettingsTest, StoredCriteriaNeedTheAnalysisReader) {
   TVeskFileBuffer Buffer = Saved(*Model, fv320);
   TVeskFileBuffer WithCriteria;
   WithCriteria.SetVersion(fv320);

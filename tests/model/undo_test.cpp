@@ -109,4 +109,66 @@ TEST_F(UndoTest, HistoryJumpAndCancel) {
   EXPECT_EQ(FirstX(*Model), 10);
 }
 
+// After a jump to entry b of the history, Undo shows entry b - 1 and Redo entry
+// b + 1, each only when that entry exists; a refused step changes nothing. The
+// main window offers Undo while UndoPosition >= 1 and Redo while it is below the
+// number of entries, so those must say the same.
+class HistoryJump : public UndoTest, public testing::WithParamInterface<int> {
+protected:
+  // Entries after three commands and the history's last state.
+  static constexpr int Entries = 4;
+
+  void Step(bool (*Command)(TVeskCraft&), int Target) {
+    const int32_t Position = Model->UndoPosition, Previous = Model->PreviousUndoPosition;
+    const bool Exists = Target >= 0 && Target < Entries;
+    EXPECT_EQ(Command(*Model), Exists) << "to " << Target;
+    if (Exists) {
+      Shown = Target;
+    } else {
+      EXPECT_EQ(Model->UndoPosition, Position) << "refused towards " << Target;
+      EXPECT_EQ(Model->PreviousUndoPosition, Previous) << "refused towards " << Target;
+    }
+    ASSERT_EQ(Model->GetUndoCount(), Entries);
+    EXPECT_EQ(FirstX(*Model), X[Shown]) << "after the step towards " << Target;
+    EXPECT_EQ(Model->UndoPosition >= 1, Shown > 0) << "Undo offered";
+    EXPECT_EQ(Model->UndoPosition < Entries, Shown + 1 < Entries) << "Redo offered";
+  }
+  void StepUndo() { Step(Undo, Shown - 1); }
+  void StepRedo() { Step(Redo, Shown + 1); }
+
+  float X[Entries] = {};
+  int Shown = 0;
+};
+
+TEST_P(HistoryJump, RedoAndUndoGoToTheNeighboursOfTheChosenEntry) {
+  AddHull(*Model);
+  X[0] = FirstX(*Model);
+  for (int i = 1; i < Entries; ++i) {
+    X[i] = 10.0f * i;
+    Command(*Model, X[i]);
+  }
+  for (bool RedoFirst : {true, false}) {
+    const bool Made = BeginUndoHistory(*Model);
+    Shown = GetParam();
+    EndUndoHistory(*Model, Model->GetUndoObject(Shown), Made);
+    ASSERT_EQ(Model->GetUndoCount(), Entries);
+    EXPECT_EQ(FirstX(*Model), X[Shown]);
+    if (RedoFirst) {
+      StepRedo();
+      StepUndo();
+      StepUndo();
+    } else {
+      StepUndo();
+      StepRedo();
+      StepRedo();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, HistoryJump, testing::Values(0, 1, 2, 3),
+                         [](const testing::TestParamInfo<int>& Info) {
+                           return std::string(Info.param == 0 ? "First" : Info.param == 3 ? "Last" : "Middle") +
+                                  std::to_string(Info.param);
+                         });
+
 }  // namespace

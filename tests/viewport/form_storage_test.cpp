@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "viewport/widget/viewport_widget.h"
@@ -80,6 +82,35 @@ TEST(FormStorage, StoresPlacementsAsScreenFractions) {
   EXPECT_NE(FindControl(S, "Viewport1"), nullptr);
   ASSERT_EQ(S.ViewportCount(), 2);
   EXPECT_EQ(S.ViewportRecords[0].Name, "Viewport1");
+}
+
+// A layout with margins places its only widget inside them: that widget fills
+// its parent all the same. Widgets that share a layout do not.
+TEST(FormStorage, AWidgetALayoutStretchesOverItsParentGetsNoRecord) {
+  QWidget Form;
+  Form.setObjectName("LayoutDialog");
+  auto* Outer = new QVBoxLayout(&Form);
+  Outer->setContentsMargins(9, 7, 9, 7);
+  auto* Client = new QFrame;
+  Client->setObjectName("Client1");
+  Outer->addWidget(Client);
+  auto* Row = new QHBoxLayout(Client);
+  Row->setContentsMargins(4, 4, 4, 4);
+  auto* Left = new QFrame;
+  auto* Right = new QFrame;
+  Left->setObjectName("Left1");
+  Right->setObjectName("Right1");
+  Row->addWidget(Left);
+  Row->addWidget(Right);
+  Form.resize(400, 300);
+  Outer->activate();
+  Row->activate();
+  ASSERT_NE(Client->geometry(), Form.contentsRect()) << "the margins frame the client";
+  TVeskFormStorage S;
+  S.StoreForm(Form);
+  EXPECT_EQ(FindControl(S, "Client1"), nullptr);
+  EXPECT_NE(FindControl(S, "Left1"), nullptr);
+  EXPECT_NE(FindControl(S, "Right1"), nullptr);
 }
 
 TEST(FormStorage, RestoresTheDialogAsTheUserLeftIt) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/user_strings.h"
+#include "support/scripted_input_query.h"
 #include "support/scripted_messages.h"
 #include "viewport_fixture.h"
 
@@ -103,20 +104,17 @@ TEST_F(EditModes, AClickWithoutMovingKeepsTheOriginMode) {
 }
 
 TEST_F(EditModes, TheTypedCoordinateSetsTheScaleAlongTheFartherAxis) {
-  std::string Caption, Prompt, Proposed;
-  V.InputQuery = [&](const std::string& C, const std::string& P, std::string& Value) {
-    Caption = C, Prompt = P, Proposed = Value;
-    Value = "25, 0";
-    return true;
-  };
+  TScriptedInputQuery Queries;
+  Queries.Answer("25, 0");
   const TPoint O = V.ProjectToScreen(T3DCoordinate{0, 0, 0});
   const float K = PixelsPerPicturePixel();
   const int Dx = static_cast<int>(std::nearbyint(-40 / K));
   V.SetBackgroundEditMode(2);
   V.MouseDown(mbLeft, ssLeft, O.X + 40, O.Y + 1);
-  EXPECT_EQ(Caption, Userstring(91));
-  EXPECT_EQ(Prompt, Userstring(196) + ":");
-  EXPECT_NE(Proposed.find(", "), std::string::npos);
+  ASSERT_EQ(Queries.Asked.size(), 1u);
+  EXPECT_EQ(Queries.Asked[0].Caption, Userstring(91));
+  EXPECT_EQ(Queries.Asked[0].Prompt, Userstring(196) + ":");
+  EXPECT_NE(Queries.Asked[0].Proposed.find(", "), std::string::npos);
   EXPECT_FLOAT_EQ(Layer.Scale, 25.0f / -Dx);
   EXPECT_EQ(V.GetBackgroundEditMode(), 0);
   EXPECT_EQ(Changes, 1);
@@ -124,12 +122,10 @@ TEST_F(EditModes, TheTypedCoordinateSetsTheScaleAlongTheFartherAxis) {
 
 TEST_F(EditModes, AnInvalidOrUselessScaleIsRefusedAndTheModeStays) {
   TScriptedMessages Messages;
+  TScriptedInputQuery Queries;
   const TPoint O = V.ProjectToScreen(T3DCoordinate{0, 0, 0});
   for (const char* Answer : {"12.5", "x, 3", "0, 0", "-4, 1", "1e999, 0"}) {
-    V.InputQuery = [Answer](const std::string&, const std::string&, std::string& Value) {
-      Value = Answer;
-      return true;
-    };
+    Queries.Answer(Answer);
     V.SetBackgroundEditMode(2);
     V.MouseDown(mbLeft, ssLeft, O.X + 40, O.Y);
     EXPECT_EQ(Layer.Scale, 0.5f) << Answer;
@@ -142,14 +138,14 @@ TEST_F(EditModes, AnInvalidOrUselessScaleIsRefusedAndTheModeStays) {
 }
 
 TEST_F(EditModes, ACancelledQueryOrAClickOnTheOriginChangesNothing) {
-  int Asked = 0;
-  V.InputQuery = [&Asked](const std::string&, const std::string&, std::string&) { return ++Asked, false; };
+  TScriptedInputQuery Queries;
+  Queries.Cancel();
   V.SetBackgroundEditMode(2);
   const TPoint O = V.ProjectToScreen(T3DCoordinate{0, 0, 0});
   V.MouseDown(mbLeft, ssLeft, O.X, O.Y);
-  EXPECT_EQ(Asked, 0) << "no distance to scale by";
+  EXPECT_EQ(Queries.Asked.size(), 0u) << "no distance to scale by";
   V.MouseDown(mbLeft, ssLeft, O.X + 30, O.Y);
-  EXPECT_EQ(Asked, 1);
+  EXPECT_EQ(Queries.Asked.size(), 1u);
   EXPECT_EQ(Layer.Scale, 0.5f);
   EXPECT_EQ(V.GetBackgroundEditMode(), 2);
 }

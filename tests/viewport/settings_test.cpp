@@ -179,16 +179,46 @@ TEST(ViewportSettings, AShortRecordIsReportedOnceAndGivesTheDefaults) {
   EXPECT_EQ(V.GetZoom(), 1);
 }
 
+// Cut anywhere, a record is told to the user once and gives the default view.
+TEST(ViewportSettings, AShortRecordIsReportedOnceWhereverItEnds) {
+  TVeskFileBuffer Whole;
+  TRecord().Write(Whole);
+  for (int Length = 0; Length < Whole.Count(); ++Length) {
+    TScriptedMessages Messages;
+    TVeskFileBuffer B;
+    B.WriteBytes(Whole.Data(), Length);
+    B.ResetPosition();
+    TVeskViewport V;
+    FitBox(V, fvPlan, BoxMin, BoxMax);
+    V.LoadSettings(B);
+    EXPECT_TRUE(B.ReadError()) << Length;
+    EXPECT_EQ(Messages.Shown.size(), 1u) << Length << " bytes";
+    EXPECT_EQ(V.GetViewType(), fvPerspective) << Length;
+  }
+}
+
 TEST(ViewportSettings, ABodyPlanRecordKeepsItsPresetAngles) {
-  TRecord R;
-  R.ViewType = fvBodyplan;
-  R.Angle = 0;
-  R.Elevation = 0;
-  R.Mode = vmWireFrame;
+  // Written by a body-plan view, read into a perspective view turned elsewhere.
+  TVeskViewport Source;
+  Source.SetFrameSize(200, 100);
+  FitBox(Source, fvBodyplan, BoxMin, BoxMax);
+  Source.ZoomIn();
+  Source.SetPan(12, -7);
+  TVeskFileBuffer B;
+  Source.SaveSettings(B);
+  B.ResetPosition();
   TVeskViewport V;
   V.SetFrameSize(200, 100);
-  Load(V, R);
+  FitBox(V, fvPerspective, BoxMin, BoxMax);
+  V.SetAngle(-61);
+  V.SetElevation(14);
+  V.LoadSettings(B);
   EXPECT_EQ(V.GetViewType(), fvBodyplan);
-  EXPECT_EQ(V.GetZoom(), 2.5f);
+  EXPECT_EQ(V.GetAngle(), 0);
+  EXPECT_EQ(V.GetElevation(), 0);
+  EXPECT_EQ(V.GetZoom(), Source.GetZoom());
   EXPECT_EQ(V.GetPan(), (TPoint{12, -7}));
+  // Seen from ahead: the same picture as the view that wrote the record.
+  for (const T3DCoordinate& P : {BoxMin, BoxMax, T3DCoordinate{5, 1, 2}})
+    EXPECT_EQ(V.ProjectToScreen(P), Source.ProjectToScreen(P));
 }

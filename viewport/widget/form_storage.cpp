@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -21,8 +22,14 @@ QSize ScreenSize(const QWidget& Form) {
   return QSize(std::max(Size.width(), 1), std::max(Size.height(), 1));
 }
 
+// Placed over the whole of its parent, by hand or by the parent's layout, whose
+// margins then frame it: the parent's size decides its size, so it keeps none.
 bool FillsParent(const QWidget& Widget) {
-  return Widget.parentWidget() && Widget.geometry() == Widget.parentWidget()->contentsRect();
+  const QWidget* Parent = Widget.parentWidget();
+  if (!Parent) return false;
+  if (Widget.geometry() == Parent->contentsRect()) return true;
+  const QLayout* Layout = Parent->layout();
+  return Layout && Widget.geometry() == Parent->contentsRect().marginsRemoved(Layout->contentsMargins());
 }
 
 bool KeepsPlacement(const QWidget& Widget) {

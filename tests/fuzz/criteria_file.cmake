@@ -1,0 +1,1 @@
+korva_fuzzer(criteria_file criteria_file_fuzz.cpp LIBS korva_analysis)
