@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/bitmap.h"
+#include "platform/qt/bitmap_image.h"
 #include "support/picture_compare.h"
 #include "support/test_paths.h"
 #include "ui/controls/color_swatch.h"
@@ -81,7 +82,7 @@ TEST(VeskComponents, ReferencePictureOfEveryCellTypeTheBarAndAGroupBox) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
   QImage Image(Window.size(), QImage::Format_RGB32);
   Window.render(&Image);
-  const Bitmap Picture = Bitmap::FromImage(Image);
+  const Bitmap Picture = BitmapFromImage(Image);
   ExpectMatchesReference(Picture, TestDataDir() / "ui" / "controls.png", 40);
 }
 

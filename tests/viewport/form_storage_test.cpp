@@ -107,7 +107,7 @@ TEST(FormStorage, AWidgetALayoutStretchesOverItsParentGetsNoRecord) {
   Row->activate();
   ASSERT_NE(Client->geometry(), Form.contentsRect()) << "the margins frame the client";
   TVeskFormStorage S;
-  S.StoreForm(Form);
+  StoreForm(S, Form);
   EXPECT_EQ(FindControl(S, "Client1"), nullptr);
   EXPECT_NE(FindControl(S, "Left1"), nullptr);
   EXPECT_NE(FindControl(S, "Right1"), nullptr);
