@@ -25,13 +25,6 @@ void AppendSection(std::vector<std::string>& List, const char* Open, const THTML
   List.push_back(Close);
 }
 
-// The last full stop of the name part starts its extension.
-std::string ChangeFileExt(const std::string& Name, const std::string& Extension) {
-  const size_t Dot = Name.find_last_of(".\\/:");
-  if (Dot == std::string::npos || Name[Dot] != '.') return Name + Extension;
-  return Name.substr(0, Dot) + Extension;
-}
-
 // Picture names are made of the clock's digits at 1e-8 day; two calls never get
 // the same value, however fast they follow each other or if the clock goes back.
 double NextImageTime() {
@@ -120,6 +113,12 @@ std::string HTMLTableRow(THTMLColor BgColor, const std::vector<std::string>& Cel
 std::string HTMLItalic(const std::string& Text) { return "<i>" + Text + "</i>"; }
 
 std::string HTMLBold(const std::string& Text) { return "<b>" + Text + "</b>"; }
+
+std::string ChangeFileExt(const std::string& Name, const std::string& Extension) {
+  const size_t Dot = Name.find_last_of(".\\/:");
+  if (Dot == std::string::npos || Name[Dot] != '.') return Name + Extension;
+  return Name.substr(0, Dot) + Extension;
+}
 
 std::string UniqueImageName(const std::string& Prefix) {
   return ChangeFileExt(Prefix + " " + DayCountDigits(NextImageTime()), ".jpg");

@@ -44,6 +44,10 @@ std::string HTMLTableRow(THTMLColor BgColor, const std::vector<std::string>& Cel
                          const std::vector<int32_t>& Colspans, const std::vector<std::string>& Aligns);
 std::string HTMLItalic(const std::string& Text);
 std::string HTMLBold(const std::string& Text);
+// Name with its extension replaced by Extension (which includes its full stop):
+// everything from the last full stop of the last path part on, or Extension
+// appended when that part has none.
+std::string ChangeFileExt(const std::string& Name, const std::string& Extension);
 // Prefix + " " + the digits of the report clock + ".jpg": the SRC of a picture
 // and the name it is saved under beside the page. No two calls of one process give
 // the same digits.
