@@ -174,7 +174,9 @@ void TVeskHTMLViewer::NewPage() {
   C.SetPenWidth(1);
   C.SetBrushColor(Background);
   C.SetBrushStyle(bsSolid);
-  C.Rectangle(Content.Left, Content.Top, Content.Right, Content.Bottom);
+  // The whole width of the page's content: a page started from inside a table
+  // cell or a block quote has its content narrowed for the moment only.
+  C.Rectangle(PageFrame.Left, Content.Top, PageFrame.Right, Content.Bottom);
   C.SetBrushStyle(bsClear);
   if (FPages) FPages->push_back(std::move(Page));
   X = Content.Left;
