@@ -349,20 +349,22 @@ THTMLSize TVeskHTML_TEXT::MeasureContent() {
   return THTMLSize{ClampCoordinate(Widest), ClampCoordinate(Lines * Round(1.2 * C.TextHeight("")))};
 }
 
+// A new line may start a new page, and with it a new canvas: the canvas is asked
+// for anew after each.
 void TVeskHTML_TEXT::DrawContent() {
   TVeskHTMLViewer& V = *FViewer;
   const TFontScope Scope(V);
   ApplyFont();
-  Canvas& C = V.CurrentCanvas();
-  C.SetBrushStyle(bsClear);
+  V.CurrentCanvas().SetBrushStyle(bsClear);
   V.LastBlock = this;
   const bool Pre = InPre();
   int32_t LineWidth = 0;
   for (size_t I = 0; I < Words.size();) {
     std::string Line = WithoutMarker(Words[I]);
     bool LineEnds = Pre && EndsLine(Words[I]);
-    LineWidth = C.TextWidth(Line);
+    LineWidth = V.CurrentCanvas().TextWidth(Line);
     if (I == 0 && V.X > V.Content.Left && int64_t(V.X) + LineWidth >= V.Content.Right) V.NewLine();
+    Canvas& C = V.CurrentCanvas();
     size_t Next = I + 1;
     for (; !LineEnds && Next < Words.size(); ++Next) {
       const std::string Joined = Line + " " + WithoutMarker(Words[Next]);
@@ -385,7 +387,7 @@ void TVeskHTML_TEXT::DrawContent() {
   if (V.X > V.Content.Right) {
     V.NewLine();
   } else {
-    V.X += C.TextWidth(" ");
+    V.X += V.CurrentCanvas().TextWidth(" ");
     if (V.X > V.Content.Right) V.NewLine();
   }
 }

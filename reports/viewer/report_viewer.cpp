@@ -242,9 +242,11 @@ void TVeskReportViewer::resizeEvent(QResizeEvent* Event) {
   });
 }
 
+// Commands end by setting the actions, as nothing else does between two paints.
 void TVeskReportViewer::ShowPage(int Index) {
   FShownPage = Index;
   ComboBox1Change();
+  UpdateActions();
 }
 
 void TVeskReportViewer::FirstPageExecute() {
