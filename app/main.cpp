@@ -14,6 +14,7 @@
 #include "model/model_file.h"
 #include "platform/qt/guard_ui.h"
 #include "platform/qt/startup.h"
+#include "reports/viewer/report_viewer.h"
 #include "viewport/widget/viewport_widget.h"
 
 namespace {
@@ -51,6 +52,7 @@ void ConnectViewport(TVeskViewport& Viewport, TVeskCraft& Model) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQtServices();
+  InstallReportViewer();
   // The program's one list of stability criteria, with the built-in sets, for the whole run.
   GlobalCriteriaList();
   TVeskCraft model;
