@@ -187,7 +187,15 @@ std::string FixedText(double Value, int Precision, int Decimals) {
   return text;
 }
 
+// from_chars does not take a leading "+"; the texts of other programs do.
+std::string_view WithoutPlus(std::string_view Text) {
+  if (Text.size() > 1 && Text[0] == '+' && Text[1] != '-' && Text[1] != '+') Text.remove_prefix(1);
+  return Text;
+}
+
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
+
+}  // namespace
 
 std::string Trimmed(const std::string& Text) {
   size_t first = 0, last = Text.size();
@@ -195,14 +203,6 @@ std::string Trimmed(const std::string& Text) {
   while (last > first && IsBlank(Text[last - 1])) --last;
   return Text.substr(first, last - first);
 }
-
-// from_chars does not take a leading "+"; the texts of other programs do.
-std::string_view WithoutPlus(std::string_view Text) {
-  if (Text.size() > 1 && Text[0] == '+' && Text[1] != '-' && Text[1] != '+') Text.remove_prefix(1);
-  return Text;
-}
-
-}  // namespace
 
 // ---- Triangles and planes ------------------------------------------------------------
 

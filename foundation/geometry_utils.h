@@ -126,6 +126,8 @@ std::string PadRight(const std::string& Text, int32_t Length);
 // as whole millimetres.
 void FormatFeetInches(TVeskUnitSystem UnitSystem, std::string& Text, float Value);
 
+// Text without its leading and trailing blanks and control characters.
+std::string Trimmed(const std::string& Text);
 // Splits Text at every Separator, skipping empty parts; with a blank separator
 // runs of blanks act as one. Parts holds exactly Count texts.
 void SplitString(char Separator, const std::string& Text, TVeskStringArray& Parts, int32_t& Count);

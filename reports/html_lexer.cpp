@@ -9,8 +9,6 @@ namespace html_lexer {
 
 namespace {
 
-bool IsBlankOrControl(char C) { return static_cast<unsigned char>(C) <= ' '; }
-
 void AppendUtf8(std::string& Out, unsigned Code) {
   if (Code < 0x80) {
     Out += static_cast<char>(Code);
@@ -78,13 +76,6 @@ THTMLStringArray SplitOutsideQuotes(const std::string& Text, char Separator) {
   }
   if (!Part.empty()) Parts.push_back(std::move(Part));
   return Parts;
-}
-
-std::string Trimmed(const std::string& Text) {
-  size_t First = 0, Last = Text.size();
-  while (First < Last && IsBlankOrControl(Text[First])) ++First;
-  while (Last > First && IsBlankOrControl(Text[Last - 1])) --Last;
-  return Text.substr(First, Last - First);
 }
 
 std::string UpperCase(std::string Text) {

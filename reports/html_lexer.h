@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/geometry_utils.h"
 #include "foundation/html_writer.h"
 
 namespace html_lexer {
@@ -25,8 +26,6 @@ std::string ReadTagText(const std::string& Text, int32_t Start, int32_t End);
 // Splits at Separator where it is not inside double quotes; no empty parts.
 THTMLStringArray SplitOutsideQuotes(const std::string& Text, char Separator);
 
-// Leading and trailing blanks and control characters removed.
-std::string Trimmed(const std::string& Text);
 std::string UpperCase(std::string Text);
 
 // The words of a text run outside PRE: TAB, CR and LF count as blanks, words are
