@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "model/craft.h"
+#include "model/preferences.h"
 
 namespace {
 
@@ -22,18 +23,26 @@ bool SameText(const std::string& A, const std::string& B) {
 
 }  // namespace
 
-bool TVeskCopyPointValuesDialog::Execute(TVeskEditDialogs* Dialogs) {
-  return Dialogs && Dialogs->ExecuteCopyValues(Ticks);
+TVeskPlane PrincipalPlane(TVeskInsertPlaneKind Kind, float Distance) {
+  TVeskPlane Plane;
+  Plane.a = Kind == ipTransverse ? 1.0f : 0.0f;
+  Plane.b = Kind == ipVertical ? 1.0f : 0.0f;
+  Plane.c = Kind == ipHorizontal ? 1.0f : 0.0f;
+  Plane.d = -Distance;
+  return Plane;
 }
 
 TVeskEdit::TVeskEdit(TVeskCraft& AModel) : Model(AModel) {}
 
+int TVeskEdit::GetRecentFileCount() const { return static_cast<int>(Model.GetPreferences().RecentFiles.size()); }
+
 std::string TVeskEdit::GetRecentFile(int Index) const {
   if (Index < 0 || Index >= GetRecentFileCount()) return {};
-  return RecentFiles[static_cast<size_t>(Index)];
+  return Model.GetPreferences().RecentFiles[static_cast<size_t>(Index)];
 }
 
 void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
+  std::vector<std::string>& RecentFiles = Model.GetPreferences().RecentFiles;
   const std::string Name = std::filesystem::path(Trimmed(FileName)).replace_extension().string();
   const auto Found = std::find_if(RecentFiles.begin(), RecentFiles.end(),
                                   [&](const std::string& Entry) { return SameText(Entry, Name); });

@@ -8,7 +8,9 @@
 // commands), and it must go before the model does.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/edit_dialogs.h"
@@ -16,10 +18,15 @@
 
 class TVeskCraft;
 class TVeskCriticalPoint;
+class TVeskIntersection;
 class TVeskMarker;
+class TVeskSpline;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
+enum TVeskIntersectionType : uint8_t;
+enum class TVeskMarkerSource;
 
 class TVeskEdit {
 public:
@@ -31,13 +38,15 @@ public:
   TVeskCraft& Model;
   // Not owned; nullptr (no dialogs) cancels every parameter dialog.
   TVeskEditDialogs* Dialogs = nullptr;
-  TVeskCopyPointValuesDialog CopyValuesDialog;
+  // The copy-values choice persists from one use to the next during the run.
+  TVeskAxisTicks CopyValuesTicks;
 
   // --- recent files (edit.cpp) ---------------------------------------------------
-  // Most recent first, at most MaxRecentFiles, names without extension.
+  // The preferences' list, so that the files opened here are the ones stored and
+  // read back at the next start: most recent first, at most MaxRecentFiles, names
+  // without extension.
   static constexpr int MaxRecentFiles = 10;
-  std::vector<std::string> RecentFiles;
-  int GetRecentFileCount() const { return static_cast<int>(RecentFiles.size()); }
+  int GetRecentFileCount() const;
   // Empty outside the list.
   std::string GetRecentFile(int Index) const;
   void AddToRecentFiles(const std::string& FileName);
@@ -83,6 +92,48 @@ public:
   void PointsUnlockAll();
   void PointAlign();
 
+  // --- edges (edit_edges.cpp) -------------------------------------------------------
+  void EdgeCollapse();
+  void NewEdge();
+  void EdgeCrease();
+  void EdgeExtrude();
+  void EdgeSplit();
+
+  // --- faces and the whole net (edit_faces.cpp) ---------------------------------------
+  void RemoveNegative();
+  void InvertFace();
+  void MirrorFace();
+  void NewFace();
+  void SubdivideControlNet();
+
+  // --- control curves and the intersections dialog (edit_curves.cpp) -------------------
+  void NewCurve();
+  void ConvertToMarker();
+  // The intersections dialog, its changes one undo entry, or undone when it is not
+  // closed with its close button.
+  void IntersectionDialog();
+
+  // --- layers (edit_layers.cpp) ------------------------------------------------------
+  TVeskSubdivisionLayer* NewLayer();
+  void LayerDialog();
+  // Deletes the layers without faces, never the last one. Unless Quiet this is an
+  // undo entry of its own and the count is told.
+  void DeleteEmptyLayers(bool Quiet);
+  void LayerAutoGroup();
+  void LayerIntersection();
+
+  // --- the model check (edit_check.cpp) -------------------------------------------------
+  // Repairs the control net: double edges (ShowResult only), consistent normals
+  // pointing outward; counts edges of more than two faces and lists leak points.
+  // ShowResult tells the user what was found.
+  void CheckModel(bool ShowResult);
+
+  // --- undo (edit_undo.cpp) ----------------------------------------------------------
+  // Lists the undo entries with the current state as the last one and returns the
+  // model to the entry the user selects; Cancel leaves the list and its position
+  // as they were.
+  void ShowUndoHistory();
+
   // --- markers, critical points and flow lines (edit_selection.cpp) -----------------
   void AddMarker(TVeskMarker* Marker);
   void DeleteMarkers();
@@ -90,11 +141,36 @@ public:
   // Point: picked in view ViewType (body plan (y, z), profile (x, z), plan (x, y)).
   void AddFlowline(const T2DCoordinate& Point, uint8_t ViewType);
 
+  // --- marker import (edit_import.cpp) -----------------------------------------------
+  // The command: asks for a DXF, IGES, text or marker file and adds a marker per
+  // curve in it, after asking whether existing markers go. One undo entry; a file
+  // that cannot be used is told and changes nothing.
+  void ImportMarkers();
+  // The same for the contents of a file of that kind, as the command reads them.
+  void ImportMarkers(TVeskMarkerSource Source, std::string_view Bytes);
+  // A marker for each curve, and a station or a waterline where a curve lies in
+  // such a plane; the curves are used up. No undo entry (the caller makes it).
+  void AddMarkers(std::vector<std::unique_ptr<TVeskSpline>>& Curves);
+
+  // --- intersections (edit_intersections.cpp) ------------------------------------------
+  // A station, buttock, waterline or diagonal at Distance, built at once: nullptr
+  // when the model has one within 1e-5 already or the plane misses the hull. No
+  // undo entry and no FileChanged: the callers make both.
+  TVeskIntersection* AddIntersection(TVeskIntersectionType Kind, float Distance);
+  // Into the list of its kind, which stays in ascending order of distance.
+  void InsertIntersection(TVeskIntersection* Intersection);
+
 private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
+  // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.
+  TVeskSubdivisionLayer* AddLayer();
   void SetLocked(bool Locked);
   void FireGeometryInfo();
+  // edit_selection.cpp: every marker deleted; views fitted where the user has not
+  // zoomed, repainted elsewhere.
+  void ClearMarkers();
+  void FitOrRepaintViews();
   // edit_background.cpp: the index of the model's record of ViewType, -1 for none.
   int BackgroundRecordIndex(TVeskViewType ViewType) const;
   // edit_file.cpp

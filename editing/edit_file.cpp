@@ -1,10 +1,10 @@
 // The file commands: open, save, save as and close.
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "editing/edit.h"
+#include "editing/edit_support.h"
+#include "editing/file_names.h"
 #include "foundation/file_version.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
@@ -20,21 +20,8 @@ namespace {
 
 constexpr char ModelFilter[] = "KORVAline files (*.vsk)|*.vsk";
 constexpr char ModelExtension[] = ".vsk";
-constexpr char CRLF[] = "\r\n";
 
-bool IsModelExtension(const fs::path& Name) {
-  const std::string Extension = Name.extension().string();
-  return std::equal(Extension.begin(), Extension.end(), ModelExtension, ModelExtension + 4,
-                    [](unsigned char a, unsigned char b) { return std::tolower(a) == b; });
-}
-
-// The name with the model file's extension, an existing one kept in its own case
-// (on this file system "Boat.VSK" and "Boat.vsk" are two files).
-std::string WithModelExtension(const std::string& Name) {
-  fs::path Path(Name);
-  if (!IsModelExtension(Path)) Path.replace_extension(ModelExtension);
-  return Path.string();
-}
+std::string WithModelExtension(const std::string& Name) { return WithExtension(Name, ModelExtension); }
 
 std::string FolderOf(const std::string& Name) { return fs::path(Name).parent_path().string(); }
 
@@ -45,7 +32,7 @@ std::string FolderOf(const std::string& Name) { return fs::path(Name).parent_pat
 bool TVeskEdit::SaveChangesFirst() {
   if (!Model.GetFileChanged()) return true;
   const int Answer =
-      ShowMessageDialog(Userstring(103) + CRLF + Userstring(104), mtConfirmation, {mbYes, mbNo, mbCancel});
+      ShowMessageDialog(Userstring(103) + edit_detail::CRLF + Userstring(104), mtConfirmation, {mbYes, mbNo, mbCancel});
   if (Answer == mrNo) return true;
   if (Answer != mrYes) return false;
   FileSaveAs();
@@ -55,7 +42,7 @@ bool TVeskEdit::SaveChangesFirst() {
 bool TVeskEdit::ConfirmReplace(const std::string& Target) const {
   std::error_code Error;
   if (Target == FKnownFile || !fs::exists(Target, Error)) return true;
-  const std::string Text = "\"" + Target + "\" already exists." + CRLF + "Do you want to replace it?";
+  const std::string Text = "\"" + Target + "\" already exists." + edit_detail::CRLF + "Do you want to replace it?";
   return ShowMessageDialog(Text, mtConfirmation, {mbYes, mbNo}) == mrYes;
 }
 
@@ -106,7 +93,7 @@ bool TVeskEdit::WriteModelFile(const std::string& Name) {
 bool TVeskEdit::FileSave() {
   if (!Model.FilenameSet) return FileSaveAs();
   if (Model.GetFileVersion() < fv320 && !Model.UpgradeDeclined) {
-    const std::string Text = Userstring(126) + " " + VersionString(Model.GetFileVersion()) + CRLF +
+    const std::string Text = Userstring(126) + " " + VersionString(Model.GetFileVersion()) + edit_detail::CRLF +
                              Userstring(127) + " " + VersionString(fv320) + "?";
     if (ShowMessageDialog(Text, mtInformation, {mbYes, mbNo}) == mrYes)
       Model.SetFileVersion(fv320);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing/edit.h"
+#include "editing/edit_support.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "foundation/vector_math.h"
@@ -54,24 +55,6 @@ TVeskSubdivisionControlPoint* SelectedPoint(const TVeskSubdivisionSurface& Surfa
   return nullptr;
 }
 
-// A change that deletes points may delete the active one, so the model holds no
-// active point meanwhile; afterwards it gets it back when it is still there. The
-// point is kept by identity (0: none).
-uint64_t PutActivePointAside(TVeskCraft& Model) {
-  const TVeskSubdivisionControlPoint* Active = Model.GetActiveControlPoint();
-  Model.SetActiveControlPoint(nullptr);
-  return Active ? Active->Serial() : 0;
-}
-
-void BringBackActivePoint(TVeskCraft& Model, uint64_t Serial) {
-  if (Serial == 0) return;
-  for (TVeskSubdivisionControlPoint* Point : Model.GetSurface().ControlPoints()) {
-    if (Point->Serial() != Serial) continue;
-    Model.SetActiveControlPoint(Point);
-    return;
-  }
-}
-
 bool IsNear(const T3DCoordinate& P, const std::vector<T3DCoordinate>& Taken,
             const TVeskSubdivisionSurface& Surface) {
   for (const T3DCoordinate& Q : Taken)
@@ -82,6 +65,9 @@ bool IsNear(const T3DCoordinate& P, const std::vector<T3DCoordinate>& Taken,
 }
 
 }  // namespace
+
+using edit_detail::BringBackActivePoint;
+using edit_detail::PutActivePointAside;
 
 TVeskSubdivisionControlPoint* TVeskEdit::AddPoint() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
@@ -119,12 +105,12 @@ void TVeskEdit::PointCollapse() {
 
 void TVeskEdit::CopyValues() {
   const std::vector<TVeskSubdivisionControlPoint*> Points = SelectedPoints(Model.GetSurface());
-  if (Points.size() < 2 || !CopyValuesDialog.Execute(Dialogs)) return;
+  if (Points.size() < 2 || !Dialogs || !Dialogs->ExecuteCopyValues(CopyValuesTicks)) return;
   CreateUndoObject(Model, Userstring(483), true);
   TBusyCursor Busy;
   const T3DCoordinate Source = Points.front()->FGetCoordinate();
   for (size_t i = 1; i < Points.size(); ++i)
-    Points[i]->FSetCoordinate(TakeTicked(Points[i]->FGetCoordinate(), Source, CopyValuesDialog.Ticks));
+    Points[i]->FSetCoordinate(TakeTicked(Points[i]->FGetCoordinate(), Source, CopyValuesTicks));
   GeometryChanged(false);
 }
 
@@ -179,12 +165,7 @@ void TVeskEdit::InsertPlane() {
   TBusyCursor Busy;
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   const int Before = Surface.FGetNumberOfControlPoints();
-  TVeskPlane Plane;
-  Plane.a = Values.Kind == ipTransverse ? 1.0f : 0.0f;
-  Plane.b = Values.Kind == ipVertical ? 1.0f : 0.0f;
-  Plane.c = Values.Kind == ipHorizontal ? 1.0f : 0.0f;
-  Plane.d = -Values.Distance;
-  Surface.InsertPlanePoints(Plane, Values.AddControlCurve);
+  Surface.InsertPlanePoints(PrincipalPlane(Values.Kind, Values.Distance), Values.AddControlCurve);
   const bool Inserted = Surface.FGetNumberOfControlPoints() > Before;
   Undo.Settle(Inserted);
   if (Inserted) GeometryChanged(true);

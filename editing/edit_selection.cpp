@@ -85,9 +85,17 @@ void TVeskEdit::AddMarker(TVeskMarker* Marker) { Marker->GetOwnerList()->Add(Mar
 void TVeskEdit::DeleteMarkers() {
   if (ShowMessageDialog(Userstring(143), mtConfirmation, {mbYes, mbNo}) != mrYes) return;
   CreateUndoObject(Model, Userstring(144), true);
+  ClearMarkers();
+  Model.SetFileChanged(true);
+  FitOrRepaintViews();
+}
+
+void TVeskEdit::ClearMarkers() {
   DeleteItems(Model.Markers);
   Model.SelectedMarkers.Clear();
-  Model.SetFileChanged(true);
+}
+
+void TVeskEdit::FitOrRepaintViews() {
   for (TVeskViewport* Viewport : Model.GetViewports()) {
     if (Viewport->GetZoom() == 1.0f)
       Viewport->ZoomExtents();

@@ -117,5 +117,23 @@ private:
   bool FShowErrors = true;
 };
 
+// Silences the buffer's own short-read message while it lives, for a reader that
+// tells a damaged record once itself; Reporting says whether the buffer reported
+// before.
+class TVeskQuietReads {
+public:
+  explicit TVeskQuietReads(TVeskFileBuffer& Buffer) : FBuffer(Buffer), FReporting(Buffer.ShowErrors()) {
+    Buffer.SetShowErrors(false);
+  }
+  ~TVeskQuietReads() { FBuffer.SetShowErrors(FReporting); }
+  TVeskQuietReads(const TVeskQuietReads&) = delete;
+  TVeskQuietReads& operator=(const TVeskQuietReads&) = delete;
+  bool Reporting() const { return FReporting; }
+
+private:
+  TVeskFileBuffer& FBuffer;
+  bool FReporting;
+};
+
 // The five bytes in front of a compressed file.
 inline constexpr char CompressionMarker[] = "/#$&/";

@@ -187,22 +187,22 @@ std::string FixedText(double Value, int Precision, int Decimals) {
   return text;
 }
 
+bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
+
+std::string_view Trimmed(std::string_view Text) {
+  size_t first = 0, last = Text.size();
+  while (first < last && IsBlank(Text[first])) ++first;
+  while (last > first && IsBlank(Text[last - 1])) --last;
+  return Text.substr(first, last - first);
+}
+
 // from_chars does not take a leading "+"; the texts of other programs do.
 std::string_view WithoutPlus(std::string_view Text) {
   if (Text.size() > 1 && Text[0] == '+' && Text[1] != '-' && Text[1] != '+') Text.remove_prefix(1);
   return Text;
 }
 
-bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
-
 }  // namespace
-
-std::string Trimmed(const std::string& Text) {
-  size_t first = 0, last = Text.size();
-  while (first < last && IsBlank(Text[first])) ++first;
-  while (last > first && IsBlank(Text[last - 1])) --last;
-  return Text.substr(first, last - first);
-}
 
 // ---- Triangles and planes ------------------------------------------------------------
 
@@ -514,7 +514,7 @@ void SplitString(char Separator, const std::string& Text, TVeskStringArray& Part
   for (size_t cut = rest.find(Separator); cut != std::string::npos; cut = rest.find(Separator)) {
     if (cut > 0) Parts.push_back(rest.substr(0, cut));
     rest.erase(0, cut + 1);
-    if (Separator == ' ') rest = Trimmed(rest);
+    if (Separator == ' ') rest = std::string(Trimmed(rest));
   }
   if (!rest.empty()) Parts.push_back(rest);
   Count = static_cast<int32_t>(Parts.size());
@@ -539,9 +539,8 @@ float ReadFloatFromLine(int32_t LineNumber, std::string& Line) {
   return value;
 }
 
-bool TryTextToFloat(const std::string& Text, float& Value) {
-  const std::string trimmed = Trimmed(Text);
-  const std::string_view text = WithoutPlus(trimmed);
+bool TryTextToFloat(std::string_view Text, float& Value) {
+  const std::string_view text = WithoutPlus(Trimmed(Text));
   double parsed = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return false;
@@ -550,9 +549,8 @@ bool TryTextToFloat(const std::string& Text, float& Value) {
   return true;
 }
 
-bool TryTextToInteger(const std::string& Text, int32_t& Value) {
-  const std::string trimmed = Trimmed(Text);
-  const std::string_view text = WithoutPlus(trimmed);
+bool TryTextToInteger(std::string_view Text, int32_t& Value) {
+  const std::string_view text = WithoutPlus(Trimmed(Text));
   int32_t parsed = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed, 10);
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/unit_conversion.h"
@@ -126,8 +127,6 @@ std::string PadRight(const std::string& Text, int32_t Length);
 // as whole millimetres.
 void FormatFeetInches(TVeskUnitSystem UnitSystem, std::string& Text, float Value);
 
-// Text without its leading and trailing blanks and control characters.
-std::string Trimmed(const std::string& Text);
 // Splits Text at every Separator, skipping empty parts; with a blank separator
 // runs of blanks act as one. Parts holds exactly Count texts.
 void SplitString(char Separator, const std::string& Text, TVeskStringArray& Parts, int32_t& Count);
@@ -137,5 +136,5 @@ void SplitString(char Separator, const std::string& Text, TVeskStringArray& Part
 float ReadFloatFromLine(int32_t LineNumber, std::string& Line);
 // Whole-text conversions with "." as the decimal point; Value is unchanged on
 // failure. Surrounding blanks are allowed; infinities and NaN are refused.
-bool TryTextToFloat(const std::string& Text, float& Value);
-bool TryTextToInteger(const std::string& Text, int32_t& Value);
+bool TryTextToFloat(std::string_view Text, float& Value);
+bool TryTextToInteger(std::string_view Text, int32_t& Value);

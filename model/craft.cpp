@@ -9,6 +9,7 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/surface.h"
 #include "model/background_image.h"
+#include "model/control_point_editor.h"
 #include "model/craft_attachment.h"
 #include "model/craft_base.h"
 #include "model/critical_point.h"
@@ -140,11 +141,22 @@ void TVeskCraft::SetEditMode(uint8_t Value) {
 }
 
 void TVeskCraft::SetActiveControlPoint(TVeskSubdivisionControlPoint* Point) {
-  if (Point != FActiveControlPoint) {
+  const bool Changed = Point != FActiveControlPoint;
+  if (Changed) {
     DragArmed = false;
     PointDragged = false;
   }
   FActiveControlPoint = Point;
+  if (!ControlPointEditor || (!Changed && !Point)) return;
+  ControlPointEditor->SetActiveControlPoint(Point);
+  if (Point && !ControlPointEditor->IsShown()) ControlPointEditor->ShowInactive();
+  if (!Point && ControlPointEditor->IsShown()) ControlPointEditor->HideEditor();
+}
+
+void TVeskCraft::ShowActivePointInEditor() {
+  if (!ControlPointEditor || !FActiveControlPoint) return;
+  ControlPointEditor->SetActiveControlPoint(FActiveControlPoint);
+  if (!ControlPointEditor->IsShown()) ControlPointEditor->ShowInactive();
 }
 
 void TVeskCraft::FireAllEvents() {
@@ -387,6 +399,10 @@ void TVeskCraft::InvalidateTanks() {
 
 void TVeskCraft::InvalidateLoadCases() {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateLoadCases();
+}
+
+void TVeskCraft::RemoveLayerReferences(const TVeskSubdivisionLayer* Layer) {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->RemoveLayer(Layer);
 }
 
 void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New) {

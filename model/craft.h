@@ -18,14 +18,17 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/file_version.h"
+#include "foundation/retired_objects.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
 #include "geometry/subdivision/base.h"
+#include "model/hull_window_layout.h"
 #include "model/precision_type.h"
 #include "platform/bitmap.h"
 #include "viewport/viewport.h"
 
 class TVeskBackgroundImageData;
+class TVeskControlPointEditor;
 class TVeskCraftAttachment;
 class TVeskBackgroundImageLink;
 class TVeskCraftBase;
@@ -44,14 +47,12 @@ class TVeskSubdivisionControlCurve;
 class TVeskSubdivisionControlEdge;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskSubdivisionSurface;
 class TVeskViewport;
 class TVeskUndoObject;
 class TVeskFileBuffer;
 class TJpegImage;
-
-// One hull window's stored placement and viewport settings.
-using THullWindowRecord = std::array<uint8_t, 68>;
 
 // The progress bar of the main window's status bar, as far as the model uses it.
 // Long loops drive it through TVeskProgress (model/progress.h).
@@ -101,7 +102,15 @@ public:
   uint8_t GetEditMode() const { return FEditMode; }
   void SetEditMode(uint8_t Value);
   TVeskSubdivisionControlPoint* GetActiveControlPoint() const { return FActiveControlPoint; }
+  // A new point is handed to the control-point editor, which is shown (without
+  // taking the focus) for a point and hidden for none; the same point again only
+  // refreshes the editor, as every drag step and arrow nudge does.
   void SetActiveControlPoint(TVeskSubdivisionControlPoint* Point);
+  // The floating editor of the active point's coordinates. Not owned (the model
+  // cannot own a window); nullptr while none is installed. Undo and redo refresh
+  // and show it when they bring back an active point.
+  TVeskControlPointEditor* ControlPointEditor = nullptr;
+  void ShowActivePointInEditor();
   // The model has a file of its own (opened or saved).
   bool FilenameSet = false;
   // The user refused to save an older file in the current version.
@@ -214,6 +223,9 @@ public:
   void InvalidateTanks();
   // Every load case unsolved, its tank fillings reset.
   void InvalidateLoadCases();
+  // A layer is about to be deleted: the attachments drop what refers to it (the
+  // tank compartments that list it).
+  void RemoveLayerReferences(const TVeskSubdivisionLayer* Layer);
   void ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
 
   // --- items ------------------------------------------------------------------------
@@ -311,6 +323,11 @@ public:
   // opened, kept as stored until hull windows exist to take them; written after
   // the model by the file writer from version 3.11.
   std::vector<THullWindowRecord> HullWindowRecords;
+  // The open hull windows' side of it (empty while none exist): the file writer
+  // asks them for their records before every save, and the reader hands them the
+  // records after every open, whichever command saves or opens.
+  std::function<void()> OnStoreHullWindowLayout;
+  std::function<void()> OnApplyHullWindowLayout;
 
   // --- preview picture ------------------------------------------------------------------
   // The picture of the program's own main window; none installed, or an empty
@@ -332,14 +349,22 @@ public:
   // Bytes held by all snapshots.
   int64_t GetUndoMemory() const;
 
+  // Items (markers, flow lines, intersections, undo snapshots, ...) that are deleted
+  // leave their lists at once and are handed here: freed at once, or inside a
+  // TVeskCraftOperation when the outermost one returns, so that a command walking a
+  // copied list can still read an item that a neighbouring deletion removed.
+  void RetireItem(TSerialObject* Item) { FRetiredItems.Retire(Item); }
+
 private:
   friend class TVeskModelFile;
+  friend class TVeskCraftOperation;
   void Fire(const TCraftNotifyEvent& Event, void* Sender) const {
     if (Event && !FDestroying) Event(Sender);
   }
   void DestroyItems();
   void ResetViewportBackgrounds();
 
+  TRetiredObjects FRetiredItems;
   bool FDestroying = false;
   TFasterList<TVeskViewport> FViewports;
   TVeskPrecisionType FPrecision = fpLow;
@@ -357,4 +382,10 @@ private:
   TVeskBackgroundImageLink* FBackgroundImageLink = nullptr;
   std::function<void(void* Item)> FOnSelectItem;
   std::vector<std::unique_ptr<TVeskCraftAttachment>> FAttachments;
+};
+
+// Keeps the model's retired items alive until the outermost operation returns.
+class TVeskCraftOperation : public TRetiredObjects::TScope {
+public:
+  explicit TVeskCraftOperation(TVeskCraft& Model) : TScope(Model.FRetiredItems) {}
 };

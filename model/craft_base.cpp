@@ -16,7 +16,7 @@ void TVeskCraftBase::Delete() {
     const int Index = Owners->IndexOf(this);
     if (Index >= 0) Owners->Delete(Index);
   }
-  delete this;
+  FOwner->RetireItem(this);
 }
 
 void TVeskCraftBase::SetIndex(int32_t Index) {

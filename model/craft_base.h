@@ -40,7 +40,8 @@ public:
   virtual void SetColor(TColor) {}
   virtual void Assign(const TVeskCraftBase&) {}
   virtual void Clear() {}
-  // Takes the item out of its selection and owner lists and destroys it.
+  // Takes the item out of its selection and owner lists and hands it to the model,
+  // which destroys it (see TVeskCraft::RetireItem).
   virtual void Delete();
   virtual void Draw(TVeskViewport&) {}
   virtual int32_t DistanceToCursor(int32_t, int32_t, TVeskViewport&) const { return 1000000; }

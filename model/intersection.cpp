@@ -159,7 +159,7 @@ bool TVeskIntersection::Delete(bool Redraw) {
   List->Delete(Index);
   FOwner->SetFileChanged(true);
   if (Redraw) FOwner->Redraw();
-  delete this;
+  FOwner->RetireItem(this);
   return true;
 }
 

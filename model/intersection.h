@@ -72,7 +72,8 @@ public:
   void Extents(T3DCoordinate& Min, T3DCoordinate& Max);
   void Draw(TVeskViewport& Viewport);
   void DrawInAllViewports();
-  // Takes the intersection out of its model list and destroys it; one not in the
+  // Takes the intersection out of its model list and hands it to the model to be
+  // destroyed (TVeskCraft::RetireItem); one not in the
   // list of its kind is left alone. False when nothing was done.
   bool Delete(bool Redraw);
   // A marker for every curve of two points or more.

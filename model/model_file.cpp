@@ -18,6 +18,7 @@
 #include "model/critical_point.h"
 #include "model/display.h"
 #include "model/flowline.h"
+#include "model/hull_window_layout.h"
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/project_settings.h"
@@ -31,21 +32,6 @@ constexpr int ReservedBlock2 = 40;
 
 // The reserved block sits between the markers and the background pictures.
 bool HasReservedBlock(TVeskFileVersion V) { return V >= fv210 && V <= fv312; }
-
-// Silences the buffer's own short-read message while a few values are tried.
-class TQuietBuffer {
-public:
-  explicit TQuietBuffer(TVeskFileBuffer& Buffer) : FBuffer(Buffer), FShow(Buffer.ShowErrors()) {
-    Buffer.SetShowErrors(false);
-  }
-  ~TQuietBuffer() { FBuffer.SetShowErrors(FShow); }
-  TQuietBuffer(const TQuietBuffer&) = delete;
-  TQuietBuffer& operator=(const TQuietBuffer&) = delete;
-
-private:
-  TVeskFileBuffer& FBuffer;
-  bool FShow;
-};
 
 void ShowError(const std::string& Text) { ShowMessageDialog(Text, mtError, {mbOK}); }
 
@@ -189,7 +175,7 @@ bool TVeskModelFile::ReadHeader(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
   TVeskFileVersion Version = fv100;
   {
     // Random bytes are told once, as not a model file.
-    TQuietBuffer Quiet(Buffer);
+    TVeskQuietReads Quiet(Buffer);
     Buffer.ReadString(Header);
   }
   const bool Old = Header == OldModelFileHeader;
@@ -198,7 +184,7 @@ bool TVeskModelFile::ReadHeader(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
     return false;
   }
   {
-    TQuietBuffer Quiet(Buffer);
+    TVeskQuietReads Quiet(Buffer);
     Buffer.ReadVersion(Version);
   }
   if (Buffer.ReadError() || (Old && Version > fv299)) {
@@ -356,14 +342,16 @@ bool TVeskCraft::LoadBinary(TVeskFileBuffer& Buffer) {
 
 void TVeskModelFile::SetVersionQuietly(TVeskCraft& Model, TVeskFileVersion Version) { Model.FFileVersion = Version; }
 void TVeskModelFile::SetEditModeQuietly(TVeskCraft& Model, uint8_t EditMode) { Model.FEditMode = EditMode; }
+void TVeskModelFile::SetPrecisionQuietly(TVeskCraft& Model, TVeskPrecisionType Precision) {
+  Model.FPrecision = Precision;
+  Model.FSurface->FSetDesiredSubdivisionLevel(Precision + 1);
+}
 const std::string& TVeskModelFile::StoredFilename(const TVeskCraft& Model) { return Model.FStoredFilename; }
 void TVeskModelFile::SetStoredFilename(TVeskCraft& Model, const std::string& Name) { Model.FStoredFilename = Name; }
 
 // ---- files -----------------------------------------------------------------------------
 
 namespace {
-
-constexpr int HullWindowRecordSize = std::tuple_size_v<THullWindowRecord>;
 
 std::filesystem::path BackupName(const std::filesystem::path& FileName) {
   return std::filesystem::path(FileName).replace_extension(".Bak");
@@ -386,18 +374,13 @@ void KeepBackup(const std::filesystem::path& FileName) {
 
 void TVeskModelFile::ReadHullWindows(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
   Model.HullWindowRecords.clear();
-  if (Model.FFileVersion < fv311 || Buffer.BytesLeft() < 4) return;
-  int32_t n = 0;
-  Buffer.ReadInt32(n);
-  // A layout that does not fit is dropped; the design itself has been read.
-  if (n <= 0 || n > Buffer.BytesLeft() / HullWindowRecordSize) return;
-  Model.HullWindowRecords.resize(static_cast<size_t>(n));
-  for (THullWindowRecord& Record : Model.HullWindowRecords) Buffer.ReadBytes(Record.data(), HullWindowRecordSize);
+  if (Model.FFileVersion < fv311) return;
+  // A layout that does not fit is cut to what is there; the design itself has been read.
+  Model.HullWindowRecords = ReadHullWindowSection(Buffer);
 }
 
 void TVeskModelFile::WriteHullWindows(const TVeskCraft& Model, TVeskFileBuffer& Buffer) {
-  Buffer.WriteInt32(static_cast<int32_t>(Model.HullWindowRecords.size()));
-  for (const THullWindowRecord& Record : Model.HullWindowRecords) Buffer.WriteBytes(Record.data(), HullWindowRecordSize);
+  WriteHullWindowSection(Buffer, Model.HullWindowRecords);
 }
 
 bool TVeskModelFile::Load(TVeskCraft& Model, const std::filesystem::path& FileName) {
@@ -413,11 +396,13 @@ bool TVeskModelFile::Load(TVeskCraft& Model, const std::filesystem::path& FileNa
   Model.SetFilename(FileName.string());
   Model.FilenameSet = true;
   Model.UpgradeDeclined = false;
+  if (Model.OnApplyHullWindowLayout) Model.OnApplyHullWindowLayout();
   Model.SetFileChanged(false);
   return true;
 }
 
 bool TVeskModelFile::Save(TVeskCraft& Model, const std::filesystem::path& FileName) {
+  if (Model.OnStoreHullWindowLayout && Model.FFileVersion >= fv311) Model.OnStoreHullWindowLayout();
   TVeskFileBuffer Buffer;
   try {
     WriteRecord(Model, Buffer, true);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/file_version.h"
+#include "model/precision_type.h"
 
 class TVeskCraft;
 class TVeskFileBuffer;
@@ -43,6 +44,8 @@ public:
   // Fields the snapshots put back without marking the model changed.
   static void SetVersionQuietly(TVeskCraft& Model, TVeskFileVersion Version);
   static void SetEditModeQuietly(TVeskCraft& Model, uint8_t EditMode);
+  // The precision and the surface's refinement level that goes with it.
+  static void SetPrecisionQuietly(TVeskCraft& Model, TVeskPrecisionType Precision);
   static const std::string& StoredFilename(const TVeskCraft& Model);
   static void SetStoredFilename(TVeskCraft& Model, const std::string& Name);
 

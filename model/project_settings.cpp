@@ -100,6 +100,25 @@ void TVeskProjectSettings::Scale(const T3DCoordinate& Factors) {
   }
 }
 
+TVeskMainParticulars TVeskProjectSettings::GetMainParticulars() const {
+  return TVeskMainParticulars{F.ProjectName, F.Designer, F.CreatedBy, F.Comment, F.Length, F.Beam, F.Draft,
+                              F.WaterDensity, F.AppendageCoefficient, F.Units, F.MainParticularsSet};
+}
+
+void TVeskProjectSettings::SetMainParticulars(const TVeskMainParticulars& Particulars) {
+  F.ProjectName = Particulars.ProjectName;
+  F.Designer = Particulars.Designer;
+  F.CreatedBy = Particulars.CreatedBy;
+  F.Comment = Particulars.Comment;
+  F.Length = Particulars.Length;
+  F.Beam = Particulars.Beam;
+  F.Draft = Particulars.Draft;
+  F.WaterDensity = Particulars.WaterDensity;
+  F.AppendageCoefficient = Particulars.AppendageCoefficient;
+  F.Units = Particulars.Units;
+  F.MainParticularsSet = Particulars.MainParticularsSet;
+}
+
 // ---- setters -------------------------------------------------------------------
 
 void TVeskProjectSettings::SetProjectName(const std::string& Value) {

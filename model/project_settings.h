@@ -29,6 +29,16 @@ struct TVeskDraftMark {
   bool operator==(const TVeskDraftMark&) const = default;
 };
 
+// The main particulars that the exchange file carries from one design to another.
+struct TVeskMainParticulars {
+  std::string ProjectName, Designer, CreatedBy, Comment;
+  float Length = 1.0f, Beam = 1.0f, Draft = 1.0f;
+  float WaterDensity = 1.025f;  // as stored, in t/m3
+  float AppendageCoefficient = 1.0f;
+  TVeskUnitSystem Units = usMetric;
+  bool MainParticularsSet = false;
+};
+
 class TVeskProjectSettings {
 public:
   explicit TVeskProjectSettings(TVeskCraft* Owner);
@@ -119,6 +129,12 @@ public:
   void SetUnits(TVeskUnitSystem Value);
   // Takes the criteria (nullptr drops them); the design has changed.
   void SetCriteria(std::unique_ptr<TVeskProjectCriteria> Criteria);
+
+  TVeskMainParticulars GetMainParticulars() const;
+  // Stores the particulars as they are: no setters, no unit conversion (the design
+  // comes in the units it was made in), no changed flag; the caller invalidates
+  // what depends on them.
+  void SetMainParticulars(const TVeskMainParticulars& Particulars);
 
   // Stored with the design for calculations elsewhere; written directly.
   TVeskDraftMark AftDraftMark, MidDraftMark, ForwardDraftMark;

@@ -15,10 +15,11 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/file_version.h"
+#include "foundation/serial_object.h"
 
 class TVeskCraft;
 
-class TVeskUndoObject {
+class TVeskUndoObject : public TSerialObject {
 public:
   explicit TVeskUndoObject(TVeskCraft* AModel);
   TVeskUndoObject(const TVeskUndoObject&) = delete;
@@ -33,7 +34,8 @@ public:
   // go, the buffer is compressed and the oldest snapshots are dropped while the
   // list is over the memory limit (two always stay). Fires OnUpdateUndoData.
   void Accept();
-  // Out of the model's list (when in it), then destroyed. Fires OnUpdateUndoData.
+  // Out of the model's list (when in it), then handed to the model to be
+  // destroyed (TVeskCraft::RetireItem). Fires OnUpdateUndoData.
   void Delete();
   // Puts the model back to this snapshot and redraws it. False when the snapshot
   // could not be read (told to the user; the model is then as it was).
@@ -72,6 +74,9 @@ public:
 
   // Into the undo list when Changed, else dropped.
   void Settle(bool Changed);
+  // A dialog that changed the model as it went was cancelled: the model goes back
+  // to the snapshot, which is dropped.
+  void Restore();
 
   // For tests: runs as the last step of every command's change, just before the
   // command settles; a hook that throws stands for a change that fails.
@@ -84,6 +89,9 @@ private:
 
 // The snapshot of the current state ("Last state"), always accepted.
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
+// The entry the next Undo restores, whose description names what it undoes; -1
+// when Undo goes nowhere. After a redo this is two below the undo position.
+int UndoTarget(const TVeskCraft& Model);
 // Each does nothing and answers false when there is no entry to go to.
 bool Undo(TVeskCraft& Model);
 bool Redo(TVeskCraft& Model);

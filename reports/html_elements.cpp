@@ -114,7 +114,7 @@ void TVeskHTML_FONT::ReadAttributes() {
   if (Text.find("PT") != std::string::npos) {
     for (size_t At; (At = Text.find("PT")) != std::string::npos;) Text.erase(At, 2);
     SizeKind = skPoints;
-    Size = static_cast<int8_t>(ParseHTMLInteger(Trimmed(Text), 1, 127));
+    Size = static_cast<int8_t>(ParseHTMLInteger(std::string(Trimmed(Text)), 1, 127));
   } else {
     SizeKind = Text.find_first_of("+-") != std::string::npos ? skRelative : skAbsolute;
     Size = static_cast<int8_t>(ParseHTMLInteger(Text, -128, 127));

@@ -58,7 +58,7 @@ std::string ReadTagText(const std::string& Text, int32_t Start, int32_t End) {
     else if (!InQuotes && C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
     Tag += C;
   }
-  return Trimmed(Tag);
+  return std::string(Trimmed(Tag));
 }
 
 THTMLStringArray SplitOutsideQuotes(const std::string& Text, char Separator) {
@@ -76,6 +76,13 @@ THTMLStringArray SplitOutsideQuotes(const std::string& Text, char Separator) {
   }
   if (!Part.empty()) Parts.push_back(std::move(Part));
   return Parts;
+}
+
+std::string_view Trimmed(std::string_view Text) {
+  const auto IsBlankOrControl = [](char C) { return static_cast<unsigned char>(C) <= ' '; };
+  while (!Text.empty() && IsBlankOrControl(Text.front())) Text.remove_prefix(1);
+  while (!Text.empty() && IsBlankOrControl(Text.back())) Text.remove_suffix(1);
+  return Text;
 }
 
 std::string UpperCase(std::string Text) {

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "foundation/geometry_utils.h"
 #include "foundation/html_writer.h"
 
 namespace html_lexer {
@@ -26,6 +26,8 @@ std::string ReadTagText(const std::string& Text, int32_t Start, int32_t End);
 // Splits at Separator where it is not inside double quotes; no empty parts.
 THTMLStringArray SplitOutsideQuotes(const std::string& Text, char Separator);
 
+// Without its leading and trailing blanks and control characters.
+std::string_view Trimmed(std::string_view Text);
 std::string UpperCase(std::string Text);
 
 // The words of a text run outside PRE: TAB, CR and LF count as blanks, words are

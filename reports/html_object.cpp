@@ -46,8 +46,8 @@ void TVeskHTMLObject::SetAttributes(const THTMLStringArray& TagWords) {
     std::replace(Word.begin(), Word.end(), '"', ' ');
     const size_t Equals = Word.find('=');
     if (Equals == std::string::npos) continue;
-    std::string Name = Trimmed(Word.substr(0, Equals));
-    std::string Value = Trimmed(Word.substr(Equals + 1));
+    std::string Name(Trimmed(std::string_view(Word).substr(0, Equals)));
+    std::string Value(Trimmed(std::string_view(Word).substr(Equals + 1)));
     if (Name == "STYLE") ReadStyle(Value);
     else FParameters.push_back(THTMLParameter{std::move(Name), std::move(Value)});
   }
@@ -58,7 +58,8 @@ void TVeskHTMLObject::ReadStyle(const std::string& Value) {
     const size_t Colon = Part.find(':');
     if (Colon == std::string::npos) continue;
     if (!FStyle) FStyle = std::make_unique<TVeskHTML_Style>(FViewer);
-    FStyle->AddProperty(UpperCase(Trimmed(Part.substr(0, Colon))), Trimmed(Part.substr(Colon + 1)));
+    const std::string_view Whole(Part);
+    FStyle->AddProperty(UpperCase(std::string(Trimmed(Whole.substr(0, Colon)))), std::string(Trimmed(Whole.substr(Colon + 1))));
   }
 }
 
@@ -70,7 +71,7 @@ void TVeskHTMLObject::Parse(std::string& EndTag) {
   if (const std::string* Size = FStyle ? FStyle->Property("FONT-SIZE") : nullptr) {
     std::string Points = UpperCase(*Size);
     for (size_t At; (At = Points.find("PT")) != std::string::npos;) Points.erase(At, 2);
-    FStyleFontSize = ParseHTMLInteger(Trimmed(Points), 1, 127);
+    FStyleFontSize = ParseHTMLInteger(std::string(Trimmed(Points)), 1, 127);
   }
   ReadAttributes();
   if (IsLeaf()) EndTag.clear();

@@ -36,7 +36,7 @@
 #include "foundation/faster_list.h"
 #include "foundation/serial_object.h"
 #include "foundation/vector_math.h"
-#include "geometry/detail/retired_elements.h"
+#include "foundation/retired_objects.h"
 #include "geometry/entity.h"
 
 class TVeskFileBuffer;
@@ -331,13 +331,13 @@ private:
   int FBulkDepth = 0;
   // Deleted elements until the outermost operation returns; declared last, so that
   // they go before the rest of the mesh.
-  geometry_detail::TRetiredElements FRetired;
+  TRetiredObjects FRetired;
 };
 
 // One operation on a mesh, open for the lifetime of the object: elements deleted
 // meanwhile have left the mesh, but their memory is freed only when the outermost
 // operation closes (as TVeskSurfaceOperation does for the subdivision surface).
-class TVeskPolyMeshOperation : public geometry_detail::TRetiredElements::TScope {
+class TVeskPolyMeshOperation : public TRetiredObjects::TScope {
 public:
   explicit TVeskPolyMeshOperation(TVeskPolyMesh& Mesh) : TScope(Mesh.FRetired) {}
 };

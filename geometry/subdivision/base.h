@@ -14,6 +14,9 @@
 class TVeskSubdivisionSurface;
 class TVeskSubdivisionLayer;
 
+// The most points a control face may have: the model file stores the count in one byte.
+inline constexpr int MaxControlFacePoints = 255;
+
 // Stored as one byte in files.
 enum TVeskVertexType : uint8_t { vtRegular = 0, vtCrease = 1, vtDart = 2, vtCorner = 3 };
 

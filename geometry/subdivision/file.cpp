@@ -2,6 +2,7 @@
 // control edges, control curves and control faces, each referring to points and
 // layers by their position in the section.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,28 +10,15 @@
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/detail/lists.h"
+#include "geometry/subdivision/detail/record_reading.h"
 #include "geometry/subdivision/surface.h"
 
+using subdivision_detail::CheckRead;
+using subdivision_detail::Damaged;
 using subdivision_detail::DestroyItems;
+using subdivision_detail::ReadCount;
 
 namespace {
-
-// Restores the buffer's reporting of short reads when the surface reader leaves; the
-// reader reports a damaged section once itself.
-class TQuietReads {
-public:
-  explicit TQuietReads(TVeskFileBuffer& Buffer) : FBuffer(Buffer), FReporting(Buffer.ShowErrors()) {
-    Buffer.SetShowErrors(false);
-  }
-  ~TQuietReads() { FBuffer.SetShowErrors(FReporting); }
-  TQuietReads(const TQuietReads&) = delete;
-  TQuietReads& operator=(const TQuietReads&) = delete;
-  bool Reporting() const { return FReporting; }
-
-private:
-  TVeskFileBuffer& FBuffer;
-  bool FReporting;
-};
 
 // The fewest bytes each record takes at a version, to bound counts read from files.
 int LayerRecordSize(TVeskFileVersion V) {
@@ -47,20 +35,6 @@ int PointRecordSize(TVeskFileVersion V) { return 12 + (V >= fv299 ? 1 : 4) + 1 +
 constexpr int EdgeRecordSize = 10;
 constexpr int CurveRecordSize = 5;
 int FaceRecordSize(TVeskFileVersion V) { return (V >= fv299 ? 1 : 4) + 4 + 1; }
-
-[[noreturn]] void Damaged() { throw ESubdivisionReadError(Userstring(192) + "!"); }
-
-void CheckRead(const TVeskFileBuffer& Buffer) {
-  if (Buffer.ReadError()) Damaged();
-}
-
-int32_t ReadCount(TVeskFileBuffer& Buffer, int RecordSize) {
-  int32_t n = 0;
-  Buffer.ReadInt32(n);
-  CheckRead(Buffer);
-  if (n < 0 || static_cast<int64_t>(n) * RecordSize > Buffer.BytesLeft()) Damaged();
-  return n;
-}
 
 // Layer settings carried into a section that brings no layers of its own.
 void CopyLayer(const TVeskSubdivisionLayer& Source, TVeskSubdivisionLayer& Target) {
@@ -172,13 +146,14 @@ void TVeskSubdivisionSurface::TakeNetFrom(TVeskSubdivisionSurface& Source) {
   LastUsedLayerID = Source.LastUsedLayerID;
 }
 
-void TVeskSubdivisionSurface::LoadBinary(TVeskFileBuffer& Buffer) {
+bool TVeskSubdivisionSurface::ReplaceNet(TVeskFileBuffer& Buffer,
+                                         const std::function<void(TVeskSubdivisionSurface& Fresh)>& Read) {
   TVeskSubdivisionSurface staging;
   staging.LayerColor = LayerColor;
   {
-    TQuietReads quiet(Buffer);
+    TVeskQuietReads quiet(Buffer);
     try {
-      staging.ReadSection(Buffer, *this);
+      Read(staging);
     } catch (const ESubdivisionReadError& error) {
       if (quiet.Reporting()) ShowMessageDialog(error.what(), mtError, {mbOK});
       throw;
@@ -187,24 +162,37 @@ void TVeskSubdivisionSurface::LoadBinary(TVeskFileBuffer& Buffer) {
   TakeNetFrom(staging);
   FSetBuild(false);
   Initialized = true;
+  return staging.FMissingEdgeRead;
+}
+
+void TVeskSubdivisionSurface::ReportMissingEdges() { ShowMessageDialog(Userstring(201) + "!", mtError, {mbOK}); }
+
+void TVeskSubdivisionSurface::LoadBinary(TVeskFileBuffer& Buffer) {
+  const bool missingEdges =
+      ReplaceNet(Buffer, [&](TVeskSubdivisionSurface& Fresh) { Fresh.ReadSection(Buffer, *this); });
   FireLayerData(this);
   FireActiveLayer();
   if (OnSelectItem) OnSelectItem(nullptr);
-  if (staging.FMissingEdgeRead) ShowMessageDialog("Could not find edge!", mtError, {mbOK});
+  if (missingEdges) ReportMissingEdges();
 }
 
-void TVeskSubdivisionSurface::SaveBinary(TVeskFileBuffer& Buffer) {
-  const TVeskFileVersion version = Buffer.Version();
-  if (version >= fv299) {
+void TVeskSubdivisionSurface::CheckStorable(TVeskFileVersion Version) const {
+  // Older versions store a face's point count in four bytes.
+  if (Version >= fv299) {
     for (const TVeskSubdivisionControlFace* face : FControlFaces)
-      if (face->FGetNumberOfPoints() > 255)
-        throw ESubdivisionWriteError("A control face of more than 255 points cannot be stored in file version " +
-                                     VersionString(version) + ".");
+      if (face->FGetNumberOfPoints() > MaxControlFacePoints)
+        throw ESubdivisionWriteError("A control face of more than " + std::to_string(MaxControlFacePoints) +
+                                     " points cannot be stored in file version " + VersionString(Version) + ".");
   }
   // A point that is not a number would be written, but the file would not open again.
   for (const TVeskSubdivisionControlPoint* p : FControlPoints)
     if (!IsFiniteCoordinate(p->FGetCoordinate()))
       throw ESubdivisionWriteError("A control point without a valid position cannot be stored.");
+}
+
+void TVeskSubdivisionSurface::SaveBinary(TVeskFileBuffer& Buffer) {
+  const TVeskFileVersion version = Buffer.Version();
+  CheckStorable(version);
   Buffer.WriteInt32(FLayers.Count());
   for (const TVeskSubdivisionLayer* layer : FLayers) layer->SaveBinary(Buffer);
   // Without an active layer the first one is named, so that the file opens again.

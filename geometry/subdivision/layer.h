@@ -87,6 +87,11 @@ public:
 
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;
+  // The fixed layer record of the exchange file: the name as FGetName gives it, no
+  // transparency and no load-case flag. A record that is cut short or holds a value
+  // that is no finite number raises ESubdivisionReadError.
+  void LoadExchangeRecord(TVeskFileBuffer& Buffer);
+  void SaveExchangeRecord(TVeskFileBuffer& Buffer) const;
 
   TVeskSubdivisionSurface* Surface;
   int32_t LayerID = -1;

@@ -25,6 +25,12 @@
 //   intersect.cpp               the surface: plane sections, points a plane inserts,
 //                               crease lines
 //   file.cpp                    the surface: its section of the model file
+//   exchange.cpp                the surface: its part of the exchange file (VXE)
+//   obj_export.cpp              the surface as Wavefront OBJ lines
+//   mesh_import.h, .cpp         a polygon mesh (coordinate nodes and face sets)
+//                               made the control net
+//   patches.h, patches.cpp      rectangular patches of quads and the grids of
+//                               refined points over them
 //   surface_drawing.cpp         drawing and picking of the points, edges, faces, layers
 //                               and the surface as a whole
 //   surface_shading.cpp         the control faces in the shaded views
@@ -33,9 +39,10 @@
 //   detail/                     the refinement (refine.h; refine.cpp builds and keeps the
 //                               refined mesh, refine_levels.cpp runs the passes over its
 //                               arrays, refine_points.cpp the rules of one point,
-//                               refine_net.cpp SubdivideControlNet) and lists.h; all in
+//                               refine_net.cpp SubdivideControlNet), lists.h and
+//                               record_reading.h (what the file readers share); all in
 //                               namespace subdivision_detail, for this folder only
-//   ../detail/                  face_ring.h and retired_elements.h, shared with the mesh
+//   ../detail/                  face_ring.h, shared with the mesh (retired objects: foundation/retired_objects.h)
 //                               (namespace geometry_detail)
 //
 // Names. Types, operations and fields are spelled as the file format and the rest of
@@ -62,14 +69,17 @@
 #include <vector>
 
 #include "foundation/faster_list.h"
+#include "foundation/file_version.h"
 #include "foundation/vector_math.h"
-#include "geometry/detail/retired_elements.h"
+#include "foundation/retired_objects.h"
 #include "geometry/entity.h"
 #include "geometry/subdivision/base.h"
 #include "geometry/subdivision/control_curve.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/mesh_import.h"
+#include "geometry/subdivision/patches.h"
 #include "geometry/subdivision/point.h"
 
 class TVeskFileBuffer;
@@ -124,6 +134,36 @@ public:
   void InsertPlanePoints(const TVeskPlane& Plane, bool AddCurve);
   // The crease lines of the refined mesh as point chains.
   void ExtractCreaseLines(TVeskPointChains& Lines);
+
+  // --- patches and point grids ------------------------------------------------
+  // Splits the control faces of the visible layers among ALayers into rectangular
+  // patches of quads that no crease crosses; every such face ends up in exactly one
+  // patch (a face that fits none, or is no quad, in a patch of one cell). Count is
+  // the number of patches.
+  void ExtractPatches(const TFasterList<TVeskSubdivisionLayer>& ALayers, int32_t& Count, TVeskFaceArray& Patches);
+  // The refined points over Patch as a grid of Rows x Columns points whose first row
+  // runs in the point order of the faces; the surface is rebuilt first when needed.
+  // True when the grid covers every refined face of the patch; otherwise the user
+  // has been told and Grid covers part of it (a patch without cells leaves Grid as
+  // it was).
+  bool BuildPatchGrid(const TVeskFaceGrid& Patch, int32_t& Columns, TVeskSubdivisionGrid& Grid, int32_t& Rows);
+
+  // --- exchange formats -----------------------------------------------------------
+  // Appends the control net with its layers as the exchange file holds it. Throws
+  // ESubdivisionWriteError, before writing anything, for a net the file cannot hold.
+  void ExportVXE(TVeskFileBuffer& Buffer);
+  // Replaces the net by the one at the buffer's read position, read into a fresh net
+  // first. A damaged part is told to the user once (while the buffer reports errors)
+  // and raises ESubdivisionReadError with this surface unchanged.
+  void ImportVXE(TVeskFileBuffer& Buffer);
+  // Appends the refined mesh (or the control net) as Wavefront OBJ lines: vertices
+  // with the axes turned to (y, z, x), mirror vertices and faces when both sides are
+  // drawn, faces of visible layers only.
+  void ExportObj(bool ControlNet, std::vector<std::string>& Lines);
+  // Replaces the net by the faces of Mesh, a layer per face set, coincident points
+  // merged; a face set naming no node is left out. Refused (false, told, surface
+  // untouched) without a face set or with a point that is no finite number.
+  bool ImportFaceSets(const TVeskMeshData& Mesh);
 
   // --- build state ----------------------------------------------------------
   void ClearMesh();
@@ -207,6 +247,9 @@ public:
   void ConnectSelectedPoints();
   void CollectSelectedControlPoints(TFasterList<TVeskSubdivisionControlPoint>& APoints, int& LockedCount) const;
   bool ControlPointExists(const TVeskSubdivisionControlPoint* P) const;
+  // The control points within Distance of P (P's own point among them), in creation
+  // order. Distance is capped at the merge distance sqrt(1e-5) of AddControlPoint.
+  std::vector<TVeskSubdivisionControlPoint*> ControlPointsNear(const T3DCoordinate& P, float Distance) const;
   void CalculateGaussianCurvature();
 
   // Every invariant of the net; the first broken one is described in Problem.
@@ -311,7 +354,15 @@ private:
 
   void DestroyNet();
   void TakeNetFrom(TVeskSubdivisionSurface& Source);
+  // Runs Read on a fresh surface and takes its net when Read returns; true when a
+  // face side had no edge (to be told once the caller's events have fired).
+  bool ReplaceNet(TVeskFileBuffer& Buffer, const std::function<void(TVeskSubdivisionSurface& Fresh)>& Read);
+  static void ReportMissingEdges();
+  // Throws ESubdivisionWriteError for a net that a file of Version cannot hold.
+  void CheckStorable(TVeskFileVersion Version) const;
   void ReadSection(TVeskFileBuffer& Buffer, const TVeskSubdivisionSurface& Previous);
+  void ReadExchangePart(TVeskFileBuffer& Buffer);
+  TVeskSubdivisionControlPoint* ReadExchangePoint(TVeskFileBuffer& Buffer, bool MinusOneIsFirst) const;
   TVeskSubdivisionControlPoint* ReadPointReference(TVeskFileBuffer& Buffer) const;
   void NoteMissingEdge() { FMissingEdgeRead = true; }
 
@@ -336,7 +387,7 @@ private:
   // outermost operation returns. Declared last, so that what is still waiting goes
   // before the rest of the surface.
   void Retire(TSerialObject* Element) { FRetired.Retire(Element); }
-  geometry_detail::TRetiredElements FRetired;
+  TRetiredObjects FRetired;
 };
 
 // One operation on a surface, open for the lifetime of the object. Deleting an
@@ -348,7 +399,7 @@ private:
 // around the whole walk and may then read every listed element, asking whether it is
 // still in the net (ControlPointExists, FGetIndex() >= 0, FGetLayerIndex() >= 0)
 // before it works on it.
-class TVeskSurfaceOperation : public geometry_detail::TRetiredElements::TScope {
+class TVeskSurfaceOperation : public TRetiredObjects::TScope {
 public:
   explicit TVeskSurfaceOperation(TVeskSubdivisionSurface& Surface) : TScope(Surface.FRetired) {}
 };

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "editing/edit.h"
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
+#include "geometry/subdivision/face.h"
 #include "geometry/subdivision/point.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
@@ -23,7 +25,7 @@
 #include "model/undo.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
-#include "support/test_paths.h"
+#include "support/test_folder.h"
 
 // Answers the parameter dialogs in order; an empty script cancels. Each answer
 // may change the values the command preset; the presets are recorded.
@@ -34,42 +36,152 @@ public:
   std::vector<TVeskAxisTicks> PresetTicks;
   std::vector<T3DCoordinate> ExtentsShown;
 
+  // The intersections dialog: each entry runs with the model and the adder it
+  // was given, and its result is the dialog's.
+  std::deque<std::function<bool(TVeskCraft&, const TVeskAddIntersection&)>> IntersectionRuns;
+  // Vectors answer the extrusion and the rotate dialog; the caption and unit
+  // text each was shown with, and the preset, are recorded.
+  std::deque<std::optional<T3DCoordinate>> Vectors;
+  struct TVectorQuestion {
+    std::string Caption, UnitText;
+    T3DCoordinate Preset;
+  };
+  std::vector<TVectorQuestion> VectorQuestions;
+  std::deque<std::optional<TVeskCylinderValues>> Cylinders;
+  std::vector<TVeskCylinderValues> PresetCylinders;
+  std::deque<std::optional<TVeskBoxValues>> Boxes;
+  std::vector<TVeskBoxValues> PresetBoxes;
+  std::deque<std::optional<TVeskNewModelValues>> NewModels;
+  struct TMirrorAnswer {
+    TVeskPlane Plane;
+    bool ConnectToExistingPoints = true;
+  };
+  std::deque<std::optional<TMirrorAnswer>> MirrorPlanes;
+  // The select-layers dialog: the layers ticked, as their faces or points; in face
+  // mode the faces are selected as they are ticked, then the dialog is closed with
+  // OK or cancelled.
+  struct TLayerTicks {
+    TVeskLayerSelection Selection;
+    bool Ok = true;
+  };
+  std::deque<TLayerTicks> LayerSelections;
+  std::vector<TVeskSelectLayersMode> LayerSelectionModes;
+  struct TLayerPair {
+    TVeskSubdivisionLayer* Layer1 = nullptr;
+    TVeskSubdivisionLayer* Layer2 = nullptr;
+  };
+  std::deque<std::optional<TLayerPair>> LayerPairs;
+  std::vector<std::vector<TVeskSubdivisionLayer*>> LayersOffered;
+  // The layer dialog: each entry runs with the model and the commands of its
+  // buttons, and its result is the dialog's.
+  std::deque<std::function<bool(TVeskCraft&, const TVeskLayerCommands&)>> LayerPropertyRuns;
+  std::deque<std::optional<TVeskDXFExport2DValues>> DXFExports;
+  std::vector<TVeskDXFExport2DValues> PresetDXFExports;
+  // Undo history: the index of the entry to choose.
+  std::deque<std::optional<int>> UndoEntries;
+  // The number of entries the history listed each time.
+  std::vector<int> UndoEntriesListed;
+  // The history window fails to open (throws std::runtime_error).
+  bool UndoHistoryFails = false;
+
   bool ExecuteCopyValues(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecutePointAlign(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecuteInsertPlane(const T3DCoordinate& Min, const T3DCoordinate& Max,
                           TVeskInsertPlaneValues& Values) override {
     ExtentsShown = {Min, Max};
-    if (Planes.empty() || !Planes.front()) return Pop(Planes), false;
-    Values = *Planes.front();
-    Pop(Planes);
+    return Next(Planes, Values);
+  }
+  bool ExecuteIntersections(TVeskCraft& Model, const TVeskAddIntersection& AddIntersection) override {
+    if (IntersectionRuns.empty()) return false;
+    const auto Run = IntersectionRuns.front();
+    IntersectionRuns.pop_front();
+    return Run && Run(Model, AddIntersection);
+  }
+  bool ExecuteExtrusionVector(const std::string& UnitText, T3DCoordinate& Vector) override {
+    VectorQuestions.push_back({"", UnitText, Vector});
+    return Next(Vectors, Vector);
+  }
+  bool ExecuteRotate(const std::string& Caption, const std::string& UnitText, T3DCoordinate& Values) override {
+    VectorQuestions.push_back({Caption, UnitText, Values});
+    return Next(Vectors, Values);
+  }
+  bool ExecuteCylinder(const std::string&, TVeskCylinderValues& Values) override {
+    PresetCylinders.push_back(Values);
+    return Next(Cylinders, Values);
+  }
+  bool ExecuteBox(const std::string&, TVeskBoxValues& Values) override {
+    PresetBoxes.push_back(Values);
+    return Next(Boxes, Values);
+  }
+  bool ExecuteNewModel(TVeskNewModelValues& Values) override { return Next(NewModels, Values); }
+  bool ExecuteMirrorPlane(TVeskPlane& Plane, bool& ConnectToExistingPoints) override {
+    TMirrorAnswer Answer;
+    if (!Next(MirrorPlanes, Answer)) return false;
+    Plane = Answer.Plane;
+    ConnectToExistingPoints = Answer.ConnectToExistingPoints;
+    return true;
+  }
+  bool ExecuteSelectLayers(TVeskCraft&, TVeskSelectLayersMode Mode, TVeskLayerSelection& Selection) override {
+    LayerSelectionModes.push_back(Mode);
+    if (LayerSelections.empty()) return false;
+    const TLayerTicks Ticks = LayerSelections.front();
+    LayerSelections.pop_front();
+    if (Mode == slmFaces)
+      for (TVeskSubdivisionControlFace* Face : Ticks.Selection.Faces) Face->FSetSelected(true);
+    if (!Ticks.Ok) return false;
+    Selection = Ticks.Selection;
+    return true;
+  }
+  bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers, TVeskSubdivisionLayer*& Layer1,
+                              TVeskSubdivisionLayer*& Layer2) override {
+    LayersOffered.push_back(Layers);
+    TLayerPair Pair;
+    if (!Next(LayerPairs, Pair)) return false;
+    Layer1 = Pair.Layer1;
+    Layer2 = Pair.Layer2;
+    return true;
+  }
+  bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) override {
+    if (LayerPropertyRuns.empty()) return false;
+    const auto Run = LayerPropertyRuns.front();
+    LayerPropertyRuns.pop_front();
+    return Run && Run(Model, Commands);
+  }
+  bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override {
+    PresetDXFExports.push_back(Values);
+    return Next(DXFExports, Values);
+  }
+  bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override {
+    UndoEntriesListed.push_back(Model.GetUndoCount());
+    if (UndoHistoryFails) throw std::runtime_error("no window");
+    int Index = -1;
+    if (!Next(UndoEntries, Index)) return false;
+    Chosen = Model.GetUndoObject(Index);
     return true;
   }
 
 private:
-  template <class T>
-  static void Pop(std::deque<T>& Script) {
-    if (!Script.empty()) Script.pop_front();
+  // The next scripted answer into Values; false (cancelled) for an empty script
+  // or a scripted cancel.
+  template <class T, class V>
+  static bool Next(std::deque<std::optional<T>>& Script, V& Values) {
+    if (Script.empty()) return false;
+    const std::optional<T> Answer = Script.front();
+    Script.pop_front();
+    if (!Answer) return false;
+    Values = *Answer;
+    return true;
   }
   bool NextTicks(TVeskAxisTicks& Values) {
     PresetTicks.push_back(Values);
-    if (Ticks.empty() || !Ticks.front()) return Pop(Ticks), false;
-    Values = *Ticks.front();
-    Pop(Ticks);
-    return true;
+    return Next(Ticks, Values);
   }
 };
 
 class EditTest : public testing::Test {
 protected:
   void SetUp() override {
-    const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string Name = std::string(Info->test_suite_name()) + "." + Info->name();
-    for (char& C : Name)
-      if (C == '/') C = '_';
-    Folder = std::filesystem::absolute(TestOutputDir() / "editing" / Name);
-    std::filesystem::remove_all(Folder);
-    std::filesystem::create_directories(Folder / "config");
-    setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
+    Folder = FreshTestFolder("editing");
     Model = std::make_unique<TVeskCraft>();
     AttachAnalysis(*Model);
     Edit = std::make_unique<TVeskEdit>(*Model);

@@ -10,8 +10,8 @@
 #include "analysis/craft_analysis.h"
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
+#include "fuzz_model_record.h"
 #include "model/craft.h"
-#include "model/model_file.h"
 #include "model/part_file.h"
 
 namespace {
@@ -33,12 +33,6 @@ TVeskCraft& FuzzModel() {
   return *Model;
 }
 
-std::vector<uint8_t> Record(TVeskCraft& Model) {
-  TVeskFileBuffer Buffer;
-  TVeskModelFile::WriteRecord(Model, Buffer, false);
-  return std::vector<uint8_t>(Buffer.Data(), Buffer.Data() + Buffer.Count());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -52,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     return 0;
   }
   Model.Clear();
-  const std::vector<uint8_t> Before = Record(Model);
+  const std::vector<uint8_t> Before = ModelRecord(Model);
   if (Model.LoadBinary(Buffer)) {
     TVeskFileBuffer Again;
     try {
@@ -60,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const std::exception&) {
       // A design the version cannot hold (a face of more than 255 points).
     }
-  } else if (Record(Model) != Before) {
+  } else if (ModelRecord(Model) != Before) {
     std::abort();
   }
   return 0;

@@ -43,13 +43,16 @@
 #include "model/craft_base.h"
 #include "model/critical_point.h"
 #include "model/display.h"
+#include "model/exchange_file.h"
 #include "model/flowline.h"
+#include "model/hull_window_layout.h"
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/part_file.h"
 #include "model/project_settings.h"
 #include "model/wind_silhouette.h"
 #include "platform/bitmap.h"
+#include "viewport/viewport.h"
 
 namespace {
 
@@ -155,6 +158,13 @@ void WriteGeometrySeeds(const TSeedFolder& Seeds) {
     Curve.SaveBinary(Buffer);
     Line.SaveBinary(Buffer);
     Seeds.Put("spline_record", VersionName(Version), {uint8_t(Version)}, Buffer);
+    // The marker file of the marker export; the import's reader byte 3 picks it.
+    TVeskFileBuffer Markers;
+    Markers.WriteVersion(Version);
+    Markers.WriteInt32(2);
+    Curve.SaveBinary(Markers);
+    Line.SaveBinary(Markers);
+    Seeds.Put("marker_import", "markers_" + VersionName(Version), {3}, Markers);
   }
   for (TVeskFileVersion Version : SeedVersions) {
     TVeskSubdivisionSurface Surface;
@@ -424,6 +434,48 @@ void WriteModelFileSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraft
   }
 }
 
+// Hull-window layouts as the main window writes them, placed in a client area of
+// 993 x 497 (the two selector bytes).
+void WriteLayoutSeeds(const TSeedFolder& Seeds) {
+  const auto Window = [](TVeskViewType View, const THullWindowPlacement& Placement) {
+    TVeskFileBuffer Buffer;
+    WriteHullWindowPlacement(Buffer, Placement);
+    TVeskViewport Viewport;
+    Viewport.SetFrameSize(400, 200);
+    Viewport.SetViewType(View);
+    Viewport.InitializeViewport(SetCoordinate(0, -1, 0), SetCoordinate(10, 1, 2));
+    Viewport.SaveSettings(Buffer);
+    THullWindowRecord Record{};
+    BufferToRecord(Buffer, Record);
+    return Record;
+  };
+  const std::vector<uint8_t> Client = {62, 31};
+  const auto Put = [&](const std::string& Name, const std::vector<THullWindowRecord>& Records) {
+    TVeskFileBuffer Section;
+    WriteHullWindowSection(Section, Records);
+    Seeds.Put("hull_window_layout", Name, Client, Section);
+  };
+  Put("empty", {});
+  Put("tiled_four", {Window(fvBodyplan, {hwsNormal, 0, 0, 0.5f, 0.5f}), Window(fvProfile, {hwsNormal, 0, 0.5f, 0.5f, 0.5f}),
+                     Window(fvPlan, {hwsNormal, 0.5f, 0, 0.5f, 0.5f}),
+                     Window(fvPerspective, {hwsNormal, 0.5f, 0.5f, 0.5f, 0.5f})});
+  Put("maximized_last", {Window(fvPlan, {hwsMinimized, 0.1f, 0.1f, 0.3f, 0.3f}),
+                         Window(fvProfile, {hwsMaximized, 0.2f, 0.25f, 0.5f, 0.5f})});
+}
+
+// The exchange file of the filled model and of an empty one, as the file holds it
+// after decompression.
+void WriteExchangeSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
+  TVeskFileBuffer Filled;
+  WriteExchangeFile(Model, Filled);
+  Seeds.Put("vxe_file", "model", {}, Filled);
+  TVeskCraft Empty;
+  AttachAnalysis(Empty);
+  TVeskFileBuffer Nothing;
+  WriteExchangeFile(Empty, Nothing);
+  Seeds.Put("vxe_file", "empty", {}, Nothing);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -436,6 +488,7 @@ int main(int argc, char** argv) {
   SetSectionClock([] { return 45000.5; });
   WriteFoundationSeeds(Seeds);
   WriteGeometrySeeds(Seeds);
+  WriteLayoutSeeds(Seeds);
   WriteCriteriaSeeds(Seeds);
   WritePictureSeeds(Seeds);
   auto Model = std::make_unique<TVeskCraft>();
@@ -443,6 +496,7 @@ int main(int argc, char** argv) {
   AddTankAndLoadCase(Analysis);
   WriteRecordSeeds(Seeds, *Model, Analysis);
   WriteModelFileSeeds(Seeds, *Model, Analysis);
+  WriteExchangeSeeds(Seeds, *Model);
   WriteReportSeeds(Seeds, *Model);
   return 0;
 }

@@ -290,20 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SubdivisionFile, EveryTruncationIsOneMessageAndChangesNothing) {
   TVeskSubdivisionSurface sample;
   BuildSample(sample);
-  const TVeskByteArray bytes = SavedBytes(sample);
-  for (size_t length = 0; length < bytes.size(); ++length) {
-    TScriptedMessages messages;
-    TVeskSubdivisionSurface s;
-    AddUnitSquare(s);
-    const TVeskByteArray before = SavedBytes(s);
-    TVeskFileBuffer buffer;
-    buffer.SetVersion(fv320);
-    buffer.WriteBytes(bytes.data(), static_cast<int>(length));
-    buffer.ResetPosition();
-    EXPECT_THROW(s.LoadBinary(buffer), ESubdivisionReadError) << length;
-    EXPECT_EQ(messages.Shown.size(), 1u) << length;
-    EXPECT_EQ(SavedBytes(s), before) << length;
-  }
+  ExpectEveryPrefixRefused(SavedBytes(sample), &TVeskSubdivisionSurface::LoadBinary);
 }
 
 TEST(SubdivisionFile, ToleratedOddities) {

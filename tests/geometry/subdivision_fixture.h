@@ -9,6 +9,7 @@
 
 #include "foundation/file_buffer.h"
 #include "geometry/subdivision/surface.h"
+#include "support/scripted_messages.h"
 
 #define EXPECT_CONSISTENT(Surface)                          \
   do {                                                      \
@@ -72,4 +73,22 @@ inline void LoadBytes(TVeskSubdivisionSurface& S, const TVeskByteArray& Bytes, T
   buffer.WriteBytes(Bytes.data(), static_cast<int>(Bytes.size()));
   buffer.ResetPosition();
   S.LoadBinary(buffer);
+}
+
+// Every prefix of Bytes, read by Read into a surface that holds a unit square, is
+// refused with one message and leaves the square as it was.
+inline void ExpectEveryPrefixRefused(const TVeskByteArray& Bytes, void (TVeskSubdivisionSurface::*Read)(TVeskFileBuffer&)) {
+  for (size_t length = 0; length < Bytes.size(); ++length) {
+    TScriptedMessages messages;
+    TVeskSubdivisionSurface s;
+    AddUnitSquare(s);
+    const TVeskByteArray before = SavedBytes(s);
+    TVeskFileBuffer buffer;
+    buffer.SetVersion(fv320);
+    buffer.WriteBytes(Bytes.data(), static_cast<int>(length));
+    buffer.ResetPosition();
+    EXPECT_THROW((s.*Read)(buffer), ESubdivisionReadError) << length;
+    EXPECT_EQ(messages.Shown.size(), 1u) << length;
+    EXPECT_EQ(SavedBytes(s), before) << length;
+  }
 }

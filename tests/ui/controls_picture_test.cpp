@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "platform/qt/bitmap_image.h"
 #include "platform/bitmap.h"
 #include "platform/qt/bitmap_image.h"
 #include "support/picture_compare.h"

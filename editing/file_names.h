@@ -1,0 +1,12 @@
+#pragma once
+// File names the commands make. Extensions are compared without regard to case,
+// and a name keeps an extension that matches in another case: on this file system
+// "Boat.VSK" and "Boat.vsk" are two files, and the one chosen is the one meant.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Extension with its dot (".vsk").
+bool HasExtension(const std::filesystem::path& Name, std::string_view Extension);
+std::string WithExtension(const std::string& Name, std::string_view Extension);

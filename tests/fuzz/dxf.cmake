@@ -1,0 +1,1 @@
+korva_fuzzer(dxf dxf_fuzz.cpp LIBS korva_editing)

@@ -1,0 +1,1 @@
+korva_fuzzer(iges iges_fuzz.cpp LIBS korva_editing)

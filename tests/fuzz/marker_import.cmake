@@ -1,0 +1,1 @@
+korva_fuzzer(marker_import marker_import_fuzz.cpp LIBS korva_editing korva_analysis)

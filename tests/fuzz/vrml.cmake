@@ -1,0 +1,1 @@
+korva_fuzzer(vrml vrml_fuzz.cpp LIBS korva_editing)

@@ -1,0 +1,1 @@
+korva_fuzzer(vxe_file vxe_file_fuzz.cpp LIBS korva_analysis korva_model)
