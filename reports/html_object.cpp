@@ -59,7 +59,8 @@ void TVeskHTMLObject::ReadStyle(const std::string& Value) {
     if (Colon == std::string::npos) continue;
     if (!FStyle) FStyle = std::make_unique<TVeskHTML_Style>(FViewer);
     const std::string_view Whole(Part);
-    FStyle->AddProperty(UpperCase(std::string(Trimmed(Whole.substr(0, Colon)))), std::string(Trimmed(Whole.substr(Colon + 1))));
+    FStyle->AddProperty(UpperCase(std::string(Trimmed(Whole.substr(0, Colon)))),
+                        std::string(Trimmed(Whole.substr(Colon + 1))));
   }
 }
 
