@@ -1,5 +1,6 @@
 #include "foundation/unit_conversion.h"
 
+#include "foundation/html_writer.h"
 #include "foundation/user_strings.h"
 
 namespace {
@@ -17,8 +18,6 @@ std::string Pick(TVeskUnitSystem Units, const char* Metric, const char* Imperial
 void CheckUnits(TVeskUnitSystem Units) {
   if (Units != usMetric && Units != usImperial) UnknownUnitType();
 }
-
-std::string Italic(const std::string& Text) { return "<i>" + Text + "</i>"; }
 
 // The two directions are separate expressions, not a factor and its inverse, so
 // that each rounds exactly as the program always has.
@@ -62,16 +61,16 @@ std::string GZAreaUnitText(TVeskUnitSystem Units) { return Pick(Units, "mrad", "
 std::string AngleUnitText(TVeskUnitSystem Units) { return Pick(Units, "Degr.", "Degr."); }
 std::string PowerUnitText(TVeskUnitSystem) { return "kW"; }
 
-std::string LengthUnitHTML(TVeskUnitSystem Units) { return Italic(LengthUnitText(Units)); }
-std::string AreaUnitHTML(TVeskUnitSystem Units) { return Italic(AreaUnitText(Units)); }
-std::string VolumeUnitHTML(TVeskUnitSystem Units) { return Italic(VolumeUnitText(Units)); }
-std::string InertiaUnitHTML(TVeskUnitSystem Units) { return Italic(InertiaUnitText(Units)); }
-std::string WeightUnitHTML(TVeskUnitSystem Units) { return Italic(WeightUnitText(Units)); }
+std::string LengthUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(LengthUnitText(Units)); }
+std::string AreaUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(AreaUnitText(Units)); }
+std::string VolumeUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(VolumeUnitText(Units)); }
+std::string InertiaUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(InertiaUnitText(Units)); }
+std::string WeightUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(WeightUnitText(Units)); }
 std::string TrimMomentUnitHTML(TVeskUnitSystem Units) {
-  return Italic(TrimMomentUnitText(Units));
+  return HTMLItalic(TrimMomentUnitText(Units));
 }
-std::string GZAreaUnitHTML(TVeskUnitSystem Units) { return Italic(GZAreaUnitText(Units)); }
-std::string AngleUnitHTML(TVeskUnitSystem Units) { return Italic(AngleUnitText(Units)); }
+std::string GZAreaUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(GZAreaUnitText(Units)); }
+std::string AngleUnitHTML(TVeskUnitSystem Units) { return HTMLItalic(AngleUnitText(Units)); }
 
 float ConvertLength(TVeskUnitSystem From, TVeskUnitSystem To, float Value) {
   return Convert(

@@ -5,7 +5,7 @@
 
 #include "foundation/file_buffer.h"
 #include "foundation/geometry_utils.h"
-#include "foundation/html_escape.h"
+#include "foundation/html_writer.h"
 #include "foundation/jpeg_image.h"
 #include "foundation/text_encoding.h"
 #include "foundation/user_strings.h"
@@ -466,34 +466,10 @@ void TVeskProjectSettings::SaveBinary(TVeskFileBuffer& Buffer, const TJpegImage*
 
 namespace {
 
-std::string Bold(const std::string& Text) { return "<b>" + Text + "</b>"; }
-
-std::string Cell(const std::string& Text, const char* Align) {
-  std::string Result = "<TD";
-  if (Align) Result += std::string(" align=\"") + Align + "\"";
-  return Result + ">" + (Text.empty() ? std::string("&nbsp") : Text) + "</TD>";
-}
-
-std::string Row(const std::vector<std::string>& Cells, const std::vector<const char*>& Aligns) {
-  std::string Result = "<TR>";
-  for (size_t i = 0; i < Cells.size(); ++i) Result += Cell(Cells[i], Aligns.empty() ? nullptr : Aligns[i]);
-  return Result + "</TR>";
-}
-
-void Table(std::vector<std::string>& Lines, const std::string& Width, int FontSize,
-           const std::vector<std::string>& Rows) {
-  std::string Open = "<table";
-  if (!Width.empty()) Open += " width=\"" + Width + "\"";
-  Open += " border=\"0\" cellspacing=\"0\" frame=\"Box\" rules=\"none\" style=\"font-size: " +
-          std::to_string(FontSize) + "pt\">";
-  Lines.push_back(Open);
-  Lines.push_back("<TBODY>");
-  Lines.insert(Lines.end(), Rows.begin(), Rows.end());
-  Lines.push_back("</TBODY>");
-  Lines.push_back("</table>");
-}
-
 std::string Value(double V, int Decimals = -1) { return FormatFloatFixed(Decimals, V); }
+
+// The labels may come from a language file, so they go in as text.
+std::string Label(int Number) { return HTMLEscape(Userstring(Number)); }
 
 }  // namespace
 
@@ -503,22 +479,27 @@ void TVeskProjectSettings::WriteReportHeader(std::vector<std::string>& Lines) co
   FOwner->HydrostaticLayerExtents(Min, Max);
   const std::string Unit = LengthUnitHTML(F.Units);
   const int FontSize = Prefs.HTMLReportFontSize;
+  constexpr uint8_t BoxFrame = 7;
 
   Lines.push_back("");
   if (!F.ProjectName.empty()) Lines.push_back("<h3><u>" + HTMLEscape(F.ProjectName) + "</u></h3>");
-  Lines.push_back("<font face=\"" + HTMLEscape(Prefs.HTMLReportFontName) + "\" size=1>");
-  Table(Lines, "", FontSize,
-        {Row({Bold(Userstring(40)), HTMLEscape(F.Designer)}, {}),
-         Row({Bold(Userstring(41)), HTMLEscape(F.CreatedBy)}, {}),
-         Row({Bold(Userstring(42)), HTMLEscape(F.Comment)}, {}),
-         Row({Bold(Userstring(43)), HTMLEscape(FOwner->GetFilename())}, {})});
-  const std::vector<const char*> Aligns{"left", "right", "left", "left", "right", "left"};
-  Table(Lines, "100%", FontSize,
-        {Row({Userstring(44), Value(F.Length), Unit, Userstring(49), Value(GetSplitSectionLocation()), Unit}, Aligns),
-         Row({Userstring(45), Value(double(Max.X) - Min.X), Unit, Userstring(50), Value(F.WaterDensity), ""}, Aligns),
-         Row({Userstring(46), Value(F.Beam), Unit, Userstring(494), Value(F.ShellThickness, 4), Unit}, Aligns),
-         Row({Userstring(47), Value(2.0 * Max.Y), Unit, Userstring(51), Value(F.AppendageCoefficient, 4), ""}, Aligns),
-         Row({Userstring(48), Value(F.Draft), Unit, "", "", ""}, Aligns)});
+  Lines.push_back(HTMLFontFaceTag(HTMLEscape(Prefs.HTMLReportFontName)));
+  const auto Particular = [](int Number, const std::string& Text) {
+    return HTMLTableRow(-1, {HTMLBold(Label(Number)), HTMLEscape(Text)}, {}, {});
+  };
+  HTMLTable(Lines, "", 0, BoxFrame, "none", FontSize, {},
+            {Particular(40, F.Designer), Particular(41, F.CreatedBy), Particular(42, F.Comment),
+             Particular(43, FOwner->GetFilename())},
+            {});
+  const std::vector<std::string> Aligns{"left", "right", "left", "left", "right", "left"};
+  const auto Dimensions = [&Aligns](std::vector<std::string> Cells) { return HTMLTableRow(-1, Cells, {}, Aligns); };
+  HTMLTable(Lines, "100%", 0, BoxFrame, "none", FontSize, {},
+            {Dimensions({Label(44), Value(F.Length), Unit, Label(49), Value(GetSplitSectionLocation()), Unit}),
+             Dimensions({Label(45), Value(double(Max.X) - Min.X), Unit, Label(50), Value(F.WaterDensity), ""}),
+             Dimensions({Label(46), Value(F.Beam), Unit, Label(494), Value(F.ShellThickness, 4), Unit}),
+             Dimensions({Label(47), Value(2.0 * Max.Y), Unit, Label(51), Value(F.AppendageCoefficient, 4), ""}),
+             Dimensions({Label(48), Value(F.Draft), Unit, "", "", ""})},
+            {});
   Lines.push_back("</font>");
   Lines.push_back("<hr STYLE=\"color: #000000;\">");
 }

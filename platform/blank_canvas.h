@@ -5,6 +5,7 @@
 // results never depend on installed fonts. It is the canvas of headless use (no
 // canvas factory installed) and the base of the recording canvas of the tests.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/canvas.h"
@@ -24,7 +25,11 @@ public:
   void SetBrushColor(TColor Color) override { FState.BrushColor = Color; }
   void SetBrushStyle(TBrushStyle Style) override { FState.BrushStyle = Style; }
   void SetFontName(const std::string& Name) override { FState.FontName = Name; }
-  void SetFontSize(int Points) override { FState.FontSize = Points; }
+  void SetFontSize(int Points) override {
+    FState.FontSize = Points;
+    FState.FontHeight = 0;
+  }
+  void SetFontHeight(int Pixels) override { FState.FontHeight = std::max(Pixels, 1); }
   void SetFontColor(TColor Color) override { FState.FontColor = Color; }
   void SetFontStyle(TFontStyles Style) override { FState.FontStyle = Style; }
 
@@ -39,7 +44,9 @@ public:
 
   void TextOut(int, int, const std::string&) override {}
   // Every character is (font size × 6) / 10 pixels wide (at least 1); the line is
-  // (font size × 4) / 3 pixels high.
+  // (font size × 4) / 3 pixels high. A font set by its pixel height H has
+  // characters (H × 9) / 20 wide (at least 1) and lines H high: the same
+  // proportions at any height.
   int TextWidth(const std::string& Text) const override;
   int TextHeight(const std::string& Text) const override;
 

@@ -8,3 +8,8 @@ bool SameFontName(const std::string& A, const std::string& B) {
     return std::tolower(X) == std::tolower(Y);
   });
 }
+
+int StatefulCanvas::GetFontHeight() const {
+  if (FState.FontHeight > 0) return FState.FontHeight;
+  return std::max((FState.FontSize * DpiX() + 36) / 72, 1);
+}

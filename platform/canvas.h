@@ -74,6 +74,8 @@ struct TCanvasState {
   TBrushStyle BrushStyle = bsSolid;
   std::string FontName = "Arial";
   int FontSize = 8;
+  // Em height in pixels; 0 while the font is set by its point size.
+  int FontHeight = 0;
   TColor FontColor = clBlack;
   TFontStyles FontStyle = 0;
   TPoint PenPos;
@@ -98,6 +100,11 @@ public:
   virtual void SetBrushStyle(TBrushStyle Style) = 0;
   virtual void SetFontName(const std::string& Name) = 0;
   virtual void SetFontSize(int Points) = 0;
+  // Sets the font by the pixel height of its em square, for text that must keep
+  // the same proportions on every device (report pages): such a font is measured
+  // and drawn unhinted, so its widths scale with its height. Setting the point
+  // size again gives up the pixel height.
+  virtual void SetFontHeight(int Pixels) = 0;
   virtual void SetFontColor(TColor Color) = 0;
   virtual void SetFontStyle(TFontStyles Style) = 0;
 
@@ -108,6 +115,8 @@ public:
   virtual TBrushStyle GetBrushStyle() const = 0;
   virtual std::string GetFontName() const = 0;
   virtual int GetFontSize() const = 0;
+  // The em height in pixels, also for a font set by points (at the surface's dpi).
+  virtual int GetFontHeight() const = 0;
   virtual TColor GetFontColor() const = 0;
   virtual TFontStyles GetFontStyle() const = 0;
 
@@ -152,6 +161,7 @@ public:
   TBrushStyle GetBrushStyle() const override { return FState.BrushStyle; }
   std::string GetFontName() const override { return FState.FontName; }
   int GetFontSize() const override { return FState.FontSize; }
+  int GetFontHeight() const override;
   TColor GetFontColor() const override { return FState.FontColor; }
   TFontStyles GetFontStyle() const override { return FState.FontStyle; }
   TPoint GetPenPos() const override { return FState.PenPos; }

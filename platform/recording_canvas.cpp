@@ -92,6 +92,11 @@ void RecordingCanvas::SetFontSize(int Points) {
   Record("SetFontSize", Ints({Points}));
 }
 
+void RecordingCanvas::SetFontHeight(int Pixels) {
+  BlankCanvas::SetFontHeight(Pixels);
+  Record("SetFontHeight", Ints({Pixels}));
+}
+
 void RecordingCanvas::SetFontColor(TColor Color) {
   BlankCanvas::SetFontColor(Color);
   Record("SetFontColor", Hex(Color));

@@ -12,6 +12,7 @@
 #include "platform/qt/form_translation.h"
 #include "platform/qt/guard_ui.h"
 #include "platform/qt/startup.h"
+#include "reports/viewer/report_viewer.h"
 #include "ui/main_form.h"
 #include "ui/splash_window.h"
 
@@ -32,6 +33,7 @@ int RunKorvaline(int Argc, char** Argv) {
   TVeskApplication App(Argc, Argv);
   UseNeutralNumberFormat();
   InstallQtServices();
+  InstallReportViewer();
   // The program's one list of stability criteria, with the built-in sets, for the whole run.
   GlobalCriteriaList();
 

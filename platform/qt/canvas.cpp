@@ -100,7 +100,12 @@ void QtCanvas::ApplyBrush() {
 
 void QtCanvas::ApplyFont() {
   FFont = QFont(QString::fromStdString(FState.FontName));
-  FFont.setPointSize(std::max(FState.FontSize, 1));
+  if (FState.FontHeight > 0) {
+    FFont.setPixelSize(FState.FontHeight);
+    FFont.setHintingPreference(QFont::PreferNoHinting);
+  } else {
+    FFont.setPointSize(std::max(FState.FontSize, 1));
+  }
   FFont.setBold(FState.FontStyle & fsBold);
   FFont.setItalic(FState.FontStyle & fsItalic);
   FFont.setUnderline(FState.FontStyle & fsUnderline);
@@ -141,6 +146,12 @@ void QtCanvas::SetFontName(const std::string& Name) {
 
 void QtCanvas::SetFontSize(int Points) {
   FState.FontSize = Points;
+  FState.FontHeight = 0;
+  ApplyFont();
+}
+
+void QtCanvas::SetFontHeight(int Pixels) {
+  FState.FontHeight = std::max(Pixels, 1);
   ApplyFont();
 }
 

@@ -44,6 +44,7 @@ public:
   void SetBrushStyle(TBrushStyle Style) override;
   void SetFontName(const std::string& Name) override;
   void SetFontSize(int Points) override;
+  void SetFontHeight(int Pixels) override;
   void SetFontColor(TColor Color) override;
   void SetFontStyle(TFontStyles Style) override;
 

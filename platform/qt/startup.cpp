@@ -8,6 +8,7 @@
 #include "platform/qt/canvas_factory.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/message_service.h"
+#include "platform/qt/printer.h"
 #include "platform/qt/query_services.h"
 
 void InstallQtServices() {
@@ -16,6 +17,7 @@ void InstallQtServices() {
   InstallQtQueryServices();
   InstallQtFileDialogs();
   InstallQtCanvasFactory();
+  InstallQtPrinterService();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetScreenSize(screen->geometry().width(), screen->geometry().height());
 }

@@ -29,6 +29,7 @@
 #include "analysis/tank_list.h"
 #include "analysis/weight_group.h"
 #include "foundation/file_buffer.h"
+#include "foundation/html_writer.h"
 #include "foundation/lzh_compression.h"
 #include "foundation/message_dialog.h"
 #include "geometry/subdivision/control_curve.h"
@@ -386,6 +387,40 @@ void FillModel(TVeskCraft& Model, TVeskCraftAnalysis& Analysis) {
   Critical->SetPosition(SetCoordinate(2, 0.5f, 1.2f));
 }
 
+void PutReport(const TSeedFolder& Seeds, const std::string& Name, const std::vector<std::string>& Lines) {
+  std::string Text;
+  for (const std::string& Line : Lines) Text += Line + "\n";
+  Seeds.Put("html_report", Name, {}, std::span(reinterpret_cast<const uint8_t*>(Text.data()), Text.size()));
+}
+
+// Reports as the producers write them, and the dialect's corner cases.
+void WriteReportSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
+  std::vector<std::string> Lines{"<html>", "<body>", "<H2>Design hydrostatics.</H2>"};
+  Model.GetProjectSettings().WriteReportHeader(Lines);
+  Lines.push_back(HTMLFontFaceTag("Times New Roman"));
+  THTMLStringArray Head, Body, Foot;
+  AddHTMLRow(HTMLTableRow(0x00DDDDDD, {HTMLBold("Draft"), HTMLItalic("m")}, {2}, {"center"}), Head);
+  for (int Row = 0; Row < 12; ++Row)
+    AddHTMLRow(HTMLTableRow(-1, {std::to_string(Row), "1.25" + std::to_string(Row), ""}, {}, {"right"}), Body);
+  AddHTMLRow(HTMLTableRow(RGBColor(0, 149, 0), {"&lt;=", "&gt;="}, {}, {"left", "right"}), Foot);
+  HTMLTable(Lines, "100%", 1, 7, "groups", 8, Head, Body, Foot);
+  Lines.push_back("<br><center>");
+  Lines.push_back(R"(<img border=0 src=")" + std::string("sectional area curve 450005.jpg") +
+                  R"(" alt="sectional area curve" width="630" height="315">)");
+  Lines.push_back("</center><br><br>" + HTMLFontTag("+1", -1, "Total"));
+  Lines.push_back(R"(<img border=0 src="Resistance curve 4500051.jpg" alt="Resistance curve" width="630" height="460">)");
+  Lines.insert(Lines.end(), {"</font>", "</body>", "</html>"});
+  PutReport(Seeds, "producer", Lines);
+  PutReport(Seeds, "corners",
+            {"<body><table><tr><td><b>x</b> y</td></tr></table>", "<p>Hello <span>world</span> there</p>",
+             "<p>a<table><tr><td colspan=2 rowspan=3 width=*>c</td><td width=\"50%\">d</td></tr></table>b",
+             "<br/><br /><img src=\"a<b.jpg\"><img align=center><img align=\"center\" src=x>",
+             "<pre>  a  b", "  c &lt; d</pre>", "&lt;= &nbsp a&ltb &#176 &deg;",
+             "<blockquote><div><h1>A</h1><h1>B</h1><hr width=50% size=3 style=\"color: #FF0000\"></div></blockquote>",
+             "<a><u><i><tt>link</tt></i></u></a><script>x</script><font size=-2 face=Arial color=#00FF80>f</font>",
+             "</body>"});
+}
+
 void WriteModelFileSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraftAnalysis& Analysis) {
   FillModel(Model, Analysis);
   for (TVeskFileVersion Version : SeedVersions) {
@@ -462,5 +497,6 @@ int main(int argc, char** argv) {
   WriteRecordSeeds(Seeds, *Model, Analysis);
   WriteModelFileSeeds(Seeds, *Model, Analysis);
   WriteExchangeSeeds(Seeds, *Model);
+  WriteReportSeeds(Seeds, *Model);
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/qt/bitmap_image.h"
 #include "platform/bitmap.h"
+#include "platform/qt/bitmap_image.h"
 #include "support/picture_compare.h"
 #include "support/test_paths.h"
 #include "ui/controls/color_swatch.h"
