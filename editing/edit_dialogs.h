@@ -16,6 +16,7 @@
 #include "foundation/vector_math.h"
 
 class TVeskCraft;
+class TVeskDevelopedPatch;
 class TVeskIntersection;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
@@ -134,4 +135,10 @@ public:
   // "Undo history.": Chosen receives the entry to return to (one of the model's
   // undo objects), nullptr when none is selected.
   virtual bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) = 0;
+  // The developed-plates viewer: lays Model's plates out on a sheet and lets the
+  // user move, turn, mirror, show and hide them and write their outlines. The
+  // caller owns the plates; they point into the refined mesh, which nothing
+  // rebuilds while the viewer is open. The viewer reorders the list (the chosen
+  // plate goes last). True when it closed with OK.
+  virtual bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
 };

@@ -24,9 +24,8 @@ struct TCrossing {
   bool Knuckle = false;
 };
 
-// The line in which the plane crosses one face, as unrolled points; empty when
-// the face only touches the plane.
-std::unique_ptr<TVeskSpline> FaceCrossing(const std::vector<TCrossing>& Crossings, TColor Color) {
+// A piece of the line through unrolled crossings; none for fewer than two.
+std::unique_ptr<TVeskSpline> LinePiece(const std::vector<TCrossing>& Crossings, TColor Color) {
   if (Crossings.size() < 2) return nullptr;
   auto Line = std::make_unique<TVeskSpline>();
   Line->Color = Color;
@@ -35,6 +34,16 @@ std::unique_ptr<TVeskSpline> FaceCrossing(const std::vector<TCrossing>& Crossing
     Line->FSetKnuckle(Line->FGetNumberOfPoints() - 1, Crossing.Knuckle);
   }
   return Line;
+}
+
+// An edge lying in the plane is a piece of the line when the surface leaves the
+// plane there (on the rim, or where one of its faces has a point off the plane).
+bool EdgeCarriesLine(const TVeskSubdivisionEdge& Edge, const TVeskPlane& Plane) {
+  if (Edge.FGetNumberOfFaces() == 1) return true;
+  for (const TVeskSubdivisionFace* Face : Edge.Faces)
+    for (const TVesksubdivisionPoint* P : Face->Points)
+      if (std::fabs(PlaneValue(P->FGetCoordinate(), Plane)) >= OnPlane) return true;
+  return false;
 }
 
 }  // namespace
@@ -84,7 +93,20 @@ void TVeskDevelopedPatch::AddIntersection(const TVeskPlane& Plane, TColor Color)
       const T2DCoordinate& Last = Crossings.back().Point;
       if (std::hypot(First.X - Last.X, First.Y - Last.Y) < 1e-4f) Crossings.pop_back();
     }
-    if (auto Line = FaceCrossing(Crossings, Color)) Lines.push_back(std::move(Line));
+    if (auto Line = LinePiece(Crossings, Color)) Lines.push_back(std::move(Line));
+  }
+  // The crossings above see only where a face enters the plane, so a line that
+  // runs along the mesh's edges (a station on a row of points) comes from them.
+  for (const TVeskSubdivisionEdge* Edge : FEdges) {
+    const TVesksubdivisionPoint* Ends[2] = {Edge->StartPoint, Edge->EndPoint};
+    if (std::fabs(PlaneValue(Ends[0]->FGetCoordinate(), Plane)) >= OnPlane ||
+        std::fabs(PlaneValue(Ends[1]->FGetCoordinate(), Plane)) >= OnPlane || !EdgeCarriesLine(*Edge, Plane))
+      continue;
+    const int I0 = PositionIndex(Ends[0]), I1 = PositionIndex(Ends[1]);
+    if (I0 < 0 || I1 < 0) continue;
+    Lines.push_back(LinePiece({{FPoints2D[I0], Ends[0]->VertexType != vtRegular},
+                                  {FPoints2D[I1], Ends[1]->VertexType != vtRegular}},
+                                 Color));
   }
   if (Lines.size() > 1) {
     JoinCurves(false, Lines, JoinTolerance);

@@ -72,6 +72,10 @@ public:
   std::vector<int> UndoEntriesListed;
   // The history window fails to open (throws std::runtime_error).
   bool UndoHistoryFails = false;
+  // The developed-plates viewer: runs with the plates it is shown (while they
+  // live); its result is the viewer's. Every showing is counted.
+  std::function<bool(TVeskCraft&, TFasterList<TVeskDevelopedPatch>&)> PlatesViewer;
+  int PlatesShown = 0;
 
   bool ExecuteCopyValues(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecutePointAlign(TVeskAxisTicks& Values) override { return NextTicks(Values); }
@@ -134,6 +138,11 @@ public:
     if (!Next(UndoEntries, Index)) return false;
     Chosen = Model.GetUndoObject(Index);
     return true;
+  }
+
+  bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override {
+    ++PlatesShown;
+    return PlatesViewer && PlatesViewer(Model, Plates);
   }
 
 private:

@@ -228,6 +228,7 @@ TEST_P(LinesTest, APlaneGoesToTheListOfItsNormal) {
 INSTANTIATE_TEST_SUITE_P(
     Planes, LinesTest,
     testing::Values(TPlaneCase{"station", {1, 0, 0, -3.1f}, 1, 0, 0, 0},
+                    TPlaneCase{"station_on_a_row_of_points", {1, 0, 0, -3}, 1, 0, 0, 0},
                     TPlaneCase{"buttock", {0, 1, 0, -2.1f}, 0, 1, 0, 0},
                     TPlaneCase{"waterline", {0, 0, 1, -0.5f}, 0, 0, 2, 0},
                     TPlaneCase{"diagonal", {0, 0.7071f, 0.7071f, -3.5f * 0.7071f}, 0, 0, 0, 1},
