@@ -559,6 +559,12 @@ bool TryTextToFloat(std::string_view Text, float& Value) {
   return true;
 }
 
+float TextToFloat(const std::string& Text) {
+  float Value = 0;
+  if (!TryTextToFloat(Text, Value)) throw EConvertError("'" + Text + "' is not a valid floating point value");
+  return Value;
+}
+
 bool TryTextToInteger(std::string_view Text, int32_t& Value) {
   const std::string_view text = WithoutPlus(Trimmed(Text));
   int32_t parsed = 0;

@@ -143,4 +143,6 @@ float ReadFloatFromLine(int32_t LineNumber, std::string& Line);
 // Whole-text conversions with "." as the decimal point; Value is unchanged on
 // failure. Surrounding blanks are allowed; infinities and NaN are refused.
 bool TryTextToFloat(std::string_view Text, float& Value);
+// The same, throwing EConvertError "'<Text>' is not a valid floating point value".
+float TextToFloat(const std::string& Text);
 bool TryTextToInteger(std::string_view Text, int32_t& Value);

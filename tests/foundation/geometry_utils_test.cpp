@@ -429,6 +429,16 @@ TEST(ReadFloatFromLine, NonNumbersRaiseWithTheLineNumber) {
   }
 }
 
+TEST(TextToFloat, ANumberOrTheConversionError) {
+  EXPECT_EQ(TextToFloat(" 2.5"), 2.5f);
+  try {
+    TextToFloat("1,5");
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'1,5' is not a valid floating point value");
+  }
+}
+
 TEST(TryTextToNumber, WholeTextOnly) {
   float f = -1;
   EXPECT_TRUE(TryTextToFloat(" 1.5 ", f));

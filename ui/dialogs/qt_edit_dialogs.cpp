@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/qt/form_translation.h"
+#include "tools/plates/expanded_plates_dialog.h"
 #include "ui/controls/num_input.h"
 #include "ui/dialogs/axis_ticks_dialogs.h"
 #include "ui/dialogs/dxf_export_2d_dialog.h"
@@ -180,4 +181,8 @@ bool TQtEditDialogs::ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Cho
   if (!Dialog->Execute(Model)) return false;
   Chosen = Dialog->SelectedEntry();
   return true;
+}
+
+bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
+  return Make<TVeskExpanedplatesDialog>()->Execute(Model, Plates);
 }

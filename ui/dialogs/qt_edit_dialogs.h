@@ -29,6 +29,7 @@ public:
                               TVeskSubdivisionLayer*& Layer2) override;
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override;
   bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override;
+  bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
 
 private:
   // A new dialog of type T owned by the owner window and translated.
