@@ -24,6 +24,9 @@ void TVeskDevelopedPatch::Clear() {
   FEdges.Clear();
   FFaces.Clear();
   FPlateFaces.Clear();
+  FLayoutOrder.clear();
+  FIndex = {};
+  FHull.clear();
   FBoundaryEdges.Clear();
   FCornerPoints.Clear();
   DestroyLines();
@@ -71,6 +74,9 @@ void TVeskDevelopedPatch::Assign(const TVeskDevelopedPatch& Source, bool FlipY) 
   FCornerPoints = Source.FCornerPoints;
   FFaces = Source.FFaces;
   FPlateFaces = Source.FPlateFaces;
+  FLayoutOrder = Source.FLayoutOrder;
+  FIndex = Source.FIndex;
+  FHull = Source.FHull;  // a reflection keeps the hull
   FSetRotation(-Source.FRotation);
   FTranslation = Source.FTranslation;
   NumberOfIterations = Source.NumberOfIterations;
@@ -94,6 +100,18 @@ bool TVeskDevelopedPatch::FGetHasLayout() const {
 int TVeskDevelopedPatch::PositionIndex(const TVesksubdivisionPoint* P) const {
   const int Index = FPoints.SortedIndexOf(P);
   return Index >= 0 && static_cast<size_t>(Index) < FPoints2D.size() ? Index : -1;
+}
+
+std::span<const int> TVeskDevelopedPatch::FGetFaceCorners(int Face) const {
+  if (Face < 0 || static_cast<size_t>(Face) >= FLayoutOrder.size()) return {};
+  const int Plate = FLayoutOrder[Face];
+  const int First = FIndex.CornerStart[Plate];
+  return {FIndex.Corners.data() + First, static_cast<size_t>(FIndex.CornerStart[Plate + 1] - First)};
+}
+
+std::pair<int, int> TVeskDevelopedPatch::FGetEdgeEnds(int Edge) const {
+  if (Edge < 0 || 2 * static_cast<size_t>(Edge) + 1 >= FIndex.EdgeEnds.size()) return {-1, -1};
+  return {FIndex.EdgeEnds[2 * Edge], FIndex.EdgeEnds[2 * Edge + 1]};
 }
 
 void TVeskDevelopedPatch::SetBoxOfPoints2D() {
@@ -180,9 +198,14 @@ void TVeskDevelopedPatch::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) cons
     AMax = SetCoordinate(1, 1, 0);
     return;
   }
-  AMin = AMax = FGetPlacedPoint(0);
-  for (int i = 0; i < FPoints.Count(); ++i) {
+  // The extremes of every turned, moved or mirrored layout lie on the hull.
+  AMin = AMax = FGetPlacedPoint(FHull.empty() ? 0 : FHull.front());
+  auto Widen = [&](int i) {
     UpdateMinMax(FGetPlacedPoint(i), AMin, AMax);
     if (FJoinedWithMirror) UpdateMinMax(FGetPlacedMirrorPoint(i), AMin, AMax);
-  }
+  };
+  if (FHull.empty())
+    for (int i = 0; i < FPoints.Count(); ++i) Widen(i);
+  else
+    for (const int i : FHull) Widen(i);
 }

@@ -22,7 +22,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,11 @@ public:
   const TFasterList<TVesksubdivisionPoint>& FGetCornerPoints() const { return FCornerPoints; }
   // The unrolled position of each point, same index.
   const std::vector<T2DCoordinate>& FGetPoints2D() const { return FPoints2D; }
+  // The corners of face Face of FGetFaces as positions in FGetPoints, in the
+  // face's order (-1 for a corner that is not the plate's); none without a layout.
+  std::span<const int> FGetFaceCorners(int Face) const;
+  // The ends of edge Edge of FGetEdges as positions in FGetPoints (-1: not the plate's).
+  std::pair<int, int> FGetEdgeEnds(int Edge) const;
   // Per edge: flat length minus true length.
   const std::vector<double>& FGetEdgeErrors() const { return FEdgeErrors; }
   const TVeskSplineList& FGetStations() const { return FStations; }
@@ -163,25 +170,44 @@ public:
 private:
   struct TSeedLayout {
     double Quality = 0;
-    TVeskSubdivisionFace* TurnedFace = nullptr;
+    int TurnedFace = -1;  // in FPlateFaces
+  };
+  // The plate's mesh as positions, made once per Unroll, so that the layouts of
+  // the seeds work on arrays: per face of FPlateFaces its corners (in FPoints), the
+  // other plate faces across its sides and its true area; per edge of FEdges its
+  // ends and true length.
+  struct TMeshIndex {
+    std::vector<int> CornerStart, Corners;
+    std::vector<int> NeighbourStart, Neighbours;
+    std::vector<double> Areas;
+    std::vector<int> EdgeEnds;  // two per edge, -1 for an end that is not the plate's
+    std::vector<long double> EdgeLengths;
+    // Where each point and face is in FPoints and FPlateFaces; only while unrolling.
+    std::unordered_map<const TVesksubdivisionPoint*, int> PointAt;
+    std::unordered_map<const TVeskSubdivisionFace*, int> FaceAt;
   };
   // unroll.cpp
   void CollectMesh(const TFasterList<TVeskSubdivisionControlFace>& ControlFaces);
-  TFasterList<TVeskSubdivisionFace> SeedCandidates() const;
-  TSeedLayout LayOut(TVeskSubdivisionFace* Seed);
+  void IndexMesh();
+  std::vector<int> SeedCandidates() const;
+  TSeedLayout LayOut(int Seed);
   void MeasureErrors(double& LargestEdgeError);
   void FindBoundaryEdges();
+  void FindHull();
   void TurnIntoSmallestBox();
   void JoinWithMirror();
   bool StraightCentreLine(const std::vector<TVeskSubdivisionEdge*>& CentreLine);
   void FindCornerPoints();
-  // Faces of the plate (FPlateFaces) around P.
+  // Faces of the plate (FPlateFaces) around P, and where a face is among them (-1: not the plate's).
   int PlateFaceCount(const TVesksubdivisionPoint* P) const;
+  int PlateFaceIndex(const TVeskSubdivisionFace* Face) const;
   // patch_lines.cpp
   TVeskSplineList* LinesFor(const TVeskPlane& Plane);
 
   // The index of P in Points when it has an unrolled position, else -1.
   int PositionIndex(const TVesksubdivisionPoint* P) const;
+  // The same for an index of the mesh index.
+  int Positioned(int Index) const { return Index >= 0 && static_cast<size_t>(Index) < FPoints2D.size() ? Index : -1; }
   void SetBoxOfPoints2D();
   T2DCoordinate MirrorOf(const T2DCoordinate& P) const;
   // The laid-out position of an unrolled (or mirrored) point, y negated first
@@ -193,8 +219,13 @@ private:
   TFasterList<TVesksubdivisionPoint> FPoints;
   TFasterList<TVeskSubdivisionEdge> FEdges;
   TFasterList<TVeskSubdivisionFace> FFaces;
-  // The plate's faces in reference order, for membership tests.
+  // The plate's faces in reference order, for membership tests, and which of
+  // them each entry of FFaces is.
   TFasterList<TVeskSubdivisionFace> FPlateFaces;
+  std::vector<int> FLayoutOrder;
+  TMeshIndex FIndex;
+  // The unrolled points on the convex hull of the plate: the laid-out box is theirs.
+  std::vector<int> FHull;
   TFasterList<TVeskSubdivisionEdge> FBoundaryEdges;
   TVeskSplineList FStations, FWaterlines, FButtocks, FDiagonals;
   TFasterList<TVesksubdivisionPoint> FCornerPoints;

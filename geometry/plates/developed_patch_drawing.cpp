@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,12 @@ public:
   }
 
 private:
+  bool Positioned(int Index) const {
+    return Index >= 0 && static_cast<size_t>(Index) < FPatch.FGetPoints2D().size();
+  }
   int IndexOf(const TVesksubdivisionPoint* P) const {
     const int Index = FPatch.FGetPoints().SortedIndexOf(P);
-    return Index >= 0 && static_cast<size_t>(Index) < FPatch.FGetPoints2D().size() ? Index : -1;
+    return Positioned(Index) ? Index : -1;
   }
   T3DCoordinate Placed(int Index, bool Mirror) const {
     return Mirror ? FPatch.FGetPlacedMirrorPoint(Index) : FPatch.FGetPlacedPoint(Index);
@@ -107,10 +111,9 @@ private:
     FCanvas.MoveTo(SA.X, SA.Y);
     FCanvas.LineTo(SB.X, SB.Y);
   }
-  // A line between the laid-out ends of Edge, and of its mirror image.
-  void EdgeLine(const TVeskSubdivisionEdge& Edge) {
-    const int S = IndexOf(Edge.StartPoint), E = IndexOf(Edge.EndPoint);
-    if (S < 0 || E < 0) return;
+  // A line between the laid-out points S and E, and between their mirror images.
+  void EdgeLine(int S, int E) {
+    if (!Positioned(S) || !Positioned(E)) return;
     BothSides([&](bool Mirror) { Line(Placed(S, Mirror), Placed(E, Mirror)); });
   }
   void FillPolygon(const T3DCoordinate* Corners, int Count) {
@@ -126,18 +129,20 @@ private:
 
   void DrawFaces() {
     if (!FPatch.ShowFillColor) FViewport.SetBrushStyle(bsClear);
-    std::vector<int> Index;
     std::vector<T3DCoordinate> Corners;
-    for (const TVeskSubdivisionFace* Face : FPatch.FGetFaces()) {
-      const int N = Face->FGetNumberOfPoints();
-      Index.resize(static_cast<size_t>(N));
-      for (int j = 0; j < N; ++j)
-        if ((Index[j] = IndexOf(Face->FGetPoint(j))) < 0) throw EUnrolledPointMissing();
+    const TFasterList<TVeskSubdivisionFace>& Faces = FPatch.FGetFaces();
+    for (int f = 0; f < Faces.Count(); ++f) {
+      const TVeskSubdivisionFace& Face = *Faces[f];
+      const std::span<const int> Index = FPatch.FGetFaceCorners(f);
+      const int N = Face.FGetNumberOfPoints();
+      if (static_cast<int>(Index.size()) != N ||
+          !std::all_of(Index.begin(), Index.end(), [this](int I) { return Positioned(I); }))
+        throw EUnrolledPointMissing();
       BothSides([&](bool Mirror) {
         Corners.resize(static_cast<size_t>(N));
         for (int j = 0; j < N; ++j) Corners[j] = Placed(Index[j], Mirror);
         if (FPatch.ShowSubmergedArea)
-          DrawSubmergedFace(*Face, Corners);
+          DrawSubmergedFace(Face, Corners);
         else
           FillPolygon(Corners.data(), N);
       });
@@ -180,7 +185,8 @@ private:
     FViewport.SetPenColor(FEdgeColor);
     FViewport.SetPenStyle(psSolid);
     FViewport.SetPenWidth(FWidth);
-    for (const TVeskSubdivisionEdge* Edge : FPatch.FGetBoundaryEdges()) EdgeLine(*Edge);
+    for (const TVeskSubdivisionEdge* Edge : FPatch.FGetBoundaryEdges())
+      EdgeLine(IndexOf(Edge->StartPoint), IndexOf(Edge->EndPoint));
   }
 
   void DrawDimensions() {
@@ -232,7 +238,8 @@ private:
     for (int e = 0; e < Edges.Count() && static_cast<size_t>(e) < Errors.size(); ++e) {
       if (!(std::fabs(Errors[e]) > VisibleEdgeError)) continue;
       FViewport.SetPenColor(Errors[e] > 0 ? clRed : clBlue);
-      EdgeLine(*Edges[e]);
+      const auto [S, E] = FPatch.FGetEdgeEnds(e);
+      EdgeLine(S, E);
     }
   }
 
@@ -309,8 +316,9 @@ int32_t TVeskDevelopedPatch::DistanceToCursor(int32_t X, int32_t Y, const TVeskV
     float T = 0;
     Result = std::min(Result, Round(ScreenDistanceToSegment(SA.X, SA.Y, SB.X, SB.Y, X, Y, T)));
   };
-  for (const TVeskSubdivisionEdge* Edge : FEdges) {
-    const int S = PositionIndex(Edge->StartPoint), E = PositionIndex(Edge->EndPoint);
+  for (int e = 0; e < FEdges.Count(); ++e) {
+    const auto [Start, End] = FGetEdgeEnds(e);
+    const int S = Positioned(Start), E = Positioned(End);
     if (S < 0 || E < 0) continue;
     Measure(FGetPlacedPoint(S), FGetPlacedPoint(E));
     if (FJoinedWithMirror) Measure(FGetPlacedMirrorPoint(S), FGetPlacedMirrorPoint(E));

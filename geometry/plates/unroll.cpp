@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/message_dialog.h"
@@ -23,16 +24,27 @@ constexpr float UprightNormalY = 0.01f;
 
 // Items without repeats in reference order, as a sorted list for binary search.
 template <class T>
-void FillInReferenceOrder(std::vector<T*>& Items, TFasterList<T>& List) {
-  std::sort(Items.begin(), Items.end(), [](const T* A, const T* B) { return ListKey(A) < ListKey(B); });
-  Items.erase(std::unique(Items.begin(), Items.end()), Items.end());
+void FillInReferenceOrder(const std::vector<T*>& Items, TFasterList<T>& List) {
+  // Sorting the keys beside the items reads each item once.
+  std::vector<std::pair<uint64_t, T*>> Keyed;
+  Keyed.reserve(Items.size());
+  for (T* Item : Items) Keyed.emplace_back(ListKey(Item), Item);
+  std::sort(Keyed.begin(), Keyed.end());
+  Keyed.erase(std::unique(Keyed.begin(), Keyed.end()), Keyed.end());
   List.Clear();
-  List.SetCapacity(static_cast<int>(Items.size()));
-  for (T* Item : Items) List.Add(Item);
+  List.SetCapacity(static_cast<int>(Keyed.size()));
+  for (const auto& Entry : Keyed) List.Add(Entry.second);
 }
 
 long double FlatDistance(const T2DCoordinate& A, const T2DCoordinate& B) {
-  return std::hypot(static_cast<long double>(B.X) - A.X, static_cast<long double>(B.Y) - A.Y);
+  const long double DX = static_cast<long double>(B.X) - A.X, DY = static_cast<long double>(B.Y) - A.Y;
+  return std::sqrt(DX * DX + DY * DY);
+}
+
+// The 2D cross product of B - A and C - B: positive when A, B, C turn left.
+long double Cross(const T2DCoordinate& A, const T2DCoordinate& B, const T2DCoordinate& C) {
+  return (static_cast<long double>(B.X) - A.X) * (static_cast<long double>(C.Y) - B.Y) -
+         (static_cast<long double>(B.Y) - A.Y) * (static_cast<long double>(C.X) - B.X);
 }
 
 // One layout in progress: which points have their place, and the turn the first
@@ -42,25 +54,22 @@ public:
   TLayoutRun(const TFasterList<TVesksubdivisionPoint>& Points, std::vector<T2DCoordinate>& Points2D)
       : FPoints(Points), FPoints2D(Points2D), FPlaced(Points2D.size(), 0) {}
 
-  // Lays out the face as a fan from its first side with both ends placed (else
-  // from its first point); true when a triangle turned the other way.
-  bool LayOutFace(const TVeskSubdivisionFace& Face) {
-    const int N = Face.FGetNumberOfPoints();
+  // Lays out the face of corners Index[0 .. N - 1] as a fan from its first side
+  // with both ends placed (else from its first corner); true when a triangle
+  // turned the other way.
+  bool LayOutFace(const int* Index, int N) {
     if (N < 3) return false;
-    FIndex.resize(static_cast<size_t>(N));
-    for (int j = 0; j < N; ++j) {
-      FIndex[j] = FPoints.SortedIndexOf(Face.FGetPoint(j));
-      if (FIndex[j] < 0) return false;  // not the plate's: cannot be laid out
-    }
+    for (int j = 0; j < N; ++j)
+      if (Index[j] < 0) return false;  // not the plate's: cannot be laid out
     int Start = 0;
     for (int k = 0; k < N; ++k)
-      if (FPlaced[FIndex[k]] && FPlaced[FIndex[(k + 1) % N]]) {
+      if (FPlaced[Index[k]] && FPlaced[Index[(k + 1) % N]]) {
         Start = k;
         break;
       }
     bool Turned = false;
     for (int j = 3; j <= N; ++j)
-      Turned |= LayOutTriangle(FIndex[Start], FIndex[(Start + j - 2) % N], FIndex[(Start + j - 1) % N]);
+      Turned |= LayOutTriangle(Index[Start], Index[(Start + j - 2) % N], Index[(Start + j - 1) % N]);
     return Turned;
   }
 
@@ -94,23 +103,21 @@ private:
     }
     const long double CosAlpha =
         std::clamp((CSide * CSide + BSide * BSide - ASide * ASide) / (2 * CSide * BSide), -1.0L, 1.0L);
-    long double Phi;
-    if (PB.X - PA.X == 0)
-      Phi = (PB.Y > PA.Y ? 0.5L : -0.5L) * std::numbers::pi_v<long double>;
-    else
-      Phi = std::atan2(static_cast<long double>(PB.Y) - PA.Y, static_cast<long double>(PB.X) - PA.X);
-    const long double Angle = Phi + std::acos(CosAlpha);
-    FPoints2D[C] = {static_cast<float>(PA.X + BSide * std::cos(Angle)),
-                    static_cast<float>(PA.Y + BSide * std::sin(Angle))};
+    const long double SinAlpha = std::sqrt(1 - CosAlpha * CosAlpha);
+    // The direction of A -> B turned left by alpha, without the angles themselves;
+    // a side along the y axis (or of no flat length) points straight up or down.
+    long double UX = 0, UY = PB.Y > PA.Y ? 1 : -1;
+    if (PB.X - PA.X != 0) {
+      const long double Length = FlatDistance(PA, PB);
+      UX = (static_cast<long double>(PB.X) - PA.X) / Length;
+      UY = (static_cast<long double>(PB.Y) - PA.Y) / Length;
+    }
+    FPoints2D[C] = {static_cast<float>(PA.X + BSide * (CosAlpha * UX - SinAlpha * UY)),
+                    static_cast<float>(PA.Y + BSide * (CosAlpha * UY + SinAlpha * UX))};
   }
 
   bool TurnDiffers(int A, int B, int C) {
-    const T2DCoordinate& PA = FPoints2D[A];
-    const T2DCoordinate& PB = FPoints2D[B];
-    const T2DCoordinate& PC = FPoints2D[C];
-    const long double Cross = (static_cast<long double>(PB.X) - PA.X) * (static_cast<long double>(PC.Y) - PB.Y) -
-                              (static_cast<long double>(PB.Y) - PA.Y) * (static_cast<long double>(PC.X) - PB.X);
-    const bool Left = !(Cross < 0);
+    const bool Left = !(Cross(FPoints2D[A], FPoints2D[B], FPoints2D[C]) < 0);
     if (FFirstTriangle) {
       FFirstTriangle = false;
       FReferenceLeft = Left;
@@ -122,29 +129,9 @@ private:
   const TFasterList<TVesksubdivisionPoint>& FPoints;
   std::vector<T2DCoordinate>& FPoints2D;
   std::vector<char> FPlaced;
-  std::vector<int> FIndex;
   bool FFirstTriangle = true;
   bool FReferenceLeft = true;
 };
-
-// Signed flat area of a face as the fan from its first point.
-long double FlatArea(const TVeskSubdivisionFace& Face, const TFasterList<TVesksubdivisionPoint>& Points,
-                     const std::vector<T2DCoordinate>& Points2D) {
-  const int N = Face.FGetNumberOfPoints();
-  std::vector<const T2DCoordinate*> P(static_cast<size_t>(N));
-  for (int j = 0; j < N; ++j) {
-    const int Index = Points.SortedIndexOf(Face.FGetPoint(j));
-    if (Index < 0 || static_cast<size_t>(Index) >= Points2D.size()) return 0;
-    P[j] = &Points2D[Index];
-  }
-  long double Area = 0;
-  for (int k = 2; k < N; ++k) {
-    const long double UX = static_cast<long double>(P[k - 1]->X) - P[0]->X, UY = static_cast<long double>(P[k - 1]->Y) - P[0]->Y;
-    const long double VX = static_cast<long double>(P[k]->X) - P[0]->X, VY = static_cast<long double>(P[k]->Y) - P[0]->Y;
-    Area += 0.5L * (UX * VY - UY * VX);
-  }
-  return Area;
-}
 
 }  // namespace
 
@@ -167,68 +154,104 @@ void TVeskDevelopedPatch::CollectMesh(const TFasterList<TVeskSubdivisionControlF
   FillInReferenceOrder(Faces, FPlateFaces);
   FillInReferenceOrder(Points, FPoints);
   FillInReferenceOrder(Edges, FEdges);
+  IndexMesh();
+}
+
+void TVeskDevelopedPatch::IndexMesh() {
+  TMeshIndex& I = FIndex;
+  I = {};
+  for (int k = 0; k < FPoints.Count(); ++k) I.PointAt.emplace(FPoints[k], k);
+  for (int k = 0; k < FPlateFaces.Count(); ++k) I.FaceAt.emplace(FPlateFaces[k], k);
+  auto PointIndex = [&I](const TVesksubdivisionPoint* P) {
+    const auto Found = I.PointAt.find(P);
+    return Found == I.PointAt.end() ? -1 : Found->second;
+  };
+  for (const TVeskSubdivisionFace* Face : FPlateFaces) {
+    I.CornerStart.push_back(static_cast<int>(I.Corners.size()));
+    I.NeighbourStart.push_back(static_cast<int>(I.Neighbours.size()));
+    I.Areas.push_back(Face->FGetArea());
+    const int N = Face->FGetNumberOfPoints();
+    for (int j = 0; j < N; ++j) {
+      I.Corners.push_back(PointIndex(Face->FGetPoint(j)));
+      // Across each side, from the previous corner to this one.
+      const TVeskSubdivisionEdge* Side =
+          TVeskSubdivisionSurface::EdgeExists(Face->FGetPoint((j + N - 1) % N), Face->FGetPoint(j));
+      if (!Side) continue;
+      for (const TVeskSubdivisionFace* Other : Side->Faces)
+        if (const int K = Other == Face ? -1 : PlateFaceIndex(Other); K >= 0) I.Neighbours.push_back(K);
+    }
+  }
+  I.CornerStart.push_back(static_cast<int>(I.Corners.size()));
+  I.NeighbourStart.push_back(static_cast<int>(I.Neighbours.size()));
+  for (const TVeskSubdivisionEdge* Edge : FEdges) {
+    I.EdgeEnds.push_back(PointIndex(Edge->StartPoint));
+    I.EdgeEnds.push_back(PointIndex(Edge->EndPoint));
+    I.EdgeLengths.push_back(ExactDistance(Edge->StartPoint->FGetCoordinate(), Edge->EndPoint->FGetCoordinate()));
+  }
+}
+
+int TVeskDevelopedPatch::PlateFaceIndex(const TVeskSubdivisionFace* Face) const {
+  const auto Found = FIndex.FaceAt.find(Face);
+  return Found == FIndex.FaceAt.end() ? -1 : Found->second;
 }
 
 int TVeskDevelopedPatch::PlateFaceCount(const TVesksubdivisionPoint* P) const {
   return static_cast<int>(std::count_if(P->Faces.begin(), P->Faces.end(), [this](const TVeskSubdivisionFace* Face) {
-    return FPlateFaces.SortedIndexOf(Face) >= 0;
+    return PlateFaceIndex(Face) >= 0;
   }));
 }
 
-TFasterList<TVeskSubdivisionFace> TVeskDevelopedPatch::SeedCandidates() const {
+std::vector<int> TVeskDevelopedPatch::SeedCandidates() const {
   // A plate corner (a point with one face of the plate) makes its face a seed.
-  std::vector<TVeskSubdivisionFace*> Seeds;
+  std::vector<int> Seeds;
   for (const TVesksubdivisionPoint* P : FPoints) {
     if (PlateFaceCount(P) != 1) continue;
-    for (TVeskSubdivisionFace* Face : P->Faces)
-      if (FPlateFaces.SortedIndexOf(Face) >= 0) Seeds.push_back(Face);
+    for (const TVeskSubdivisionFace* Face : P->Faces)
+      if (const int K = PlateFaceIndex(Face); K >= 0) Seeds.push_back(K);
   }
-  std::vector<std::pair<float, TVeskSubdivisionFace*>> ByArea;
-  if (Seeds.empty()) {
+  const std::vector<double>& Areas = FIndex.Areas;
+  if (Seeds.empty() && !Areas.empty()) {
     // A closed band has no corner: its largest face (the first of equal ones) is the seed.
-    for (TVeskSubdivisionFace* Face : FPlateFaces) {
-      const float Area = Face->FGetArea();
-      if (ByArea.empty() || Area > ByArea.front().first) ByArea.assign(1, {Area, Face});
-    }
-  } else {
-    for (TVeskSubdivisionFace* Face : Seeds) ByArea.emplace_back(Face->FGetArea(), Face);
-    std::stable_sort(ByArea.begin(), ByArea.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    Seeds.push_back(static_cast<int>(std::max_element(Areas.begin(), Areas.end()) - Areas.begin()));
   }
-  TFasterList<TVeskSubdivisionFace> Result;
-  for (const auto& Entry : ByArea) Result.Add(Entry.second);
-  return Result;
+  std::stable_sort(Seeds.begin(), Seeds.end(), [&](int A, int B) { return Areas[A] < Areas[B]; });
+  return Seeds;
 }
 
 void TVeskDevelopedPatch::Unroll(const TFasterList<TVeskSubdivisionControlFace>& ControlFaces) {
   CollectMesh(ControlFaces);
-  TFasterList<TVeskSubdivisionFace> Seeds = SeedCandidates();
-  if (Seeds.Count() == 0) {
+  std::vector<int> Seeds = SeedCandidates();
+  if (Seeds.empty()) {
     ShowMessageDialog("Seed could not be found!", mtError, {mbOK});
     return;
   }
   double BestQuality = 1e10;
   int Best = -1;
   NumberOfIterations = 0;
-  for (int k = 0; k < Seeds.Count(); ++k) {
+  for (size_t k = 0; k < Seeds.size(); ++k) {
     const TSeedLayout Layout = LayOut(Seeds[k]);
     ++NumberOfIterations;
     // A face that folded over is tried as a seed of its own.
-    if (Layout.TurnedFace && Seeds.Count() < SeedLimit && Seeds.IndexOf(Layout.TurnedFace) < 0)
-      Seeds.Add(Layout.TurnedFace);
+    if (Layout.TurnedFace >= 0 && Seeds.size() < SeedLimit &&
+        std::find(Seeds.begin(), Seeds.end(), Layout.TurnedFace) == Seeds.end())
+      Seeds.push_back(Layout.TurnedFace);
     if (Layout.Quality < BestQuality) {
       BestQuality = Layout.Quality;
-      Best = k;
+      Best = static_cast<int>(k);
     }
   }
-  if (Best >= 0 && Best != Seeds.Count() - 1) LayOut(Seeds[Best]);
+  if (Best >= 0 && Best != static_cast<int>(Seeds.size()) - 1) LayOut(Seeds[Best]);
   FindBoundaryEdges();
   SetBoxOfPoints2D();
+  FindHull();
   TurnIntoSmallestBox();
   if (FLayer->FGetSymmetric()) JoinWithMirror();
   FindCornerPoints();
+  FIndex.PointAt.clear();
+  FIndex.FaceAt.clear();
 }
 
-TVeskDevelopedPatch::TSeedLayout TVeskDevelopedPatch::LayOut(TVeskSubdivisionFace* Seed) {
+TVeskDevelopedPatch::TSeedLayout TVeskDevelopedPatch::LayOut(int Seed) {
   TSeedLayout Result;
   MaxAreaError = 0;
   TotalAreaError = 0;
@@ -238,37 +261,39 @@ TVeskDevelopedPatch::TSeedLayout TVeskDevelopedPatch::LayOut(TVeskSubdivisionFac
 
   // Breadth first across edges from the seed; a group that does not hang together
   // with it starts again from its own first face.
-  std::vector<char> Remaining(static_cast<size_t>(FPlateFaces.Count()), 1);
-  int RemainingCount = FPlateFaces.Count();
+  const int FaceCount = FPlateFaces.Count();
+  std::vector<char> Remaining(static_cast<size_t>(FaceCount), 1);
+  int RemainingCount = FaceCount;
   int FirstRemaining = 0;
-  auto Take = [&](TVeskSubdivisionFace* Face) {
-    const int Index = FPlateFaces.SortedIndexOf(Face);
-    if (Index < 0 || !Remaining[Index]) return;
-    Remaining[Index] = 0;
+  std::vector<int>& Order = FLayoutOrder;
+  Order.clear();
+  Order.reserve(static_cast<size_t>(FaceCount));
+  auto Take = [&](int Face) {
+    if (!Remaining[Face]) return;
+    Remaining[Face] = 0;
     --RemainingCount;
-    FFaces.Add(Face);
+    Order.push_back(Face);
   };
-  FFaces.Clear();
-  FFaces.SetCapacity(FPlateFaces.Count());
-  TVeskSubdivisionFace* Next = Seed;
-  int i = 0;
+  int Next = Seed;
+  size_t i = 0;
   while (RemainingCount > 0) {
-    if (!Next) {
+    if (Next < 0) {
       while (!Remaining[FirstRemaining]) ++FirstRemaining;
-      Next = FPlateFaces[FirstRemaining];
+      Next = FirstRemaining;
     }
     Take(Next);
-    Next = nullptr;
-    for (; i < FFaces.Count(); ++i) {
-      TVeskSubdivisionFace* Face = FFaces[i];
-      if (Run.LayOutFace(*Face) && !Result.TurnedFace) Result.TurnedFace = Face;
-      const int N = Face->FGetNumberOfPoints();
-      for (int j = 0; j < N; ++j)
-        if (const TVeskSubdivisionEdge* Side =
-                TVeskSubdivisionSurface::EdgeExists(Face->FGetPoint((j + N - 1) % N), Face->FGetPoint(j)))
-          for (TVeskSubdivisionFace* Neighbour : Side->Faces) Take(Neighbour);
+    Next = -1;
+    for (; i < Order.size(); ++i) {
+      const int Face = Order[i];
+      const int First = FIndex.CornerStart[Face];
+      if (Run.LayOutFace(&FIndex.Corners[First], FIndex.CornerStart[Face + 1] - First) && Result.TurnedFace < 0)
+        Result.TurnedFace = Face;
+      for (int n = FIndex.NeighbourStart[Face]; n < FIndex.NeighbourStart[Face + 1]; ++n) Take(FIndex.Neighbours[n]);
     }
   }
+  FFaces.Clear();
+  FFaces.SetCapacity(FaceCount);
+  for (const int Face : Order) FFaces.Add(FPlateFaces[Face]);
   double LargestEdgeError = 0;
   MeasureErrors(LargestEdgeError);
   Result.Quality = std::fabs(TotalAreaError) + LargestEdgeError;
@@ -276,19 +301,22 @@ TVeskDevelopedPatch::TSeedLayout TVeskDevelopedPatch::LayOut(TVeskSubdivisionFac
 }
 
 void TVeskDevelopedPatch::MeasureErrors(double& LargestEdgeError) {
-  for (const TVeskSubdivisionFace* Face : FFaces) {
-    const double Difference = static_cast<double>(FlatArea(*Face, FPoints, FPoints2D) - Face->FGetArea());
+  for (const int Face : FLayoutOrder) {
+    const int First = FIndex.CornerStart[Face], N = FIndex.CornerStart[Face + 1] - First;
+    const int* Corner = &FIndex.Corners[First];
+    long double Area = 0;
+    if (std::all_of(Corner, Corner + N, [this](int C) { return Positioned(C) >= 0; }))
+      for (int k = 2; k < N; ++k)
+        Area += 0.5L * Cross(FPoints2D[Corner[0]], FPoints2D[Corner[k - 1]], FPoints2D[Corner[k]]);
+    const double Difference = static_cast<double>(Area - FIndex.Areas[Face]);
     TotalAreaError += Difference;
     MaxAreaError = std::max(MaxAreaError, std::fabs(Difference));
   }
   LargestEdgeError = 0;
-  for (int e = 0; e < FEdges.Count(); ++e) {
-    const TVeskSubdivisionEdge* Edge = FEdges[e];
-    const int S = PositionIndex(Edge->StartPoint), T = PositionIndex(Edge->EndPoint);
+  for (size_t e = 0; e < FEdgeErrors.size(); ++e) {
+    const int S = Positioned(FIndex.EdgeEnds[2 * e]), T = Positioned(FIndex.EdgeEnds[2 * e + 1]);
     if (S < 0 || T < 0) continue;
-    const long double Error = FlatDistance(FPoints2D[S], FPoints2D[T]) -
-                              ExactDistance(Edge->StartPoint->FGetCoordinate(), Edge->EndPoint->FGetCoordinate());
-    FEdgeErrors[e] = static_cast<double>(Error);
+    FEdgeErrors[e] = static_cast<double>(FlatDistance(FPoints2D[S], FPoints2D[T]) - FIndex.EdgeLengths[e]);
     LargestEdgeError = std::max(LargestEdgeError, std::fabs(FEdgeErrors[e]));
   }
 }
@@ -297,11 +325,31 @@ void TVeskDevelopedPatch::FindBoundaryEdges() {
   FBoundaryEdges.Clear();
   for (TVeskSubdivisionEdge* Edge : FEdges) {
     const auto Count = std::count_if(Edge->Faces.begin(), Edge->Faces.end(), [this](const TVeskSubdivisionFace* Face) {
-      return FPlateFaces.SortedIndexOf(Face) >= 0;
+      return PlateFaceIndex(Face) >= 0;
     });
     if (Count == 1) FBoundaryEdges.Add(Edge);
   }
   FBoundaryEdges.SetCapacity(FBoundaryEdges.Count());
+}
+
+void TVeskDevelopedPatch::FindHull() {
+  // Andrew's monotone chain over the unrolled points, collinear points left out.
+  std::vector<int> Order(FPoints2D.size());
+  for (size_t i = 0; i < Order.size(); ++i) Order[i] = static_cast<int>(i);
+  std::sort(Order.begin(), Order.end(), [this](int A, int B) {
+    return FPoints2D[A].X < FPoints2D[B].X || (FPoints2D[A].X == FPoints2D[B].X && FPoints2D[A].Y < FPoints2D[B].Y);
+  });
+  FHull.assign(2 * Order.size() + 1, 0);
+  size_t Count = 0;
+  auto Add = [&](int P, size_t Floor) {
+    while (Count >= Floor && !(Cross(FPoints2D[FHull[Count - 2]], FPoints2D[FHull[Count - 1]], FPoints2D[P]) > 0))
+      --Count;
+    FHull[Count++] = P;
+  };
+  for (const int P : Order) Add(P, 2);
+  const size_t Lower = Count + 1;
+  for (size_t i = Order.size() - 1; i-- > 0;) Add(Order[i], Lower);
+  FHull.resize(Count > 1 ? Count - 1 : Count);
 }
 
 void TVeskDevelopedPatch::TurnIntoSmallestBox() {

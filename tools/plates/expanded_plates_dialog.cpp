@@ -6,12 +6,14 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editing/file_names.h"
@@ -73,8 +75,12 @@ TVeskExpanedplatesDialog::TVeskExpanedplatesDialog(QWidget* Parent) : TVeskModal
   Layout->setSpacing(0);
   Layout->addWidget(ToolBar1);
   Layout->addWidget(Splitter1, 1);
-  resize(900, 600);
-  Splitter1->setSizes({900 - PanelWidth, PanelWidth});
+  // Wide enough for the tool bar's captions and the figures, within the screen.
+  const int PanelSize = std::max(PanelWidth, Panel1->sizeHint().width());
+  QSize Size(std::max(1000, ToolBar1->sizeHint().width()), 700);
+  if (const QScreen* Screen = screen()) Size = Size.boundedTo(Screen->availableSize());
+  resize(Size);
+  Splitter1->setSizes({Size.width() - PanelSize, PanelSize});
 }
 
 QAction* TVeskExpanedplatesDialog::AddAction(const char* Name, const char* Caption, const char* Hint, bool Checkable) {

@@ -1,0 +1,73 @@
+// A picture of the real plates viewer on an X server, for a person to look at:
+// the hard-chine example's bottom and topsides developed by the command. The test
+// only runs on the xcb platform with a display (CI runs it under Xvfb).
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+
+#include "analysis/craft_analysis.h"
+#include "editing/edit.h"
+#include "geometry/subdivision/surface.h"
+#include "model/craft.h"
+#include "model/model_file.h"
+#include "platform/qt/modal_run.h"
+#include "support/scripted_messages.h"
+#include "support/test_folder.h"
+#include "ui/dialogs/qt_edit_dialogs.h"
+#include "viewport/viewport.h"
+
+namespace {
+
+// More than one colour: the window really drew something.
+bool HasContent(const QImage& Image) {
+  const QRgb First = Image.pixel(0, 0);
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (Image.pixel(x, y) != First) return true;
+  return false;
+}
+
+TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
+    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+  FreshTestFolder("tools");
+  TScriptedMessages Messages;
+  TVeskCraft Model;
+  AttachAnalysis(Model);
+  Model.Clear();
+  const auto File = TestDataDir().parent_path().parent_path() / "examples" / "hardchine.vsk";
+  ASSERT_TRUE(TVeskModelFile::Load(Model, File)) << File;
+  for (TVeskSubdivisionLayer* Layer : Model.GetSurface().Layers())
+    if (Layer->FGetName() == "Bottom" || Layer->FGetName() == "Topsides") Layer->FSetDevelopable(true);
+  TVeskViewport Scratch;  // the model has been drawn before the command runs
+  Model.Draw(Scratch);
+
+  TVeskEdit Edit(Model);
+  TQtEditDialogs Dialogs;
+  Edit.Dialogs = &Dialogs;
+  QImage Image;
+  const TScopedModalRunner Runner([&](QDialog& Shown) {
+    Shown.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Shown));
+    QTest::qWait(300);  // let the server finish painting
+    Image = Shown.screen()->grabWindow(Shown.winId()).toImage();
+    Shown.hide();
+    return 0;
+  });
+  Edit.DevelopLayers();
+  ASSERT_FALSE(Image.isNull());
+  EXPECT_TRUE(HasContent(Image));
+  const std::filesystem::path Path = TestOutputDir() / "plates_viewer.png";
+  EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
+  std::printf("saved %s\n", Path.string().c_str());
+  EXPECT_TRUE(Messages.Shown.empty());
+}
+
+}  // namespace
