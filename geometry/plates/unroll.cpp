@@ -333,6 +333,8 @@ void TVeskDevelopedPatch::FindBoundaryEdges() {
 }
 
 void TVeskDevelopedPatch::FindHull() {
+  FHull.clear();
+  if (FPoints2D.empty()) return;
   // Andrew's monotone chain over the unrolled points, collinear points left out.
   std::vector<int> Order(FPoints2D.size());
   for (size_t i = 0; i < Order.size(); ++i) Order[i] = static_cast<int>(i);

@@ -11,14 +11,11 @@
 
 #include "analysis/craft_analysis.h"
 #include "editing/edit.h"
-#include "geometry/subdivision/surface.h"
-#include "model/craft.h"
-#include "model/model_file.h"
+#include "hardchine_plates.h"
 #include "platform/qt/modal_run.h"
 #include "support/picture_compare.h"
 #include "support/scripted_messages.h"
 #include "support/test_folder.h"
-#include "viewport/viewport.h"
 #include "tools/plates/expanded_plates_dialog.h"
 #include "ui/controls/check_list_box.h"
 #include "ui/dialogs/qt_edit_dialogs.h"
@@ -33,21 +30,7 @@ TEST(PlatesPicture, TheHardChineHullDevelopedWithStationsAndErrorEdges) {
   TScriptedMessages Messages;
   TVeskCraft Model;
   AttachAnalysis(Model);
-  Model.Clear();
-  const auto File = TestDataDir().parent_path().parent_path() / "examples" / "hardchine.vsk";
-  ASSERT_TRUE(TVeskModelFile::Load(Model, File)) << File;
-  int Developable = 0;
-  for (TVeskSubdivisionLayer* Layer : Model.GetSurface().Layers())
-    if (Layer->FGetName() == "Bottom" || Layer->FGetName() == "Topsides") {
-      Layer->FSetDevelopable(true);
-      ++Developable;
-    }
-  ASSERT_EQ(Developable, 2);
-  ASSERT_GT(Model.GetStationCount(), 0);
-  // By the time the user develops the layers, the model has been drawn: its
-  // surface has the colours, the waterline and the point size the plates use.
-  TVeskViewport Scratch;
-  Model.Draw(Scratch);
+  ASSERT_NO_FATAL_FAILURE(LoadDevelopableHardChine(Model));
 
   TVeskEdit Edit(Model);
   TQtEditDialogs Dialogs;

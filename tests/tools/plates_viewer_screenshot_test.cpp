@@ -14,25 +14,14 @@
 
 #include "analysis/craft_analysis.h"
 #include "editing/edit.h"
-#include "geometry/subdivision/surface.h"
-#include "model/craft.h"
-#include "model/model_file.h"
+#include "hardchine_plates.h"
 #include "platform/qt/modal_run.h"
 #include "support/scripted_messages.h"
+#include "support/picture_compare.h"
 #include "support/test_folder.h"
 #include "ui/dialogs/qt_edit_dialogs.h"
-#include "viewport/viewport.h"
 
 namespace {
-
-// More than one colour: the window really drew something.
-bool HasContent(const QImage& Image) {
-  const QRgb First = Image.pixel(0, 0);
-  for (int y = 0; y < Image.height(); ++y)
-    for (int x = 0; x < Image.width(); ++x)
-      if (Image.pixel(x, y) != First) return true;
-  return false;
-}
 
 TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
@@ -41,13 +30,7 @@ TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
   TScriptedMessages Messages;
   TVeskCraft Model;
   AttachAnalysis(Model);
-  Model.Clear();
-  const auto File = TestDataDir().parent_path().parent_path() / "examples" / "hardchine.vsk";
-  ASSERT_TRUE(TVeskModelFile::Load(Model, File)) << File;
-  for (TVeskSubdivisionLayer* Layer : Model.GetSurface().Layers())
-    if (Layer->FGetName() == "Bottom" || Layer->FGetName() == "Topsides") Layer->FSetDevelopable(true);
-  TVeskViewport Scratch;  // the model has been drawn before the command runs
-  Model.Draw(Scratch);
+  ASSERT_NO_FATAL_FAILURE(LoadDevelopableHardChine(Model));
 
   TVeskEdit Edit(Model);
   TQtEditDialogs Dialogs;

@@ -1,0 +1,28 @@
+#pragma once
+// The hard-chine example as the user has it when developing its plates: read from
+// examples/, its bottom and topsides made developable, and drawn once, so that its
+// surface has the colours, the waterline and the point size the plates use.
+
+#include <gtest/gtest.h>
+
+#include "geometry/subdivision/surface.h"
+#include "model/craft.h"
+#include "model/model_file.h"
+#include "support/test_paths.h"
+#include "viewport/viewport.h"
+
+inline void LoadDevelopableHardChine(TVeskCraft& Model) {
+  Model.Clear();
+  const auto File = TestDataDir().parent_path().parent_path() / "examples" / "hardchine.vsk";
+  ASSERT_TRUE(TVeskModelFile::Load(Model, File)) << File;
+  int Developable = 0;
+  for (TVeskSubdivisionLayer* Layer : Model.GetSurface().Layers())
+    if (Layer->FGetName() == "Bottom" || Layer->FGetName() == "Topsides") {
+      Layer->FSetDevelopable(true);
+      ++Developable;
+    }
+  ASSERT_EQ(Developable, 2);
+  ASSERT_GT(Model.GetStationCount(), 0);
+  TVeskViewport Scratch;
+  Model.Draw(Scratch);
+}
