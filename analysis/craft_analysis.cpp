@@ -60,7 +60,10 @@ void TVeskCraftAnalysis::Scale(const T3DCoordinate& Factors) {
   LoadCases.Scale(Factors);
 }
 
-void TVeskCraftAnalysis::Move(const T3DCoordinate& Offset) { LoadCases.Move(Offset); }
+void TVeskCraftAnalysis::Move(const T3DCoordinate& Offset) {
+  TankList.Move(Offset);
+  LoadCases.Move(Offset);
+}
 
 void TVeskCraftAnalysis::DrawHydrostatics(TVeskViewport& Viewport) {
   DrawHydrostaticLabels(ModelHydrostaticCalc(Craft), Viewport);

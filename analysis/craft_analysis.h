@@ -38,6 +38,8 @@ public:
   // A silhouette changed or is about to go: the load cases that use it become
   // unsolved, and lose it when it goes.
   void WindSilhouetteChanged(const TVeskCraftBase* Silhouette, bool Removed) override;
+  // The compartments that list the layer lose it.
+  void RemoveLayer(const TVeskSubdivisionLayer* Layer) override { TankList.RemoveLayer(Layer); }
   // The labels of the model's own hydrostatics, whose calculation is made on the
   // first drawing that shows them.
   void DrawHydrostatics(TVeskViewport& Viewport) override;

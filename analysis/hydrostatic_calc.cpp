@@ -28,19 +28,6 @@ long double Degrees(long double Radians) { return Radians * 180 / Pi; }
 // a / b, or 0 for a zero divisor.
 float Ratio(long double A, long double B) { return B != 0 ? static_cast<float>(A / B) : 0.0f; }
 
-// A tank seen as the sections an intersection takes out of the hull section.
-class TTankSections final : public TVeskTankSections {
-public:
-  explicit TTankSections(TVeskTank* ATank) : Tank(ATank) {}
-  void IntersectWithPlane(const TVeskPlane& Plane, std::vector<std::unique_ptr<TVeskPolyLine>>& Positive,
-                          std::vector<std::unique_ptr<TVeskPolyLine>>& Negative) override {
-    Tank->IntersectWithPlane(Plane, Positive, Negative);
-  }
-
-private:
-  TVeskTank* Tank;
-};
-
 // The model's own calculation lives in an attachment, so it goes with the model.
 class TVeskCraftHydrostatics final : public TVeskCraftAttachment {
 public:
@@ -82,6 +69,33 @@ TVeskTankList* FindTankList(TVeskCraft& Craft) {
   TVeskCraftAnalysis* Analysis = FindAttachment<TVeskCraftAnalysis>(Craft);
   return Analysis ? &Analysis->TankList : nullptr;
 }
+
+// A tank seen as the sections an intersection takes out of the hull section.
+class TVeskFloodedTanks::TTankSections final : public TVeskTankSections {
+public:
+  explicit TTankSections(TVeskTank* ATank) : Tank(ATank) {}
+  void IntersectWithPlane(const TVeskPlane& Plane, std::vector<std::unique_ptr<TVeskPolyLine>>& Positive,
+                          std::vector<std::unique_ptr<TVeskPolyLine>>& Negative) override {
+    Tank->IntersectWithPlane(Plane, Positive, Negative);
+  }
+
+private:
+  TVeskTank* Tank;
+};
+
+TVeskFloodedTanks::TVeskFloodedTanks(TVeskCraft& Craft) {
+  TVeskTankList* List = FindTankList(Craft);
+  if (!List) return;
+  TFasterList<TVeskTank> Flooded;
+  List->CollectFloodedTanks(Flooded);
+  for (TVeskTank* Tank : Flooded) {
+    FTanks.push_back(Tank);
+    FOwned.push_back(std::make_unique<TTankSections>(Tank));
+    FSections.push_back(FOwned.back().get());
+  }
+}
+
+TVeskFloodedTanks::~TVeskFloodedTanks() = default;
 
 TVeskHydrostaticCalc& ModelHydrostaticCalc(TVeskCraft& Craft) {
   if (TVeskCraftHydrostatics* Own = FindAttachment<TVeskCraftHydrostatics>(Craft)) return Own->Calc;
@@ -226,15 +240,9 @@ void TVeskHydrostaticCalc::Calculate() {
   float SubmergedLength = 0, SubmergedBeam = 0;
   CalculateBody(SubmergedLength, SubmergedBeam);
 
-  std::vector<TVeskTank*> Flooded;
-  if (TVeskTankList* Tanks = FindTankList(*Ship)) {
-    TFasterList<TVeskTank> List;
-    Tanks->CollectFloodedTanks(List);
-    for (TVeskTank* Tank : List) Flooded.push_back(Tank);
-  }
-  std::vector<TTankSections> TankSections(Flooded.begin(), Flooded.end());
-  std::vector<TVeskTankSections*> Sections;
-  for (TTankSections& Tank : TankSections) Sections.push_back(&Tank);
+  const TVeskFloodedTanks FloodedTanks(*Ship);
+  const std::vector<TVeskTank*>& Flooded = FloodedTanks.Tanks();
+  const std::vector<TVeskTankSections*>& Sections = FloodedTanks.Sections();
 
   if (Data.Volume != 0) {
     Data.Volume = static_cast<float>(Data.Volume + static_cast<long double>(Data.WettedSurface) * Settings.GetShellThickness());

@@ -146,6 +146,25 @@ private:
 // The model's tanks, or nullptr while the model carries no analysis data.
 TVeskTankList* FindTankList(TVeskCraft& Craft);
 
+// The model's flooded tanks, collected once, for the calculations that take them
+// out of the buoyancy and out of hull sections (CalculateNetArea).
+class TVeskFloodedTanks {
+public:
+  explicit TVeskFloodedTanks(TVeskCraft& Craft);
+  ~TVeskFloodedTanks();
+  TVeskFloodedTanks(const TVeskFloodedTanks&) = delete;
+  TVeskFloodedTanks& operator=(const TVeskFloodedTanks&) = delete;
+
+  const std::vector<TVeskTank*>& Tanks() const { return FTanks; }
+  const std::vector<TVeskTankSections*>& Sections() const { return FSections; }
+
+private:
+  class TTankSections;
+  std::vector<TVeskTank*> FTanks;
+  std::vector<std::unique_ptr<TTankSections>> FOwned;
+  std::vector<TVeskTankSections*> FSections;
+};
+
 // The model's own calculation, for the hydrostatic data drawn in its views; made
 // on first use and owned by the model from then on.
 TVeskHydrostaticCalc& ModelHydrostaticCalc(TVeskCraft& Craft);

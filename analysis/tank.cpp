@@ -54,6 +54,10 @@ void TVeskSoundingPipe::Scale(const T3DCoordinate& Factors) {
   }
 }
 
+void TVeskSoundingPipe::Move(const T3DCoordinate& Offset) {
+  for (int32_t i = 0; i < Curve.FGetNumberOfPoints(); ++i) Curve.FSetPoint(i, AddVector(Curve.FGetPoint(i), Offset));
+}
+
 void TVeskSoundingPipe::LoadBinary(TVeskFileBuffer& Buffer) {
   Curve.Clear();
   const bool current = Buffer.Version() >= fv310;
@@ -230,6 +234,11 @@ void TVeskTank::Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) {
 void TVeskTank::Scale(const T3DCoordinate& Factors) {
   for (TVeskTankCompartment* c : Compartments) c->Scale(Factors);
   SoundingPipe.Scale(Factors);
+}
+
+void TVeskTank::Move(const T3DCoordinate& Offset) {
+  for (TVeskTankCompartment* c : Compartments) c->Move(Offset);
+  SoundingPipe.Move(Offset);
 }
 
 void TVeskTank::CalculateSubmerged(const TVeskPlane& Plane, TVeskVolumeData& Data, float Factor) {

@@ -28,6 +28,7 @@ public:
   // point of any compartment; a manual pipe keeps its points.
   void AutoBuild();
   void Scale(const T3DCoordinate& Factors);
+  void Move(const T3DCoordinate& Offset);
   // Throws EAnalysisReadError for an impossible point count or placement kind.
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;
@@ -66,6 +67,9 @@ public:
   float GetCapacity();
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax) override;
   void Scale(const T3DCoordinate& Factors) override;
+  // With the hull: what the tank places by numbers (box compartments, the sounding
+  // pipe) moves along, what it cuts from the hull follows through the rebuild.
+  void Move(const T3DCoordinate& Offset) override;
   // The part of the tank behind Plane (below a waterplane): its volume times
   // Factor, holes subtracted, and the centre of that volume. Compartments in
   // error, or without geometry, count nothing.

@@ -247,20 +247,30 @@ bool TVeskTankBoxCompartment::UsesShell() const {
   return std::any_of(Entries.begin() + 2, Entries.end(), [this](const TEntry& E) { return ContainsShell(this->*E.Text); });
 }
 
-void TVeskTankBoxCompartment::Scale(const T3DCoordinate& Factors) {
-  const float factor[3] = {Factors.X, Factors.Y, Factors.Z};
+template <class TMap>
+void TVeskTankBoxCompartment::RewriteNumbers(TMap&& Map) {
   bool changed = false;
   for (const TEntry& entry : Entries) {
     std::string& text = this->*entry.Text;
     float value = 0;
     if (!TryTextToFloat(text, value)) continue;
-    const std::string scaled = FormatFloatFixed(3, double(value) * factor[entry.Axis]);
-    if (scaled != text) {
-      text = scaled;
+    const std::string rewritten = FormatFloatFixed(3, Map(double(value), entry.Axis));
+    if (rewritten != text) {
+      text = rewritten;
       changed = true;
     }
   }
   if (changed) SetBuilt(false);
+}
+
+void TVeskTankBoxCompartment::Scale(const T3DCoordinate& Factors) {
+  const float factor[3] = {Factors.X, Factors.Y, Factors.Z};
+  RewriteNumbers([&](double Value, int Axis) { return Value * factor[Axis]; });
+}
+
+void TVeskTankBoxCompartment::Move(const T3DCoordinate& Offset) {
+  const float offset[3] = {Offset.X, Offset.Y, Offset.Z};
+  RewriteNumbers([&](double Value, int Axis) { return Value + offset[Axis]; });
 }
 
 void TVeskTankBoxCompartment::LoadBinary(TVeskFileBuffer& Buffer) {

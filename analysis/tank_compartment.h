@@ -88,6 +88,9 @@ public:
   // Every entry that is wholly a number is multiplied by the factor of its axis and
   // written again with three decimals; the geometry is rebuilt when one changed.
   void Scale(const T3DCoordinate& Factors) override;
+  // Every entry that is wholly a number gets the offset of its axis, written as
+  // for Scale, so that the box moves with the hull.
+  void Move(const T3DCoordinate& Offset) override;
   std::string TypeTag() const override { return "VESKTANKBOXCOMPARTMENT"; }
   // The eight corners from the entries and the hull's box, and the six bounding
   // planes (aft, fore, inboard, outboard, bottom, top) with outward normals; a
@@ -126,6 +129,10 @@ private:
   static const std::array<TEntry, 18> Entries;
   // The corners of each face in the order that makes its normal point outward.
   static const std::array<std::array<int, 4>, 6> FaceCorners;
+  // Each entry that is wholly a number becomes Map (value, axis), written with three
+  // decimals; the geometry is rebuilt when an entry changed.
+  template <class TMap>
+  void RewriteNumbers(TMap&& Map);
 };
 
 // A compartment of the class that writes Tag; nil for a tag no class writes.

@@ -107,6 +107,10 @@ void TVeskTankList::Scale(const T3DCoordinate& Factors) {
   for (TVeskTank* tank : Tanks) tank->Scale(Factors);
 }
 
+void TVeskTankList::Move(const T3DCoordinate& Offset) {
+  for (TVeskTank* tank : Tanks) tank->Move(Offset);
+}
+
 float TVeskTankList::PlanarityTolerance() const {
   if (!Model) return 0.001f;
   T3DCoordinate min{}, max{};

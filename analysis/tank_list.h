@@ -60,6 +60,7 @@ public:
   // Widens the box by the visible tanks when tanks are shown and not suspended.
   void Extents(T3DCoordinate& AMin, T3DCoordinate& AMax);
   void Scale(const T3DCoordinate& Factors);
+  void Move(const T3DCoordinate& Offset);
   // How far the corners of a box's face may lie from one plane: 0.0005 times the
   // cube root of the hull's box volume, at least 0.001.
   float PlanarityTolerance() const;

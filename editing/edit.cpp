@@ -4,7 +4,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "foundation/unit_conversion.h"
 #include "model/craft.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
 
 namespace {
 
@@ -33,12 +36,15 @@ TVeskPlane PrincipalPlane(TVeskInsertPlaneKind Kind, float Distance) {
 
 TVeskEdit::TVeskEdit(TVeskCraft& AModel) : Model(AModel) {}
 
+int TVeskEdit::GetRecentFileCount() const { return static_cast<int>(Model.GetPreferences().RecentFiles.size()); }
+
 std::string TVeskEdit::GetRecentFile(int Index) const {
   if (Index < 0 || Index >= GetRecentFileCount()) return {};
-  return RecentFiles[static_cast<size_t>(Index)];
+  return Model.GetPreferences().RecentFiles[static_cast<size_t>(Index)];
 }
 
 void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
+  std::vector<std::string>& RecentFiles = Model.GetPreferences().RecentFiles;
   const std::string Name = std::filesystem::path(Trimmed(FileName)).replace_extension().string();
   const auto Found = std::find_if(RecentFiles.begin(), RecentFiles.end(),
                                   [&](const std::string& Entry) { return SameText(Entry, Name); });
@@ -50,6 +56,8 @@ void TVeskEdit::AddToRecentFiles(const std::string& FileName) {
   if (RecentFiles.size() > MaxRecentFiles) RecentFiles.resize(MaxRecentFiles);
   Model.FireUpdateRecentFileList(this);
 }
+
+std::string TVeskEdit::LengthUnit() const { return LengthUnitText(Model.GetProjectSettings().GetUnits()); }
 
 void TVeskEdit::GeometryChanged(bool TopologyChanged) {
   Model.SetBuild(false);

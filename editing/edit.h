@@ -22,6 +22,7 @@ class TVeskIntersection;
 class TVeskMarker;
 class TVeskSpline;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskViewport;
 enum TVeskViewType : int32_t;
 enum TVeskIntersectionType : uint8_t;
@@ -41,10 +42,11 @@ public:
   TVeskAxisTicks CopyValuesTicks;
 
   // --- recent files (edit.cpp) ---------------------------------------------------
-  // Most recent first, at most MaxRecentFiles, names without extension.
+  // The preferences' list, so that the files opened here are the ones stored and
+  // read back at the next start: most recent first, at most MaxRecentFiles, names
+  // without extension.
   static constexpr int MaxRecentFiles = 10;
-  std::vector<std::string> RecentFiles;
-  int GetRecentFileCount() const { return static_cast<int>(RecentFiles.size()); }
+  int GetRecentFileCount() const;
   // Empty outside the list.
   std::string GetRecentFile(int Index) const;
   void AddToRecentFiles(const std::string& FileName);
@@ -90,6 +92,71 @@ public:
   void PointsUnlockAll();
   void PointAlign();
 
+  // --- edges (edit_edges.cpp) -------------------------------------------------------
+  void EdgeCollapse();
+  void NewEdge();
+  void EdgeCrease();
+  void EdgeExtrude();
+  void EdgeSplit();
+
+  // --- faces and the whole net (edit_faces.cpp) ---------------------------------------
+  void RemoveNegative();
+  void InvertFace();
+  void MirrorFace();
+  void NewFace();
+  void SubdivideControlNet();
+
+  // --- control curves and the intersections dialog (edit_curves.cpp) -------------------
+  void NewCurve();
+  void ConvertToMarker();
+  // The intersections dialog, its changes one undo entry, or undone when it is not
+  // closed with its close button.
+  void IntersectionDialog();
+
+  // --- layers (edit_layers.cpp) ------------------------------------------------------
+  TVeskSubdivisionLayer* NewLayer();
+  void LayerDialog();
+  // Deletes the layers without faces, never the last one. Unless Quiet this is an
+  // undo entry of its own and the count is told.
+  void DeleteEmptyLayers(bool Quiet);
+  void LayerAutoGroup();
+  void LayerIntersection();
+
+  // --- the model check (edit_check.cpp) -------------------------------------------------
+  // Repairs the control net: double edges (ShowResult only), consistent normals
+  // pointing outward; counts edges of more than two faces and lists leak points.
+  // ShowResult tells the user what was found.
+  void CheckModel(bool ShowResult);
+
+  // --- new model and primitives (edit_new_model.cpp) --------------------------------
+  // A parametric hull from the built-in parent form in place of the model, with its
+  // stations, buttocks and waterlines; false (the model untouched, no undo entry)
+  // when the user backs out of the save question, the save or the dialog.
+  bool NewModel();
+  // A smooth open cylinder, or a box of creased faces, on the active layer (a new
+  // one when asked or when there is none).
+  void AddCylinder();
+  void AddBox();
+
+  // --- transformations (edit_transform.cpp) -------------------------------------------
+  // Rotate, scale or move the selected points (the active one, those of the
+  // selected edges and faces), or those of layers chosen in a dialog when nothing
+  // is selected. Locked points stay where they are; when every point of the net
+  // takes part, a scale or move carries the whole model along.
+  void RotateModel();
+  void ScaleModel();
+  void MoveModel();
+  // The whole model, locked points and markers included, moved up or down so that
+  // the hull touches z = 0; nothing when it does already.
+  void PutAtBaseline();
+  // The model's own operations (TVeskCraft), for the editing side.
+  void MoveWholeModel(const T3DCoordinate& Vector, bool IncludeLocked, bool AdjustMarkers);
+  void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+  // The hull-form transformation dialog under one undo entry, kept only when the
+  // dialog changed the model and was closed with OK; the entries the dialog made
+  // itself go.
+  void HullformTransformation();
+
   // --- developed plates (edit_plates.cpp) -----------------------------------------------
   // Unrolls every developable layer into plates, draws the model's stations,
   // waterlines, buttocks and diagonals on them and shows them in the plates
@@ -131,7 +198,14 @@ public:
 private:
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
+  // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.
+  TVeskSubdivisionLayer* AddLayer();
   void SetLocked(bool Locked);
+  // The project's length unit ("m", "ft"), written beside the dialogs' lengths.
+  std::string LengthUnit() const;
+  // edit_new_model.cpp: the layer a primitive goes on; the sections of a new hull.
+  TVeskSubdivisionLayer* PrimitiveLayer(bool CreateNewLayer);
+  void AddNewModelSections();
   void FireGeometryInfo();
   // edit_selection.cpp: every marker deleted; views fitted where the user has not
   // zoomed, repainted elsewhere.

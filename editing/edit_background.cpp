@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editing/edit.h"
+#include "editing/edit_support.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "model/background_image.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr char PictureFilter[] =
     "All files (*.jpg;*.bmp)|*.jpg; *.bmp|Jpeg images (*.jpg)|*.jpg|Bitmap files (*.bmp)|*.bmp|";
 constexpr int BitmapQuality = 100;
-constexpr char CRLF[] = "\r\n";
 
 // Model units per picture pixel such that the picture's width spans the view from
 // the model origin to the viewport's right edge.
@@ -41,7 +41,7 @@ int TVeskEdit::BackgroundRecordIndex(TVeskViewType ViewType) const {
 void TVeskEdit::ImportBackground(TVeskViewport& Viewport) {
   const TVeskViewType ViewType = Viewport.GetViewType();
   const int Existing = BackgroundRecordIndex(ViewType);
-  if (Existing >= 0 && ShowMessageDialog(Userstring(69) + CRLF + Userstring(70), mtConfirmation,
+  if (Existing >= 0 && ShowMessageDialog(Userstring(69) + edit_detail::CRLF + Userstring(70), mtConfirmation,
                                          {mbYes, mbNo}) != mrYes)
     return;
   TFileDialogRequest Request;

@@ -92,9 +92,42 @@ struct TVeskDXFExport2DValues {
   bool CreateIndividualFiles = false;
 };
 
+// What the Michlet output dialog is preset with, applied through its setters in
+// the order of the fields: a setter's rule may read an earlier value (the wave
+// cuts are held to multiples of the length).
+struct TVeskMichletValues {
+  int32_t StationCount = 31;
+  int32_t WaterlineCount = 21;
+  float Draft = 0;
+  float Length = 0;
+  // Knots.
+  float StartSpeed = 1;
+  float EndSpeed = 5;
+  int32_t SpeedCount = 50;
+  float Gravity = 9.80665f;
+  // Relative to fresh water.
+  float WaterDensity = 1.025f;
+  float WaterDepth = 10000;
+  // The sectorial and the rectangular wave cut.
+  float R0 = 0, R1 = 0, Beta = 22.5f;
+  int32_t Nr = 100, NBeta = 100;
+  float X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+  int32_t Nx = 100, Ny = 100;
+};
+
+// The name of a file to write, empty when the user chose none.
+using TVeskAskFileName = std::function<std::string()>;
+
 // Adds an intersection of Kind (1 station .. 4 diagonal) at Distance unless one
 // exists within 1e-5; the new one, or nullptr.
 using TVeskAddIntersection = std::function<TVeskIntersection*(uint8_t Kind, float Distance)>;
+
+// What the layer dialog's buttons run: a new layer (its own undo entry), and the
+// removal of the empty layers (its own undo entry and message).
+struct TVeskLayerCommands {
+  std::function<TVeskSubdivisionLayer*()> NewLayer;
+  std::function<void()> DeleteEmptyLayers;
+};
 
 class TVeskEditDialogs {
 public:
@@ -130,15 +163,37 @@ public:
   // Layers (nullptr when none).
   virtual bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers,
                                       TVeskSubdivisionLayer*& Layer1, TVeskSubdivisionLayer*& Layer2) = 0;
+  // "Layer properties.": edits the model's layers in place. The whole visit is one
+  // undo entry, user text 244, which the dialog makes: kept when it is closed with
+  // "Done" (true), and the model put back from it otherwise.
+  virtual bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) = 0;
   // "Export intersections to DXF as 2D polylines.".
   virtual bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) = 0;
   // "Undo history.": Chosen receives the entry to return to (one of the model's
   // undo objects), nullptr when none is selected.
   virtual bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) = 0;
+  // "Hullform transformation.": may transform the hull while it is open, making
+  // undo entries of its own; Modified receives whether it changed the model (also
+  // when it is cancelled). Cancels, unchanged, where no window is installed.
+  virtual bool ExecuteHullformTransformation(TVeskCraft& /*Model*/, bool& Modified) {
+    Modified = false;
+    return false;
+  }
+  // "Michlet file generator.": on OK, AskFileName names the file and the Michlet
+  // input file is written there (nothing without a name); a failed write throws
+  // EFileError and leaves a previous file as it was. Cancels where no window is
+  // installed.
+  virtual bool ExecuteMichletOutput(TVeskCraft& /*Model*/, const TVeskMichletValues& /*Values*/,
+                                    const TVeskAskFileName& /*AskFileName*/) {
+    return false;
+  }
   // The developed-plates viewer: lays Model's plates out on a sheet and lets the
   // user move, turn, mirror, show and hide them and write their outlines. The
   // caller owns the plates; they point into the refined mesh, which nothing
   // rebuilds while the viewer is open. The viewer reorders the list (the chosen
-  // plate goes last). True when it closed with OK.
-  virtual bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
+  // plate goes last). True when it closed with OK; cancels where no window is
+  // installed.
+  virtual bool ExecuteDevelopedPlates(TVeskCraft& /*Model*/, TFasterList<TVeskDevelopedPatch>& /*Plates*/) {
+    return false;
+  }
 };

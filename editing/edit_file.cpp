@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "editing/edit.h"
+#include "editing/edit_support.h"
 #include "editing/file_names.h"
 #include "foundation/file_version.h"
 #include "foundation/message_dialog.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr char ModelFilter[] = "KORVAline files (*.vsk)|*.vsk";
 constexpr char ModelExtension[] = ".vsk";
-constexpr char CRLF[] = "\r\n";
 
 std::string WithModelExtension(const std::string& Name) { return WithExtension(Name, ModelExtension); }
 
@@ -32,7 +32,7 @@ std::string FolderOf(const std::string& Name) { return fs::path(Name).parent_pat
 bool TVeskEdit::SaveChangesFirst() {
   if (!Model.GetFileChanged()) return true;
   const int Answer =
-      ShowMessageDialog(Userstring(103) + CRLF + Userstring(104), mtConfirmation, {mbYes, mbNo, mbCancel});
+      ShowMessageDialog(Userstring(103) + edit_detail::CRLF + Userstring(104), mtConfirmation, {mbYes, mbNo, mbCancel});
   if (Answer == mrNo) return true;
   if (Answer != mrYes) return false;
   FileSaveAs();
@@ -90,7 +90,7 @@ bool TVeskEdit::WriteModelFile(const std::string& Name) {
 bool TVeskEdit::FileSave() {
   if (!Model.FilenameSet) return FileSaveAs();
   if (Model.GetFileVersion() < fv320 && !Model.UpgradeDeclined) {
-    const std::string Text = Userstring(126) + " " + VersionString(Model.GetFileVersion()) + CRLF +
+    const std::string Text = Userstring(126) + " " + VersionString(Model.GetFileVersion()) + edit_detail::CRLF +
                              Userstring(127) + " " + VersionString(fv320) + "?";
     if (ShowMessageDialog(Text, mtInformation, {mbYes, mbNo}) == mrYes)
       Model.SetFileVersion(fv320);

@@ -9,6 +9,7 @@
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/intersection.h"
+#include "model/project_settings.h"
 #include "model/progress.h"
 #include "platform/busy_cursor.h"
 
@@ -18,6 +19,8 @@ void TVeskEdit::DevelopLayers() {
   std::vector<std::unique_ptr<TVeskDevelopedPatch>> Plates;
   {
     TBusyCursor Busy;
+    // Plates are laid out from consistently turned faces.
+    if (!Model.GetProjectSettings().GetDisableSurfaceCheck()) CheckModel(false);
     for (TVeskSubdivisionLayer* Layer : Model.GetSurface().Layers()) {
       if (!Layer->FGetDevelopable()) continue;
       const TVeskProgress Progress(Model, 0, Userstring(385) + " " + Layer->FGetName());

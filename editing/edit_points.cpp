@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing/edit.h"
+#include "editing/edit_support.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "foundation/vector_math.h"
@@ -54,24 +55,6 @@ TVeskSubdivisionControlPoint* SelectedPoint(const TVeskSubdivisionSurface& Surfa
   return nullptr;
 }
 
-// A change that deletes points may delete the active one, so the model holds no
-// active point meanwhile; afterwards it gets it back when it is still there. The
-// point is kept by identity (0: none).
-uint64_t PutActivePointAside(TVeskCraft& Model) {
-  const TVeskSubdivisionControlPoint* Active = Model.GetActiveControlPoint();
-  Model.SetActiveControlPoint(nullptr);
-  return Active ? Active->Serial() : 0;
-}
-
-void BringBackActivePoint(TVeskCraft& Model, uint64_t Serial) {
-  if (Serial == 0) return;
-  for (TVeskSubdivisionControlPoint* Point : Model.GetSurface().ControlPoints()) {
-    if (Point->Serial() != Serial) continue;
-    Model.SetActiveControlPoint(Point);
-    return;
-  }
-}
-
 bool IsNear(const T3DCoordinate& P, const std::vector<T3DCoordinate>& Taken,
             const TVeskSubdivisionSurface& Surface) {
   for (const T3DCoordinate& Q : Taken)
@@ -82,6 +65,9 @@ bool IsNear(const T3DCoordinate& P, const std::vector<T3DCoordinate>& Taken,
 }
 
 }  // namespace
+
+using edit_detail::BringBackActivePoint;
+using edit_detail::PutActivePointAside;
 
 TVeskSubdivisionControlPoint* TVeskEdit::AddPoint() {
   TVeskSubdivisionSurface& Surface = Model.GetSurface();

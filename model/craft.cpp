@@ -9,6 +9,7 @@
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/surface.h"
 #include "model/background_image.h"
+#include "model/control_point_editor.h"
 #include "model/craft_attachment.h"
 #include "model/craft_base.h"
 #include "model/critical_point.h"
@@ -140,11 +141,22 @@ void TVeskCraft::SetEditMode(uint8_t Value) {
 }
 
 void TVeskCraft::SetActiveControlPoint(TVeskSubdivisionControlPoint* Point) {
-  if (Point != FActiveControlPoint) {
+  const bool Changed = Point != FActiveControlPoint;
+  if (Changed) {
     DragArmed = false;
     PointDragged = false;
   }
   FActiveControlPoint = Point;
+  if (!ControlPointEditor || (!Changed && !Point)) return;
+  ControlPointEditor->SetActiveControlPoint(Point);
+  if (Point && !ControlPointEditor->IsShown()) ControlPointEditor->ShowInactive();
+  if (!Point && ControlPointEditor->IsShown()) ControlPointEditor->HideEditor();
+}
+
+void TVeskCraft::ShowActivePointInEditor() {
+  if (!ControlPointEditor || !FActiveControlPoint) return;
+  ControlPointEditor->SetActiveControlPoint(FActiveControlPoint);
+  if (!ControlPointEditor->IsShown()) ControlPointEditor->ShowInactive();
 }
 
 void TVeskCraft::FireAllEvents() {
@@ -269,47 +281,6 @@ void TVeskCraft::HydrostaticLayerExtents(T3DCoordinate& Min, T3DCoordinate& Max)
   SubmergedExtents(SetPlane(0, 0, 0, -1), Min, Max);
 }
 
-namespace {
-// A locked point moves only while the whole model moves; it is locked again even
-// when the move fails.
-class TUnlockedPoint {
-public:
-  explicit TUnlockedPoint(TVeskSubdivisionControlPoint* Point) : FPoint(Point), FWasLocked(Point->FGetLocked()) {
-    FPoint->FSetLocked(false);
-  }
-  ~TUnlockedPoint() { FPoint->FSetLocked(FWasLocked); }
-  TUnlockedPoint(const TUnlockedPoint&) = delete;
-  TUnlockedPoint& operator=(const TUnlockedPoint&) = delete;
-
-private:
-  TVeskSubdivisionControlPoint* FPoint;
-  bool FWasLocked;
-};
-}  // namespace
-
-void TVeskCraft::ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers) {
-  for (TVeskSubdivisionControlPoint* Point : FSurface->ControlPoints()) {
-    if (Point->FGetLocked() && !IncludeLocked) continue;
-    TUnlockedPoint Unlocked(Point);
-    const T3DCoordinate& P = Point->FGetCoordinate();
-    Point->FSetCoordinate(SetCoordinate(P.X * Factors.X, P.Y * Factors.Y, P.Z * Factors.Z));
-  }
-  FProjectSettings->Scale(Factors);
-  for (TVeskCraftBase* Item : CriticalPoints) Item->Scale(Factors);
-  if (AdjustMarkers)
-    for (TVeskCraftBase* Item : Markers) Item->Scale(Factors);
-  for (TVeskCraftBase* Item : WindSilhouettes) Item->Scale(Factors);
-  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->Scale(Factors);
-  for (TVeskHydrostaticCalcBase* Calc : FHydrostaticCalcs) {
-    Calc->SetDraft(std::fabs(Calc->GetDraft() * Factors.Z));
-    Calc->SetTrim(Calc->GetTrim() * Factors.Z);
-    Calc->SetCalculated(false);
-  }
-  SetBuild(false);
-  SetFileChanged(true);
-  ZoomExtents();
-}
-
 // ---- viewports --------------------------------------------------------------------------
 
 void TVeskCraft::RegisterViewport(TVeskViewport* Viewport) {
@@ -387,6 +358,10 @@ void TVeskCraft::InvalidateTanks() {
 
 void TVeskCraft::InvalidateLoadCases() {
   for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->InvalidateLoadCases();
+}
+
+void TVeskCraft::RemoveLayerReferences(const TVeskSubdivisionLayer* Layer) {
+  for (const std::unique_ptr<TVeskCraftAttachment>& Attachment : FAttachments) Attachment->RemoveLayer(Layer);
 }
 
 void TVeskCraft::ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New) {

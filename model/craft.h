@@ -22,11 +22,13 @@
 #include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
 #include "geometry/subdivision/base.h"
+#include "model/hull_window_layout.h"
 #include "model/precision_type.h"
 #include "platform/bitmap.h"
 #include "viewport/viewport.h"
 
 class TVeskBackgroundImageData;
+class TVeskControlPointEditor;
 class TVeskCraftAttachment;
 class TVeskBackgroundImageLink;
 class TVeskCraftBase;
@@ -45,14 +47,12 @@ class TVeskSubdivisionControlCurve;
 class TVeskSubdivisionControlEdge;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
+class TVeskSubdivisionLayer;
 class TVeskSubdivisionSurface;
 class TVeskViewport;
 class TVeskUndoObject;
 class TVeskFileBuffer;
 class TJpegImage;
-
-// One hull window's stored placement and viewport settings.
-using THullWindowRecord = std::array<uint8_t, 68>;
 
 // The progress bar of the main window's status bar, as far as the model uses it.
 // Long loops drive it through TVeskProgress (model/progress.h).
@@ -102,7 +102,15 @@ public:
   uint8_t GetEditMode() const { return FEditMode; }
   void SetEditMode(uint8_t Value);
   TVeskSubdivisionControlPoint* GetActiveControlPoint() const { return FActiveControlPoint; }
+  // A new point is handed to the control-point editor, which is shown (without
+  // taking the focus) for a point and hidden for none; the same point again only
+  // refreshes the editor, as every drag step and arrow nudge does.
   void SetActiveControlPoint(TVeskSubdivisionControlPoint* Point);
+  // The floating editor of the active point's coordinates. Not owned (the model
+  // cannot own a window); nullptr while none is installed. Undo and redo refresh
+  // and show it when they bring back an active point.
+  TVeskControlPointEditor* ControlPointEditor = nullptr;
+  void ShowActivePointInEditor();
   // The model has a file of its own (opened or saved).
   bool FilenameSet = false;
   // The user refused to save an older file in the current version.
@@ -144,9 +152,22 @@ public:
   void SubmergedExtents(const TVeskPlane& Plane, T3DCoordinate& Min, T3DCoordinate& Max);
   // The box of the whole hydrostatic layers (both sides of symmetric ones).
   void HydrostaticLayerExtents(T3DCoordinate& Min, T3DCoordinate& Max);
-  // Scales every control point (locked ones with IncludeLocked), the project
-  // dimensions and the items, and carries the hydrostatic calculations along.
+
+  // --- the whole model moved or scaled (craft_transform.cpp) ---------------------
+  // Both carry every control point (locked ones with IncludeLocked), the project
+  // values, the critical points, wind silhouettes, the attachments' items (tanks,
+  // load cases), the markers with AdjustMarkers, and the planes of the stations,
+  // buttocks, waterlines and diagonals, so that the sections keep their place on
+  // the hull. Scaling also carries the hydrostatic calculations' draft and trim,
+  // and a mirror (a negative product of the factors) turns every control face, so
+  // that the normals keep pointing outward. Throws std::invalid_argument "Scale
+  // factors can not be zero." for a factor of 0 or one that is not finite, with the
+  // model untouched.
+  void MoveWholeModel(const T3DCoordinate& Vector, bool IncludeLocked, bool AdjustMarkers);
   void ScaleWholeModel(const T3DCoordinate& Factors, bool IncludeLocked, bool AdjustMarkers);
+  // With markers: asks whether they go along with a change of the whole model
+  // (true for Yes); false without markers.
+  bool AskAdjustMarkers();
 
   // --- drawing and picking (craft_drawing.cpp, craft_picking.cpp) ------------------
   // Paints the whole model into one viewport; every model view calls it from its
@@ -215,6 +236,9 @@ public:
   void InvalidateTanks();
   // Every load case unsolved, its tank fillings reset.
   void InvalidateLoadCases();
+  // A layer is about to be deleted: the attachments drop what refers to it (the
+  // tank compartments that list it).
+  void RemoveLayerReferences(const TVeskSubdivisionLayer* Layer);
   void ConvertSubsystemUnits(TVeskUnitSystem Old, TVeskUnitSystem New);
 
   // --- items ------------------------------------------------------------------------
@@ -312,6 +336,11 @@ public:
   // opened, kept as stored until hull windows exist to take them; written after
   // the model by the file writer from version 3.11.
   std::vector<THullWindowRecord> HullWindowRecords;
+  // The open hull windows' side of it (empty while none exist): the file writer
+  // asks them for their records before every save, and the reader hands them the
+  // records after every open, whichever command saves or opens.
+  std::function<void()> OnStoreHullWindowLayout;
+  std::function<void()> OnApplyHullWindowLayout;
 
   // --- preview picture ------------------------------------------------------------------
   // The picture of the program's own main window; none installed, or an empty
@@ -373,3 +402,8 @@ class TVeskCraftOperation : public TRetiredObjects::TScope {
 public:
   explicit TVeskCraftOperation(TVeskCraft& Model) : TScope(Model.FRetiredItems) {}
 };
+
+// The factors a whole-model scale takes: each finite and not 0 (an empty field of
+// a dialog reads as 0, and a zero factor flattens the hull for good).
+bool ScaleFactorsValid(const T3DCoordinate& Factors);
+inline constexpr char ScaleFactorsZeroText[] = "Scale factors can not be zero.";

@@ -18,6 +18,7 @@ class TVeskViewport;
 enum class TCraftFileSection : uint8_t { WeightGroups, TankList, LoadCases, Resistance };
 
 class TVeskCraftBase;
+class TVeskSubdivisionLayer;
 
 class TVeskCraftAttachment {
 public:
@@ -36,6 +37,8 @@ public:
   // A wind silhouette changed (Removed false) or is about to be deleted: the load
   // cases that use it become unsolved, and lose it when it goes.
   virtual void WindSilhouetteChanged(const TVeskCraftBase* /*Silhouette*/, bool /*Removed*/) {}
+  // A layer of the hull is about to be deleted: nothing may refer to it afterwards.
+  virtual void RemoveLayer(const TVeskSubdivisionLayer* /*Layer*/) {}
   // Part of the model's drawing in a wire-frame view showing hydrostatic data: the
   // labels of the attachment's own hydrostatics.
   virtual void DrawHydrostatics(TVeskViewport& /*Viewport*/) {}

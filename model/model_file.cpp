@@ -18,6 +18,7 @@
 #include "model/critical_point.h"
 #include "model/display.h"
 #include "model/flowline.h"
+#include "model/hull_window_layout.h"
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/project_settings.h"
@@ -363,8 +364,6 @@ void TVeskModelFile::SetStoredFilename(TVeskCraft& Model, const std::string& Nam
 
 namespace {
 
-constexpr int HullWindowRecordSize = std::tuple_size_v<THullWindowRecord>;
-
 std::filesystem::path BackupName(const std::filesystem::path& FileName) {
   return std::filesystem::path(FileName).replace_extension(".Bak");
 }
@@ -386,18 +385,13 @@ void KeepBackup(const std::filesystem::path& FileName) {
 
 void TVeskModelFile::ReadHullWindows(TVeskCraft& Model, TVeskFileBuffer& Buffer) {
   Model.HullWindowRecords.clear();
-  if (Model.FFileVersion < fv311 || Buffer.BytesLeft() < 4) return;
-  int32_t n = 0;
-  Buffer.ReadInt32(n);
-  // A layout that does not fit is dropped; the design itself has been read.
-  if (n <= 0 || n > Buffer.BytesLeft() / HullWindowRecordSize) return;
-  Model.HullWindowRecords.resize(static_cast<size_t>(n));
-  for (THullWindowRecord& Record : Model.HullWindowRecords) Buffer.ReadBytes(Record.data(), HullWindowRecordSize);
+  if (Model.FFileVersion < fv311) return;
+  // A layout that does not fit is cut to what is there; the design itself has been read.
+  Model.HullWindowRecords = ReadHullWindowSection(Buffer);
 }
 
 void TVeskModelFile::WriteHullWindows(const TVeskCraft& Model, TVeskFileBuffer& Buffer) {
-  Buffer.WriteInt32(static_cast<int32_t>(Model.HullWindowRecords.size()));
-  for (const THullWindowRecord& Record : Model.HullWindowRecords) Buffer.WriteBytes(Record.data(), HullWindowRecordSize);
+  WriteHullWindowSection(Buffer, Model.HullWindowRecords);
 }
 
 bool TVeskModelFile::Load(TVeskCraft& Model, const std::filesystem::path& FileName) {
@@ -413,11 +407,13 @@ bool TVeskModelFile::Load(TVeskCraft& Model, const std::filesystem::path& FileNa
   Model.SetFilename(FileName.string());
   Model.FilenameSet = true;
   Model.UpgradeDeclined = false;
+  if (Model.OnApplyHullWindowLayout) Model.OnApplyHullWindowLayout();
   Model.SetFileChanged(false);
   return true;
 }
 
 bool TVeskModelFile::Save(TVeskCraft& Model, const std::filesystem::path& FileName) {
+  if (Model.OnStoreHullWindowLayout && Model.FFileVersion >= fv311) Model.OnStoreHullWindowLayout();
   TVeskFileBuffer Buffer;
   try {
     WriteRecord(Model, Buffer, true);

@@ -344,6 +344,7 @@ void TVeskPreferences::Load() {
     LanguageFile = "English";
   if (!Readable || Reader.Damaged())
     ShowMessageDialog(Userstring(176) + ":\r\n" + Name.string(), mtError, {mbOK});
+  if (OnRead) OnRead();
   FModel->FireUpdateRecentFileList(this);
 }
 
@@ -393,6 +394,7 @@ std::vector<std::string> TVeskPreferences::ItemLines() {
 }
 
 void TVeskPreferences::Save() {
+  if (OnBeforeSave) OnBeforeSave();
   const fs::path Name = FileName();
   const fs::path Temporary = fs::path(Name).concat(".tmp" + std::to_string(::getpid()));
   std::error_code Error;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ public:
   std::vector<std::string> RecentFiles;
   TVeskWindowPlacement MainWindow;
   std::vector<TVeskToolBarPlacement> ToolBars;
+  // The main window's side of MainWindow and ToolBars: applied after every read of
+  // the file, taken from the windows just before every write.
+  std::function<void()> OnRead;
+  std::function<void()> OnBeforeSave;
 
   // Removes the report rows this program does not show (kinds 6 and 15 .. 19).
   static void PurgeReportRows(TVeskHydrostaticsReport& Rows);

@@ -90,13 +90,14 @@ float TVeskProjectSettings::GetSplitSectionLocation() const {
 }
 
 void TVeskProjectSettings::Scale(const T3DCoordinate& Factors) {
-  F.Length *= Factors.X;
-  F.Beam *= Factors.Y;
-  F.Draft *= Factors.Z;
+  // Dimensions and thicknesses stay sizes in a mirror; positions change sides.
+  F.Length *= std::fabs(Factors.X);
+  F.Beam *= std::fabs(Factors.Y);
+  F.Draft *= std::fabs(Factors.Z);
   if (!F.DefaultSplitSection) F.SplitSectionLocation *= Factors.X;
   for (TVeskDraftMark* Mark : {&AftDraftMark, &MidDraftMark, &ForwardDraftMark}) {
     Mark->Location *= Factors.X;
-    Mark->KeelPlateThickness *= Factors.Z;
+    Mark->KeelPlateThickness *= std::fabs(Factors.Z);
   }
 }
 

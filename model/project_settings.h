@@ -38,7 +38,8 @@ public:
 
   void Clear();
   // Multiplies the dimensions by the factors of their axes (length and positions
-  // by x, beam by y, draft and keel plates by z), without the setters.
+  // by x, beam by y, draft and keel plates by z), without the setters; dimensions
+  // by the factors' sizes, so that a mirror keeps them positive.
   void Scale(const T3DCoordinate& Factors);
 
   // Reads the record of the buffer's version (nothing for fv100 and fv110). A stored

@@ -159,12 +159,24 @@ void TVeskProvisionalUndo::Settle(bool Changed) {
   FSnapshot = nullptr;
 }
 
+void TVeskProvisionalUndo::Restore() {
+  // Held until dropped, so that a failing restore still leaves it to the destructor.
+  FSnapshot->Restore();
+  FSnapshot->Delete();
+  FSnapshot = nullptr;
+}
+
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
   TVeskUndoObject* Snapshot = TakeSnapshot(Model, Userstring(71));
   Snapshot->IsLastState = true;
   Snapshot->Accept();
   Model.FireUpdateUndoData();
   return Snapshot;
+}
+
+int UndoTarget(const TVeskCraft& Model) {
+  const int32_t Target = ShownEntry(Model) - 1;
+  return EntryExists(Model, Target) ? Target : -1;
 }
 
 bool Undo(TVeskCraft& Model) {
@@ -175,7 +187,9 @@ bool Undo(TVeskCraft& Model) {
   const int32_t Target = ShownEntry(Model) - 1;
   Model.UndoPosition = Target;
   Model.PreviousUndoPosition = Target + 1;
-  return Model.GetUndoObject(Target)->Restore();
+  const bool Restored = Model.GetUndoObject(Target)->Restore();
+  Model.ShowActivePointInEditor();
+  return Restored;
 }
 
 bool Redo(TVeskCraft& Model) {
@@ -183,7 +197,9 @@ bool Redo(TVeskCraft& Model) {
   if (!EntryExists(Model, Target)) return false;
   Model.UndoPosition = Target + 1;
   Model.PreviousUndoPosition = Target;
-  return Model.GetUndoObject(Target)->Restore();
+  const bool Restored = Model.GetUndoObject(Target)->Restore();
+  Model.ShowActivePointInEditor();
+  return Restored;
 }
 
 bool BeginUndoHistory(TVeskCraft& Model) {

@@ -74,6 +74,9 @@ public:
 
   // Into the undo list when Changed, else dropped.
   void Settle(bool Changed);
+  // A dialog that changed the model as it went was cancelled: the model goes back
+  // to the snapshot, which is dropped.
+  void Restore();
 
   // For tests: runs as the last step of every command's change, just before the
   // command settles; a hook that throws stands for a change that fails.
@@ -86,6 +89,9 @@ private:
 
 // The snapshot of the current state ("Last state"), always accepted.
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model);
+// The entry the next Undo restores, whose description names what it undoes; -1
+// when Undo goes nowhere. After a redo this is two below the undo position.
+int UndoTarget(const TVeskCraft& Model);
 // Each does nothing and answers false when there is no entry to go to.
 bool Undo(TVeskCraft& Model);
 bool Redo(TVeskCraft& Model);

@@ -140,6 +140,8 @@ class TVeskBackgroundLayer {
 public:
   virtual ~TVeskBackgroundLayer() = default;
   virtual bool HasPicture() const = 0;
+  // The user may hide a picture without giving it up.
+  virtual bool GetVisible() const { return true; }
   virtual void Draw(TVeskViewport& Viewport) = 0;
   // Placement, for the mouse modes that set it. Origin is the picture pixel on
   // the model origin, Scale model units per picture pixel.

@@ -137,6 +137,19 @@ TVeskSubdivisionControlPoint* TVeskSubdivisionSurface::AddControlPoint(const T3D
   return point;
 }
 
+std::vector<TVeskSubdivisionControlPoint*> TVeskSubdivisionSurface::ControlPointsNear(const T3DCoordinate& P,
+                                                                                     float Distance) const {
+  std::vector<TVeskSubdivisionControlPoint*> near;
+  ForPointsNear(P, [&](TVeskSubdivisionControlPoint* Candidate) {
+    if (PointDistance(P, Candidate->FGetCoordinate()) <= Distance) near.push_back(Candidate);
+  });
+  // The cells hold their points in no lasting order.
+  std::sort(near.begin(), near.end(), [](const TVeskSubdivisionControlPoint* A, const TVeskSubdivisionControlPoint* B) {
+    return A->Serial() < B->Serial();
+  });
+  return near;
+}
+
 void TVeskSubdivisionSurface::AddControlPointObject(TVeskSubdivisionControlPoint* P) {
   if (!ControlPointExists(P)) AttachControlPoint(P);
   FSetBuild(false);

@@ -208,6 +208,9 @@ public:
   void ConnectSelectedPoints();
   void CollectSelectedControlPoints(TFasterList<TVeskSubdivisionControlPoint>& APoints, int& LockedCount) const;
   bool ControlPointExists(const TVeskSubdivisionControlPoint* P) const;
+  // The control points within Distance of P (P's own point among them), in creation
+  // order. Distance is capped at the merge distance sqrt(1e-5) of AddControlPoint.
+  std::vector<TVeskSubdivisionControlPoint*> ControlPointsNear(const T3DCoordinate& P, float Distance) const;
   void CalculateGaussianCurvature();
 
   // Every invariant of the net; the first broken one is described in Problem.

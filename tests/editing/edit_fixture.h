@@ -17,6 +17,7 @@
 #include "editing/edit.h"
 #include "foundation/file_buffer.h"
 #include "foundation/user_strings.h"
+#include "geometry/subdivision/face.h"
 #include "geometry/subdivision/point.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
@@ -56,7 +57,14 @@ public:
     bool ConnectToExistingPoints = true;
   };
   std::deque<std::optional<TMirrorAnswer>> MirrorPlanes;
-  std::deque<std::optional<TVeskLayerSelection>> LayerSelections;
+  // The select-layers dialog: the layers ticked, as their faces or points; in face
+  // mode the faces are selected as they are ticked, then the dialog is closed with
+  // OK or cancelled.
+  struct TLayerTicks {
+    TVeskLayerSelection Selection;
+    bool Ok = true;
+  };
+  std::deque<TLayerTicks> LayerSelections;
   std::vector<TVeskSelectLayersMode> LayerSelectionModes;
   struct TLayerPair {
     TVeskSubdivisionLayer* Layer1 = nullptr;
@@ -64,6 +72,9 @@ public:
   };
   std::deque<std::optional<TLayerPair>> LayerPairs;
   std::vector<std::vector<TVeskSubdivisionLayer*>> LayersOffered;
+  // The layer dialog: each entry runs with the model and the commands of its
+  // buttons, and its result is the dialog's.
+  std::deque<std::function<bool(TVeskCraft&, const TVeskLayerCommands&)>> LayerPropertyRuns;
   std::deque<std::optional<TVeskDXFExport2DValues>> DXFExports;
   std::vector<TVeskDXFExport2DValues> PresetDXFExports;
   // Undo history: the index of the entry to choose.
@@ -72,6 +83,15 @@ public:
   std::vector<int> UndoEntriesListed;
   // The history window fails to open (throws std::runtime_error).
   bool UndoHistoryFails = false;
+  // The hull-form transformation: each entry runs with the model, may change it
+  // (making undo entries as the window does) and says so in Modified; its result
+  // is the dialog's.
+  std::deque<std::function<bool(TVeskCraft&, bool& Modified)>> HullformRuns;
+  // The Michlet output: the presets are recorded; each answer is OK (true) or
+  // Cancel, and on OK the name asked for is recorded.
+  std::deque<bool> MichletAnswers;
+  std::vector<TVeskMichletValues> PresetMichlets;
+  std::vector<std::string> MichletFiles;
   // The developed-plates viewer: runs with the plates it is shown (while they
   // live); its result is the viewer's. Every showing is counted.
   std::function<bool(TVeskCraft&, TFasterList<TVeskDevelopedPatch>&)> PlatesViewer;
@@ -116,7 +136,16 @@ public:
   }
   bool ExecuteSelectLayers(TVeskCraft&, TVeskSelectLayersMode Mode, TVeskLayerSelection& Selection) override {
     LayerSelectionModes.push_back(Mode);
-    return Next(LayerSelections, Selection);
+    if (LayerSelections.empty()) return false;
+    const TLayerTicks Ticks = LayerSelections.front();
+    LayerSelections.pop_front();
+    if (Mode == slmFaces)
+      for (TVeskSubdivisionControlFace* Face : Ticks.Selection.Faces) Face->FSetSelected(true);
+    if (Mode == slmPoints)
+      for (TVeskSubdivisionControlPoint* Point : Ticks.Selection.Points) Point->FSetSelected(true);
+    if (!Ticks.Ok) return false;
+    Selection = Ticks.Selection;
+    return true;
   }
   bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers, TVeskSubdivisionLayer*& Layer1,
                               TVeskSubdivisionLayer*& Layer2) override {
@@ -126,6 +155,12 @@ public:
     Layer1 = Pair.Layer1;
     Layer2 = Pair.Layer2;
     return true;
+  }
+  bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) override {
+    if (LayerPropertyRuns.empty()) return false;
+    const auto Run = LayerPropertyRuns.front();
+    LayerPropertyRuns.pop_front();
+    return Run && Run(Model, Commands);
   }
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override {
     PresetDXFExports.push_back(Values);
@@ -139,7 +174,23 @@ public:
     Chosen = Model.GetUndoObject(Index);
     return true;
   }
+  bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Modified) override {
+    Modified = false;
+    if (HullformRuns.empty()) return false;
+    const auto Run = HullformRuns.front();
+    HullformRuns.pop_front();
+    return Run && Run(Model, Modified);
+  }
 
+  bool ExecuteMichletOutput(TVeskCraft&, const TVeskMichletValues& Values,
+                            const TVeskAskFileName& AskFileName) override {
+    PresetMichlets.push_back(Values);
+    if (MichletAnswers.empty()) return false;
+    const bool Ok = MichletAnswers.front();
+    MichletAnswers.pop_front();
+    if (Ok) MichletFiles.push_back(AskFileName());
+    return Ok;
+  }
   bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override {
     ++PlatesShown;
     return PlatesViewer && PlatesViewer(Model, Plates);

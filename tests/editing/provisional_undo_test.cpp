@@ -8,7 +8,10 @@
 
 namespace {
 
-enum TProvisionalCommand { pcPointCollapse, pcRemoveUnusedPoints, pcInsertPlane, pcPointAlign, pcAddFlowline };
+enum TProvisionalCommand {
+  pcPointCollapse, pcRemoveUnusedPoints, pcInsertPlane, pcPointAlign, pcAddFlowline, pcEdgeCollapse, pcNewEdge,
+  pcEdgeExtrude, pcEdgeSplit, pcRemoveNegative, pcNewFace, pcDeleteEmptyLayers, pcCheckModel, pcIntersectionDialog
+};
 
 struct TFailingCase {
   const char* Name;
@@ -45,9 +48,40 @@ protected:
         Select({0, 1, 8});
         Dialogs.Ticks.push_back(TVeskAxisTicks{true, true, true});
         break;
+      case pcEdgeCollapse: SelectEdge(3, 4); break;
+      case pcNewEdge: Select({0, 4}); break;
+      case pcEdgeExtrude:
+        SelectEdge(0, 1);
+        Dialogs.Vectors.push_back(T3DCoordinate{1, 0, 0});
+        break;
+      case pcEdgeSplit: SelectEdge(0, 1); break;
+      case pcRemoveNegative: Surface().AddControlPoint({0, -1, 0}); break;
+      case pcNewFace: Select({9, 10, 0}); break;
+      case pcDeleteEmptyLayers: Surface().AddNewLayer(); break;
+      case pcCheckModel: AddTurnedPair(); break;
+      case pcIntersectionDialog:
+        Dialogs.IntersectionRuns.push_back(
+            [](TVeskCraft&, const TVeskAddIntersection& Add) { return Add(2, 0.5f) != nullptr; });
+        break;
       default: break;
     }
   }
+
+  // Two faces side by side, the second against the first. Made once: the points
+  // are found again and the faces are not made twice.
+  void AddTurnedPair() {
+    TVeskSubdivisionSurface& S = Surface();
+    TVeskSubdivisionControlPoint* A = S.AddControlPoint({10, 0, 0});
+    TVeskSubdivisionControlPoint* B = S.AddControlPoint({11, 0, 0});
+    TVeskSubdivisionControlPoint* C = S.AddControlPoint({11, 0, 1});
+    TVeskSubdivisionControlPoint* D = S.AddControlPoint({10, 0, 1});
+    TVeskSubdivisionControlPoint* E = S.AddControlPoint({12, 0, 0});
+    TVeskSubdivisionControlPoint* F = S.AddControlPoint({12, 0, 1});
+    AddFace({A, B, C, D});
+    AddFace({B, C, F, E});
+  }
+
+  void SelectEdge(int From, int To) { Surface().ControlEdgeExists(Point(From), Point(To))->FSetSelected(true); }
 
   void Run() {
     switch (GetParam().Command) {
@@ -56,6 +90,15 @@ protected:
       case pcInsertPlane: Edit->InsertPlane(); break;
       case pcPointAlign: Edit->PointAlign(); break;
       case pcAddFlowline: Edit->AddFlowline(T2DCoordinate{100, 100}, 1); break;
+      case pcEdgeCollapse: Edit->EdgeCollapse(); break;
+      case pcNewEdge: Edit->NewEdge(); break;
+      case pcEdgeExtrude: Edit->EdgeExtrude(); break;
+      case pcEdgeSplit: Edit->EdgeSplit(); break;
+      case pcRemoveNegative: Edit->RemoveNegative(); break;
+      case pcNewFace: Edit->NewFace(); break;
+      case pcDeleteEmptyLayers: Edit->DeleteEmptyLayers(false); break;
+      case pcCheckModel: Edit->CheckModel(true); break;
+      case pcIntersectionDialog: Edit->IntersectionDialog(); break;
     }
   }
 
@@ -96,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TFailingCase{"PointCollapse", pcPointCollapse, true},
                     TFailingCase{"RemoveUnusedPoints", pcRemoveUnusedPoints, true},
                     TFailingCase{"InsertPlane", pcInsertPlane, true}, TFailingCase{"PointAlign", pcPointAlign, true},
-                    TFailingCase{"AddFlowlineMissingTheHull", pcAddFlowline, false}),
+                    TFailingCase{"AddFlowlineMissingTheHull", pcAddFlowline, false},
+                    TFailingCase{"EdgeCollapse", pcEdgeCollapse, true}, TFailingCase{"NewEdge", pcNewEdge, true},
+                    TFailingCase{"EdgeExtrude", pcEdgeExtrude, true}, TFailingCase{"EdgeSplit", pcEdgeSplit, true},
+                    TFailingCase{"RemoveNegative", pcRemoveNegative, true}, TFailingCase{"NewFace", pcNewFace, true},
+                    TFailingCase{"DeleteEmptyLayers", pcDeleteEmptyLayers, true},
+                    TFailingCase{"CheckModel", pcCheckModel, true},
+                    TFailingCase{"IntersectionDialog", pcIntersectionDialog, true}),
     [](const testing::TestParamInfo<TFailingCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -43,12 +43,14 @@
 #include "model/critical_point.h"
 #include "model/display.h"
 #include "model/flowline.h"
+#include "model/hull_window_layout.h"
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/part_file.h"
 #include "model/project_settings.h"
 #include "model/wind_silhouette.h"
 #include "platform/bitmap.h"
+#include "viewport/viewport.h"
 
 namespace {
 
@@ -396,6 +398,35 @@ void WriteModelFileSeeds(const TSeedFolder& Seeds, TVeskCraft& Model, TVeskCraft
   }
 }
 
+// Hull-window layouts as the main window writes them, placed in a client area of
+// 993 x 497 (the two selector bytes).
+void WriteLayoutSeeds(const TSeedFolder& Seeds) {
+  const auto Window = [](TVeskViewType View, const THullWindowPlacement& Placement) {
+    TVeskFileBuffer Buffer;
+    WriteHullWindowPlacement(Buffer, Placement);
+    TVeskViewport Viewport;
+    Viewport.SetFrameSize(400, 200);
+    Viewport.SetViewType(View);
+    Viewport.InitializeViewport(SetCoordinate(0, -1, 0), SetCoordinate(10, 1, 2));
+    Viewport.SaveSettings(Buffer);
+    THullWindowRecord Record{};
+    BufferToRecord(Buffer, Record);
+    return Record;
+  };
+  const std::vector<uint8_t> Client = {62, 31};
+  const auto Put = [&](const std::string& Name, const std::vector<THullWindowRecord>& Records) {
+    TVeskFileBuffer Section;
+    WriteHullWindowSection(Section, Records);
+    Seeds.Put("hull_window_layout", Name, Client, Section);
+  };
+  Put("empty", {});
+  Put("tiled_four", {Window(fvBodyplan, {hwsNormal, 0, 0, 0.5f, 0.5f}), Window(fvProfile, {hwsNormal, 0, 0.5f, 0.5f, 0.5f}),
+                     Window(fvPlan, {hwsNormal, 0.5f, 0, 0.5f, 0.5f}),
+                     Window(fvPerspective, {hwsNormal, 0.5f, 0.5f, 0.5f, 0.5f})});
+  Put("maximized_last", {Window(fvPlan, {hwsMinimized, 0.1f, 0.1f, 0.3f, 0.3f}),
+                         Window(fvProfile, {hwsMaximized, 0.2f, 0.25f, 0.5f, 0.5f})});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -408,6 +439,7 @@ int main(int argc, char** argv) {
   SetSectionClock([] { return 45000.5; });
   WriteFoundationSeeds(Seeds);
   WriteGeometrySeeds(Seeds);
+  WriteLayoutSeeds(Seeds);
   WriteCriteriaSeeds(Seeds);
   WritePictureSeeds(Seeds);
   auto Model = std::make_unique<TVeskCraft>();

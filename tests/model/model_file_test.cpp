@@ -73,19 +73,31 @@ TEST_F(ModelFileRoundTrip, HeaderAndReservedBlockFollowTheVersion) {
 
 TEST_F(ModelFileRoundTrip, CompressedFileWithHullWindowsOpensAgain) {
   AddHull(*Model);
+  // A record as a window writes it: its state and place, then its view's 52 bytes,
+  // the zoom factor last.
+  TVeskFileBuffer Window;
+  WriteHullWindowPlacement(Window, THullWindowPlacement{hwsMaximized, 0.2f, 0.25f, 0.5f, 0.5f});
+  TVeskViewport View;
+  View.SaveSettings(Window);
   THullWindowRecord Record{};
-  Record[0] = 2;
-  Record[67] = 9;
+  ASSERT_TRUE(BufferToRecord(Window, Record));
+  Record[71] = 9;
   Model->HullWindowRecords = {Record, Record};
+  int Stored = 0, Applied = 0;
+  Model->OnStoreHullWindowLayout = [&] { ++Stored; };
   Model->SetFileChanged(true);
   const std::filesystem::path File = TestOutputDir() / "modelfile-roundtrip.vsk";
   ASSERT_TRUE(TVeskModelFile::Save(*Model, File));
   EXPECT_FALSE(Model->GetFileChanged());
   TVeskCraft Copy;
   AttachAnalysis(Copy);
+  Copy.OnApplyHullWindowLayout = [&] { Applied += Copy.HullWindowRecords.size() == 2; };
   ASSERT_TRUE(TVeskModelFile::Load(Copy, File));
   ExpectSameDesign(*Model, Copy);
   EXPECT_EQ(Copy.HullWindowRecords, Model->HullWindowRecords);
+  EXPECT_EQ(Stored, 1);
+  EXPECT_EQ(Applied, 1);
+  Model->OnStoreHullWindowLayout = nullptr;
   EXPECT_TRUE(Copy.FilenameSet);
   EXPECT_EQ(Copy.GetFilename(), File.string());
   // Saving again keeps the previous file as the backup.

@@ -9,7 +9,17 @@
 #include "model/craft.h"
 #include "model/model_file.h"
 #include "support/test_paths.h"
+#include "tools/tool_windows.h"
 #include "viewport/viewport.h"
+
+// The design tools' windows, installed for one test as the program installs them.
+class TInstalledToolWindows {
+public:
+  TInstalledToolWindows() { InstallToolWindows(); }
+  ~TInstalledToolWindows() { SetToolWindows(nullptr); }
+  TInstalledToolWindows(const TInstalledToolWindows&) = delete;
+  TInstalledToolWindows& operator=(const TInstalledToolWindows&) = delete;
+};
 
 inline void LoadDevelopableHardChine(TVeskCraft& Model) {
   Model.Clear();

@@ -33,6 +33,7 @@ TEST(PlatesPicture, TheHardChineHullDevelopedWithStationsAndErrorEdges) {
   ASSERT_NO_FATAL_FAILURE(LoadDevelopableHardChine(Model));
 
   TVeskEdit Edit(Model);
+  const TInstalledToolWindows Windows;
   TQtEditDialogs Dialogs;
   Edit.Dialogs = &Dialogs;
   Bitmap Actual;

@@ -152,6 +152,15 @@ void TVeskNumInput::UpdateText() {
   if (FFormat.DataType == dtInteger) FValue = std::nearbyint(FValue);
   setText(QString::fromStdString(NumValueToText(FValue, FFormat)));
   FUndoText = text();
+  ApplyFontColor();
+}
+
+void TVeskNumInput::SetFontColor(const QColor& Value) {
+  FFontColor = Value;
+  ApplyFontColor();
+}
+
+void TVeskNumInput::ApplyFontColor() {
   QPalette Colors = palette();
   Colors.setColor(QPalette::Active, QPalette::Text, FFontColor);
   Colors.setColor(QPalette::Inactive, QPalette::Text, FFontColor);

@@ -49,6 +49,9 @@ public:
   // Enter moves to the next control.
   bool GetTabOnEnterKey() const { return FTabOnEnterKey; }
   void SetTabOnEnterKey(bool Value) { FTabOnEnterKey = Value; }
+  // The colour of the shown number (a difference shown green or red).
+  QColor GetFontColor() const { return FFontColor; }
+  void SetFontColor(const QColor& Value);
   // Holds the value within Min..Max; switching it on brings the value into range.
   bool GetValidate() const { return FValidate; }
   void SetValidate(bool Value);
@@ -98,6 +101,7 @@ private:
   void Paste();
   void EnterField(Qt::FocusReason Reason);
   void ApplyAlignment();
+  void ApplyFontColor();
   long double TextToValue(const std::string& Text);
   void Fire(const TVeskNotifyEvent& Event);
 

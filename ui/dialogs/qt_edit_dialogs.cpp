@@ -4,9 +4,9 @@
 #include <QComboBox>
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/qt/form_translation.h"
-#include "tools/plates/expanded_plates_dialog.h"
 #include "ui/controls/num_input.h"
 #include "ui/dialogs/axis_ticks_dialogs.h"
 #include "ui/dialogs/dxf_export_2d_dialog.h"
@@ -54,7 +54,20 @@ void GetPoints(TVeskTwoPointDialog& Dialog, TValues& Values) {
   Values.CreateNewLayer = Dialog.CheckBox1->isChecked();
 }
 
+TVeskToolWindows*& InstalledToolWindows() {
+  static TVeskToolWindows* Windows = nullptr;
+  return Windows;
+}
+
+TVeskToolWindows& ToolWindows() {
+  TVeskToolWindows* Windows = InstalledToolWindows();
+  if (!Windows) throw std::logic_error("The windows of the design tools are not installed.");
+  return *Windows;
+}
+
 }  // namespace
+
+void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
 
 template <class T>
 std::unique_ptr<T> TQtEditDialogs::Make() const {
@@ -183,6 +196,15 @@ bool TQtEditDialogs::ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Cho
   return true;
 }
 
+bool TQtEditDialogs::ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) {
+  return ToolWindows().ExecuteHullformTransformation(FOwner, Model, Transformed);
+}
+
+bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
+                                          const TVeskAskFileName& AskFileName) {
+  return ToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
+}
+
 bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
-  return Make<TVeskExpanedplatesDialog>()->Execute(Model, Plates);
+  return ToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
 }

@@ -9,6 +9,21 @@
 
 class QWidget;
 
+// The windows of the design tools belong to a library above this one (tools/):
+// the program installs them at start-up (InstallToolWindows, tools/tool_windows.h)
+// and the dialogs open them on their owner window.
+class TVeskToolWindows {
+public:
+  virtual ~TVeskToolWindows() = default;
+  virtual bool ExecuteHullformTransformation(QWidget* Owner, TVeskCraft& Model, bool& Transformed) = 0;
+  virtual bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
+                                    const TVeskAskFileName& AskFileName) = 0;
+  virtual bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
+};
+
+// Not owned; nullptr takes them away again.
+void SetToolWindows(TVeskToolWindows* Windows);
+
 class TQtEditDialogs final : public TVeskEditDialogs {
 public:
   // Owner: the window the dialogs are centred on (nullptr: the screen).
@@ -27,8 +42,14 @@ public:
   bool ExecuteSelectLayers(TVeskCraft& Model, TVeskSelectLayersMode Mode, TVeskLayerSelection& Selection) override;
   bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers, TVeskSubdivisionLayer*& Layer1,
                               TVeskSubdivisionLayer*& Layer2) override;
+  // Cancels until the layer dialog's window exists.
+  bool ExecuteLayerProperties(TVeskCraft&, const TVeskLayerCommands&) override { return false; }
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override;
   bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override;
+  // These throw std::logic_error while no tool windows are installed.
+  bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) override;
+  bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
+                            const TVeskAskFileName& AskFileName) override;
   bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
 
 private:

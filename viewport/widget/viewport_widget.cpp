@@ -106,6 +106,19 @@ void TVeskViewportWidget::SetViewportCursor(TVeskViewportCursor Cursor) {
   setCursor(ScreenCursor(Cursor));
 }
 
+bool TVeskViewportWidget::event(QEvent* Event) {
+  if (Event->type() == QEvent::ShortcutOverride) {
+    const auto* Key = static_cast<QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers Modifiers = Key->modifiers() & ~Qt::KeypadModifier;
+    if (Modifiers == Qt::ControlModifier &&
+        (Key->key() == Qt::Key_A || Key->key() == Qt::Key_I || Key->key() == Qt::Key_O)) {
+      Event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(Event);
+}
+
 // A frame whose drawing threw is not rendered again until the view changes: the
 // window shows what was drawn, and the user is told once, not on every repaint.
 void TVeskViewportWidget::paintEvent(QPaintEvent*) {

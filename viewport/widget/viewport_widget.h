@@ -54,6 +54,9 @@ public:
   void SetFocus() override { setFocus(Qt::MouseFocusReason); }
 
 protected:
+  // Ctrl+A, Ctrl+I and Ctrl+O belong to the view while it has the focus (fit, zoom
+  // in, zoom out), also where the surrounding windows bind the same keys.
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void enterEvent(QEnterEvent* Event) override;

@@ -1,0 +1,1 @@
+korva_fuzzer(hull_window_layout hull_window_layout_fuzz.cpp LIBS korva_model)
