@@ -10,6 +10,8 @@
 #include "edit_fixture.h"
 #include "geometry/plates/developed_patch.h"
 #include "model/intersection.h"
+#include "model/project_settings.h"
+#include "model/undo.h"
 #include "platform/busy_cursor.h"
 
 namespace {
@@ -134,6 +136,28 @@ TEST_F(DevelopLayersTest, ASymmetricLayerShowsBothSides) {
   EXPECT_EQ(Shown[0].Name, "Bilge (SB)");
   EXPECT_EQ(Shown[1].Name, "Bilge (P)");
   EXPECT_EQ(Shown[1].Stations, 1u) << "the twin carries the lines too";
+}
+
+// The plates need consistently turned faces: a face turned against its
+// neighbours is turned back first, unless the project switches the check off.
+TEST_F(DevelopLayersTest, TheModelIsCheckedFirstUnlessTheProjectSaysNot) {
+  MakeHull();
+  Surface().FGetControlFace(0)->FlipNormal();
+  Surface().FSetBuild(false);
+  Model->GetProjectSettings().SetDisableSurfaceCheck(true);
+  Model->SetFileChanged(false);
+  const std::vector<uint8_t> Turned = Record();
+  Edit->DevelopLayers();
+  EXPECT_EQ(Record(), Turned);
+  EXPECT_EQ(Model->GetUndoCount(), 0);
+
+  Model->GetProjectSettings().SetDisableSurfaceCheck(false);
+  Model->SetFileChanged(false);
+  Edit->DevelopLayers();
+  EXPECT_NE(Record(), Turned);
+  ASSERT_EQ(Model->GetUndoCount(), 1);
+  EXPECT_EQ(Model->GetUndoObject(0)->GetUndoText(), Userstring(148));
+  EXPECT_EQ(Dialogs.PlatesShown, 2);
 }
 
 TEST_F(DevelopLayersTest, WithoutDevelopableLayersNothingIsShown) {
