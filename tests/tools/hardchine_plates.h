@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/craft_analysis.h"
+#include "editing/edit.h"
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/model_file.h"
+#include "support/scripted_messages.h"
+#include "support/test_folder.h"
 #include "support/test_paths.h"
 #include "tools/tool_windows.h"
+#include "ui/dialogs/qt_edit_dialogs.h"
 #include "viewport/viewport.h"
 
 // The design tools' windows, installed for one test as the program installs them.
@@ -36,3 +41,21 @@ inline void LoadDevelopableHardChine(TVeskCraft& Model) {
   TVeskViewport Scratch;
   Model.Draw(Scratch);
 }
+
+// The example with its command object and the program's dialogs, the tools' windows
+// among them, in a folder of the test's own; Load reads it.
+class THardChinePlates {
+public:
+  THardChinePlates() {
+    FreshTestFolder("tools");
+    AttachAnalysis(Model);
+    Edit.Dialogs = &Dialogs;
+  }
+  void Load() { LoadDevelopableHardChine(Model); }
+
+  TScriptedMessages Messages;
+  TVeskCraft Model;
+  TVeskEdit Edit{Model};
+  const TInstalledToolWindows Windows;
+  TQtEditDialogs Dialogs;
+};

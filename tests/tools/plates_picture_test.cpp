@@ -9,16 +9,11 @@
 
 #include <memory>
 
-#include "analysis/craft_analysis.h"
-#include "editing/edit.h"
 #include "hardchine_plates.h"
 #include "platform/qt/modal_run.h"
 #include "support/picture_compare.h"
-#include "support/scripted_messages.h"
-#include "support/test_folder.h"
 #include "tools/plates/expanded_plates_dialog.h"
 #include "ui/controls/check_list_box.h"
-#include "ui/dialogs/qt_edit_dialogs.h"
 #include "viewport/widget/viewport_widget.h"
 
 namespace {
@@ -26,16 +21,8 @@ namespace {
 constexpr int PictureW = 640, PictureH = 420;
 
 TEST(PlatesPicture, TheHardChineHullDevelopedWithStationsAndErrorEdges) {
-  FreshTestFolder("tools");
-  TScriptedMessages Messages;
-  TVeskCraft Model;
-  AttachAnalysis(Model);
-  ASSERT_NO_FATAL_FAILURE(LoadDevelopableHardChine(Model));
-
-  TVeskEdit Edit(Model);
-  const TInstalledToolWindows Windows;
-  TQtEditDialogs Dialogs;
-  Edit.Dialogs = &Dialogs;
+  THardChinePlates Hull;
+  ASSERT_NO_FATAL_FAILURE(Hull.Load());
   Bitmap Actual;
   int Plates = 0;
   const TScopedModalRunner Runner([&](QDialog& Shown) {
@@ -52,8 +39,8 @@ TEST(PlatesPicture, TheHardChineHullDevelopedWithStationsAndErrorEdges) {
     View.SetHost(Viewer.Viewport);
     return static_cast<int>(mrCancel);
   });
-  Edit.DevelopLayers();
-  EXPECT_TRUE(Messages.Shown.empty()) << Messages.Shown.front().Text;
+  Hull.Edit.DevelopLayers();
+  EXPECT_TRUE(Hull.Messages.Shown.empty()) << Hull.Messages.Shown.front().Text;
   EXPECT_EQ(Plates, 4) << "each layer's starboard plate and its port twin";
   ASSERT_EQ(Actual.Width(), PictureW);
   EXPECT_GT(DifferentPixels(Actual, Bitmap(PictureW, PictureH, clWhite)), PictureW * PictureH / 20)

@@ -12,30 +12,17 @@
 
 #include <cstdio>
 
-#include "analysis/craft_analysis.h"
-#include "editing/edit.h"
 #include "hardchine_plates.h"
 #include "platform/qt/modal_run.h"
-#include "support/scripted_messages.h"
 #include "support/picture_compare.h"
-#include "support/test_folder.h"
-#include "ui/dialogs/qt_edit_dialogs.h"
 
 namespace {
 
 TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
     GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
-  FreshTestFolder("tools");
-  TScriptedMessages Messages;
-  TVeskCraft Model;
-  AttachAnalysis(Model);
-  ASSERT_NO_FATAL_FAILURE(LoadDevelopableHardChine(Model));
-
-  TVeskEdit Edit(Model);
-  const TInstalledToolWindows Windows;
-  TQtEditDialogs Dialogs;
-  Edit.Dialogs = &Dialogs;
+  THardChinePlates Hull;
+  ASSERT_NO_FATAL_FAILURE(Hull.Load());
   QImage Image;
   const TScopedModalRunner Runner([&](QDialog& Shown) {
     Shown.show();
@@ -45,13 +32,13 @@ TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
     Shown.hide();
     return 0;
   });
-  Edit.DevelopLayers();
+  Hull.Edit.DevelopLayers();
   ASSERT_FALSE(Image.isNull());
   EXPECT_TRUE(HasContent(Image));
   const std::filesystem::path Path = TestOutputDir() / "plates_viewer.png";
   EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
   std::printf("saved %s\n", Path.string().c_str());
-  EXPECT_TRUE(Messages.Shown.empty());
+  EXPECT_TRUE(Hull.Messages.Shown.empty());
 }
 
 }  // namespace
