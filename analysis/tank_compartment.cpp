@@ -304,9 +304,7 @@ const std::array<std::array<int, 4>, 6> TBox::FaceCorners = {{
 // The value of an entry: Shell when it says SHELL, else its number.
 static float EntryValue(const std::string& Text, float Shell) {
   if (ContainsShell(Text)) return Shell;
-  float value = 0;
-  if (!TryTextToFloat(Text, value)) throw EConvertError("'" + Text + "' is not a valid floating point value");
-  return value;
+  return TextToFloat(Text);
 }
 
 // The plane through four corners: the mean of the triangles that are not

@@ -157,6 +157,12 @@ public:
   // itself go.
   void HullformTransformation();
 
+  // --- developed plates (edit_plates.cpp) -----------------------------------------------
+  // Unrolls every developable layer into plates, draws the model's stations,
+  // waterlines, buttocks and diagonals on them and shows them in the plates
+  // viewer; the plates are released when it closes. The model is not changed.
+  void DevelopLayers();
+
   // --- undo (edit_undo.cpp) ----------------------------------------------------------
   // Lists the undo entries with the current state as the last one and returns the
   // model to the entry the user selects; Cancel leaves the list and its position

@@ -16,6 +16,7 @@
 #include "foundation/vector_math.h"
 
 class TVeskCraft;
+class TVeskDevelopedPatch;
 class TVeskIntersection;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionControlPoint;
@@ -184,6 +185,15 @@ public:
   // installed.
   virtual bool ExecuteMichletOutput(TVeskCraft& /*Model*/, const TVeskMichletValues& /*Values*/,
                                     const TVeskAskFileName& /*AskFileName*/) {
+    return false;
+  }
+  // The developed-plates viewer: lays Model's plates out on a sheet and lets the
+  // user move, turn, mirror, show and hide them and write their outlines. The
+  // caller owns the plates; they point into the refined mesh, which nothing
+  // rebuilds while the viewer is open. The viewer reorders the list (the chosen
+  // plate goes last). True when it closed with OK; cancels where no window is
+  // installed.
+  virtual bool ExecuteDevelopedPlates(TVeskCraft& /*Model*/, TFasterList<TVeskDevelopedPatch>& /*Plates*/) {
     return false;
   }
 };

@@ -40,10 +40,7 @@ bool TVeskEdit::SaveChangesFirst() {
 }
 
 bool TVeskEdit::ConfirmReplace(const std::string& Target) const {
-  std::error_code Error;
-  if (Target == FKnownFile || !fs::exists(Target, Error)) return true;
-  const std::string Text = "\"" + Target + "\" already exists." + edit_detail::CRLF + "Do you want to replace it?";
-  return ShowMessageDialog(Text, mtConfirmation, {mbYes, mbNo}) == mrYes;
+  return Target == FKnownFile || ConfirmReplaceFile(Target);
 }
 
 // ---- open ------------------------------------------------------------------------------------

@@ -10,3 +10,6 @@
 // Extension with its dot (".vsk").
 bool HasExtension(const std::filesystem::path& Name, std::string_view Extension);
 std::string WithExtension(const std::string& Name, std::string_view Extension);
+// Asks before Target, an existing file, is replaced; true to go on (at once when
+// there is no such file).
+bool ConfirmReplaceFile(const std::string& Target);

@@ -445,6 +445,16 @@ uint32_t RandomLightColor() {
   return r | (g << 8) | (b << 16);
 }
 
+double GridSpacing(double Value) {
+  const long double Range = std::max<long double>(std::fabs(Value), 1e-6L);
+  // The program divides by 2.30258 where it means ln 10, here as in AutoDecimals.
+  long double Step = std::pow(10.0L, std::nearbyint(std::log(Range) / 2.30258L - 1));
+  while (Range / Step < 5) Step /= 2;
+  while (Range / Step > 20) Step *= 2;
+  if (Range / 1000 > Step) Step = Range / 1000;
+  return static_cast<double>(Step);
+}
+
 // ---- Numbers and texts ---------------------------------------------------------------
 
 int32_t AutoDecimals(double Value) {
@@ -547,6 +557,12 @@ bool TryTextToFloat(std::string_view Text, float& Value) {
   if (!std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX) return false;
   Value = static_cast<float>(parsed);
   return true;
+}
+
+float TextToFloat(const std::string& Text) {
+  float Value = 0;
+  if (!TryTextToFloat(Text, Value)) throw EConvertError("'" + Text + "' is not a valid floating point value");
+  return Value;
 }
 
 bool TryTextToInteger(std::string_view Text, int32_t& Value) {

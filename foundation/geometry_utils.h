@@ -84,6 +84,12 @@ void BuildFloatRange(float Start, float End, float Step, int32_t MaxCount, int32
 // to the one kept before it; values beyond Count stay after the sorted part.
 void SortFloatArray(TFloatArray& Values, int32_t& Count);
 
+// The nice step of a range of size Value (taken as |Value|, at least 1e-6): a
+// power of ten, halved or doubled until the range holds 5 to 20 steps, and never
+// below a thousandth of the range. The grid of the developed plates and the axes
+// of graphs use it.
+double GridSpacing(double Value);
+
 // ---- Colours -----------------------------------------------------------------------
 
 // The colour of DXF colour index 0..255 (0x00BBGGRR); 0 for an index out of range.
@@ -137,4 +143,6 @@ float ReadFloatFromLine(int32_t LineNumber, std::string& Line);
 // Whole-text conversions with "." as the decimal point; Value is unchanged on
 // failure. Surrounding blanks are allowed; infinities and NaN are refused.
 bool TryTextToFloat(std::string_view Text, float& Value);
+// The same, throwing EConvertError "'<Text>' is not a valid floating point value".
+float TextToFloat(const std::string& Text);
 bool TryTextToInteger(std::string_view Text, int32_t& Value);

@@ -5,6 +5,7 @@
 #include "platform/qt/form_translation.h"
 #include "tools/lackenby_dialog.h"
 #include "tools/michlet_output_dialog.h"
+#include "tools/plates/expanded_plates_dialog.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ bool TQtToolWindows::ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, con
   const std::string FileName = AskFileName ? AskFileName() : std::string();
   if (!FileName.empty()) Dialog->SaveToFile(FileName);
   return true;
+}
+
+bool TQtToolWindows::ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model,
+                                            TFasterList<TVeskDevelopedPatch>& Plates) {
+  return MakeTranslated<TVeskExpanedplatesDialog>(Owner)->Execute(Model, Plates);
 }
 
 void InstallToolWindows() {

@@ -10,6 +10,7 @@ public:
   bool ExecuteHullformTransformation(QWidget* Owner, TVeskCraft& Model, bool& Transformed) override;
   bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
                             const TVeskAskFileName& AskFileName) override;
+  bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
 };
 
 // Installs one TQtToolWindows for the rest of the run.

@@ -319,7 +319,7 @@ const TMainActionSpec Table[] = {
     {"HydrostaticsDialog", "View", "Hydrostatics...", "", "Hydrostatics over a range of drafts.", false, {tbView, 3},
      HasFaces, nullptr, P, nullptr /* later: the hydrostatics dialog */},
     {"DevelopLayers", "View", "Plate developments...", "", "Unroll the developable layers into plates.", false, No,
-     [](const F& f) { return f.DevelopableLayerWithFaces; }, nullptr, P, nullptr /* later: the plates viewer */},
+     [](const F& f) { return f.DevelopableLayerWithFaces; }, nullptr, P, [](TMainForm& M) { M.Edit().DevelopLayers(); }},
     {"ViewResistance", "View", "Resistance...", "", "Resistance estimates over a range of speeds.", false, No,
      HasFaces, nullptr, P, nullptr /* later: the resistance dialog */},
     {"SelectAll", "Selection", "Select all", "Ctrl+A", "Select every visible item.", false, No,

@@ -4,7 +4,9 @@
 // exactly one layer; new faces go to the surface's active layer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/faster_list.h"
 #include "foundation/serial_object.h"
@@ -13,6 +15,7 @@
 class TVeskFileBuffer;
 class TVeskSubdivisionSurface;
 class TVeskSubdivisionControlFace;
+class TVeskDevelopedPatch;
 class TVeskViewport;
 
 struct TVeskLayerProperties {
@@ -84,6 +87,12 @@ public:
   // Splits this layer's control edges where the other layer's refined faces cross
   // them and joins the new points; true when a point was inserted.
   bool IntersectLayer(TVeskSubdivisionLayer& Layer);
+  // Develops the layer into plates appended to List: one per group of faces that
+  // hang together across edges (creases too), named after the layer, with
+  // " part <k>" when there are several. A symmetric layer's plate that is not
+  // joined with its own mirror image gets " (SB)" and is followed by its port-side
+  // twin " (P)". The surface is rebuilt first when it is not built.
+  void Unroll(std::vector<std::unique_ptr<TVeskDevelopedPatch>>& List);
 
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;

@@ -13,7 +13,8 @@
 //                               (geometry, layer, split, delete, connected faces,
 //                               file record)
 //   layer.h, layer.cpp          TVeskSubdivisionLayer (properties, surface properties,
-//                               intersecting layers, file record)
+//                               intersecting layers, file record); its Unroll, which
+//                               makes developed plates, is in ../plates/layer_unroll.cpp
 //   control_curve.h, .cpp       TVeskSubdivisionControlCurve; control_curve_drawing.cpp
 //                               draws, picks and exports it
 //   surface.h, surface.cpp      TVeskSubdivisionSurface: construction, build state,

@@ -92,6 +92,10 @@ public:
   std::deque<bool> MichletAnswers;
   std::vector<TVeskMichletValues> PresetMichlets;
   std::vector<std::string> MichletFiles;
+  // The developed-plates viewer: runs with the plates it is shown (while they
+  // live); its result is the viewer's. Every showing is counted.
+  std::function<bool(TVeskCraft&, TFasterList<TVeskDevelopedPatch>&)> PlatesViewer;
+  int PlatesShown = 0;
 
   bool ExecuteCopyValues(TVeskAxisTicks& Values) override { return NextTicks(Values); }
   bool ExecutePointAlign(TVeskAxisTicks& Values) override { return NextTicks(Values); }
@@ -186,6 +190,10 @@ public:
     MichletAnswers.pop_front();
     if (Ok) MichletFiles.push_back(AskFileName());
     return Ok;
+  }
+  bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override {
+    ++PlatesShown;
+    return PlatesViewer && PlatesViewer(Model, Plates);
   }
 
 private:

@@ -309,6 +309,15 @@ TEST(RandomLightColor, ChannelsStayLight) {
 
 // ---- Numbers and texts -----------------------------------------------------------
 
+TEST(GridSpacing, APowerOfTenHalvedOrDoubledToFiveToTwentySteps) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, double> cases[] = {{12, 1},     {3, 0.2},   {-12, 1},     {7, 1},      {45, 5},
+                                             {120, 10},  {1000, 100}, {0.03, 0.002}, {0, 1e-7},   {1e-9, 1e-7},
+                                             {9.9, 1},   {21, 2},     {inf, inf}};
+  for (const auto& [value, step] : cases) EXPECT_DOUBLE_EQ(GridSpacing(value), step) << value;
+  EXPECT_TRUE(std::isnan(GridSpacing(std::nan(""))));
+}
+
 TEST(AutoDecimals, FollowsTheMagnitude) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<double, int> cases[] = {{5, 3},  {50, 3},     {500, 2},  {-500, 2}, {5000, 1},
@@ -417,6 +426,16 @@ TEST(ReadFloatFromLine, NonNumbersRaiseWithTheLineNumber) {
     } catch (const EConvertError& e) {
       EXPECT_STREQ(e.what(), "Invalid floating point value in linenr. 8");
     }
+  }
+}
+
+TEST(TextToFloat, ANumberOrTheConversionError) {
+  EXPECT_EQ(TextToFloat(" 2.5"), 2.5f);
+  try {
+    TextToFloat("1,5");
+    ADD_FAILURE();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'1,5' is not a valid floating point value");
   }
 }
 

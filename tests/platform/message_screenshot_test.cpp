@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/qt/message_form.h"
+#include "support/picture_compare.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -19,15 +20,6 @@ struct TShot {
   TMsgDlgType DlgType;
   TMsgDlgButtons Buttons;
 };
-
-// More than one colour: the window really drew something.
-bool HasContent(const QImage& Image) {
-  const QRgb first = Image.pixel(0, 0);
-  for (int y = 0; y < Image.height(); ++y)
-    for (int x = 0; x < Image.width(); ++x)
-      if (Image.pixel(x, y) != first) return true;
-  return false;
-}
 
 TEST(MessageScreenshot, ErrorAndConfirmationDialogs) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")

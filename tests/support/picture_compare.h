@@ -31,6 +31,15 @@ inline int DifferentPixels(const Bitmap& A, const Bitmap& B, int Threshold = 8) 
   return count;
 }
 
+// More than one colour: a window or picture really drew something.
+inline bool HasContent(const QImage& Image) {
+  const QRgb First = Image.pixel(0, 0);
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (Image.pixel(x, y) != First) return true;
+  return false;
+}
+
 // At most MaxDifferent pixels of Actual may differ from the reference picture; a
 // picture that differs is saved under the same name in the test output folder.
 inline void ExpectMatchesReference(const Bitmap& Actual, const std::filesystem::path& Reference, int MaxDifferent,

@@ -9,6 +9,7 @@
 #include "editing/edit.h"
 #include "foundation/user_strings.h"
 #include "geometry/subdivision/face.h"
+#include "geometry/plates/developed_patch.h"
 #include "geometry/subdivision/layer.h"
 #include "main_form_fixture.h"
 #include "model/display.h"
@@ -42,6 +43,10 @@ public:
   }
   bool ExecuteIntersections(TVeskCraft&, const TVeskAddIntersection&) override {
     Asked.push_back("intersections");
+    return true;
+  }
+  bool ExecuteDevelopedPlates(TVeskCraft&, TFasterList<TVeskDevelopedPatch>& Plates) override {
+    if (Plates.Count() > 0) Asked.push_back("plates");
     return true;
   }
 };
@@ -159,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         TActionCase{"RemoveNegative", [](TMainForm&) {}, 0},
         TActionCase{"SubdivideControlNet", [](TMainForm&) {}, 448},
         TActionCase{"MirrorFace", [](TMainForm& F) { Net(F).FGetControlFace(0)->FSetSelected(true); }, 84, "mirror"},
-        TActionCase{"IntersectionDialog", [](TMainForm&) {}, 370, "intersections"}),
+        TActionCase{"IntersectionDialog", [](TMainForm&) {}, 370, "intersections"},
+        TActionCase{"DevelopLayers", [](TMainForm& F) { Net(F).FGetControlFace(0)->FGetLayer()->FSetDevelopable(true); },
+                    0, "plates"}),
     [](const testing::TestParamInfo<TActionCase>& Info) { return std::string(Info.param.Action); });
 
 }  // namespace

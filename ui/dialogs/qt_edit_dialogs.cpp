@@ -204,3 +204,7 @@ bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletV
                                           const TVeskAskFileName& AskFileName) {
   return ToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
 }
+
+bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
+  return ToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
+}

@@ -18,6 +18,7 @@ public:
   virtual bool ExecuteHullformTransformation(QWidget* Owner, TVeskCraft& Model, bool& Transformed) = 0;
   virtual bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
                                     const TVeskAskFileName& AskFileName) = 0;
+  virtual bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
 };
 
 // Not owned; nullptr takes them away again.
@@ -45,10 +46,11 @@ public:
   bool ExecuteLayerProperties(TVeskCraft&, const TVeskLayerCommands&) override { return false; }
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override;
   bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override;
-  // Both throw std::logic_error while no tool windows are installed.
+  // These throw std::logic_error while no tool windows are installed.
   bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) override;
   bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
                             const TVeskAskFileName& AskFileName) override;
+  bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
 
 private:
   // A new dialog of type T owned by the owner window and translated.
