@@ -12,6 +12,7 @@
 #include "ui/dialogs/dxf_export_2d_dialog.h"
 #include "ui/dialogs/intersect_layer_dialog.h"
 #include "ui/dialogs/intersection_dialog.h"
+#include "ui/dialogs/layer_dialog.h"
 #include "ui/dialogs/new_model_dialog.h"
 #include "ui/dialogs/plane_dialogs.h"
 #include "ui/dialogs/point_dialogs.h"
@@ -173,6 +174,10 @@ bool TQtEditDialogs::ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLa
   Layer1 = Dialog->GetLayer1();
   Layer2 = Dialog->GetLayer2();
   return true;
+}
+
+bool TQtEditDialogs::ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) {
+  return Make<TVeskLayerDialog>()->Execute(Model, Commands);
 }
 
 bool TQtEditDialogs::ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) {
