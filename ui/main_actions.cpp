@@ -8,6 +8,8 @@
 #include "model/craft.h"
 #include "model/display.h"
 #include "model/undo.h"
+#include "ui/dialogs/preferences_edit.h"
+#include "ui/dialogs/project_settings_edit.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -128,11 +130,11 @@ const TMainActionSpec Table[] = {
     {"ExitProgram", "File", "Exit", "", "Quit the program.", false, {tbFile, 3},
      Always, nullptr, P, [](TMainForm& M) { M.close(); }},
     {"Preferences", "File", "Preferences", "", "Colours, folders, language and undo memory.", true, No,
-     Always, nullptr, P, nullptr /* later: the preferences dialog */},
+     Always, nullptr, P, [](TMainForm& M) { EditPreferences(M.Model(), &M); }},
 
     // --- Project and Edit ---------------------------------------------------------------------
     {"EditProjectSettings", "", "Project...", "", "Name, main particulars and units of the project.", false, No,
-     Always, nullptr, P, nullptr /* later: the project settings dialog */},
+     Always, nullptr, P, [](TMainForm& M) { EditProjectSettings(M.Model(), M.Analysis().LoadCases.Options, 0, &M); }},
     {"Undo", "Edit", "Undo", "Ctrl+Z", "Undo the last change.", false, No,
      [](const F& f) { return f.UndoCount >= 1 && f.UndoPosition >= 1; }, nullptr, C,
      [](TMainForm& M) { Undo(M.Model()); }},
@@ -199,7 +201,7 @@ const TMainActionSpec Table[] = {
     {"DeleteEmptyLayers", "Edit/Layer", "Delete empty", "", "Delete the layers without faces.", false, {tbLayer, 1},
      [](const F& f) { return f.EmptyLayer; }, nullptr, P, [](TMainForm& M) { M.Edit().DeleteEmptyLayers(false); }},
     {"LayerDialog", "Edit/Layer", "Dialog...", "Ctrl+L", "Edit the layers and their properties.", false, {tbLayer, 2},
-     Always, nullptr, P, nullptr /* later: the layer dialog */},
+     Always, nullptr, P, [](TMainForm& M) { M.Edit().LayerDialog(); }},
     {"ClearUndo", "Edit/Undo history", "Clear", "", "Forget every undo step.", false, No,
      [](const F& f) { return f.UndoCount > 0; }, nullptr, P, [](TMainForm& M) { M.Model().ClearUndo(); }},
     {"ShowUndoHistory", "Edit/Undo history", "Browse...", "", "Go back to any earlier state.", false, No,
