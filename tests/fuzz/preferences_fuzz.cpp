@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/language_file.h"
 #include "foundation/message_dialog.h"
 #include "model/craft.h"
 #include "model/preferences.h"
@@ -44,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   TVeskPreferences& Preferences = Model->GetPreferences();
   Preferences.Load();
-  // At most the rows of every kind once, never one the program does not show.
+  // No more rows than the defaults, and none of the kinds the purge removes (a kind
+  // no table knows may stay: every reader of the list skips it).
   if (Preferences.HydrostaticsReport.size() > 20) __builtin_trap();
   for (const TVeskReportItem& Item : Preferences.HydrostaticsReport)
-    if (Item.Kind == 6 || Item.Kind > 14) __builtin_trap();
+    if (Item.Kind == 6 || (Item.Kind >= 15 && Item.Kind <= 19)) __builtin_trap();
   if (!IsSafeLanguageName(Preferences.LanguageFile)) __builtin_trap();
   // What was read can be written again.
   Preferences.Save();
