@@ -210,15 +210,21 @@ TEST_F(TVeskLayerDialogTest, ADoubleClickChoosesTheActiveLayerWithoutAnEdit) {
 }
 
 TEST_F(TVeskLayerDialogTest, TheWindowComesBackWhereTheUserLeftIt) {
-  Run([](TVeskLayerDialog& D) {
-    EXPECT_EQ(D.width(), 480);  // 1.2 times its least width
-    EXPECT_EQ(D.height(), 390);
-    D.resize(520, 430);
+  int Width = 0, Height = 0;
+  Run([&](TVeskLayerDialog& D) {
+    // 1.2 times its least size wide, its least height high.
+    EXPECT_GE(D.minimumWidth(), 400);
+    EXPECT_GE(D.minimumHeight(), 390);
+    EXPECT_EQ(D.width(), qRound(1.2 * D.minimumWidth()));
+    EXPECT_EQ(D.height(), D.minimumHeight());
+    D.resize(D.width() + 40, D.height() + 40);
+    Width = D.width();
+    Height = D.height();
     Done(D);
   });
-  Run([](TVeskLayerDialog& D) {
-    EXPECT_NEAR(D.width(), 520, 1);
-    EXPECT_NEAR(D.height(), 430, 1);
+  Run([&](TVeskLayerDialog& D) {
+    EXPECT_NEAR(D.width(), Width, 1);
+    EXPECT_NEAR(D.height(), Height, 1);
     Done(D);
   });
 }

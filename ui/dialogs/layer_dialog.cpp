@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/geometry_utils.h"
@@ -61,7 +62,6 @@ TVeskLayerDialog::TVeskLayerDialog(QWidget* Parent) : TVeskModalForm(Parent) {
   setObjectName("LayerDialog");
   setWindowTitle("Layer properties.");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setMinimumSize(MinWidth, MinHeight);
   LayerBox = NamedChild<TVeskCheckListBox>(this, "LayerBox");
 
   auto* Body = new QHBoxLayout;
@@ -71,6 +71,9 @@ TVeskLayerDialog::TVeskLayerDialog(QWidget* Parent) : TVeskModalForm(Parent) {
   Layout->setContentsMargins(4, 4, 4, 4);
   Layout->addWidget(BuildToolBar());
   Layout->addLayout(Body, 1);
+  // At least its designed size, and never less than its controls need.
+  const QSize Needed = Layout->minimumSize();
+  setMinimumSize(std::max(MinWidth, Needed.width()), std::max(MinHeight, Needed.height()));
   ConnectHandlers();
 }
 
@@ -131,6 +134,7 @@ QWidget* TVeskLayerDialog::BuildPanel() {
 
   auto* Grid = new QGridLayout(Panel);
   Grid->setContentsMargins(4, 0, 0, 0);
+  Grid->setVerticalSpacing(3);
   int Row = 0;
   Grid->addWidget(NamedLabel(Panel, "Label2", "Name"), Row, 0);
   Grid->addWidget(Edit1, Row++, 1, 1, 2);
