@@ -165,7 +165,8 @@ public:
                                       TVeskSubdivisionLayer*& Layer1, TVeskSubdivisionLayer*& Layer2) = 0;
   // "Layer properties.": edits the model's layers in place. The whole visit is one
   // undo entry, user text 244, which the dialog makes: kept when it is closed with
-  // "Done" (true), and the model put back from it otherwise.
+  // "Done" (true) after a change, and the model put back from it otherwise. The
+  // entries Commands make while it is open are dropped when it closes.
   virtual bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) = 0;
   // "Export intersections to DXF as 2D polylines.".
   virtual bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) = 0;

@@ -50,12 +50,6 @@ QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Captio
   return Button;
 }
 
-QCheckBox* CheckBox(QWidget* Parent, const char* Name, const QString& Caption) {
-  auto* Box = NamedChild<QCheckBox>(Parent, Name);
-  Box->setText(Caption);
-  return Box;
-}
-
 }  // namespace
 
 TVeskLayerDialog::TVeskLayerDialog(QWidget* Parent) : TVeskModalForm(Parent) {
@@ -98,12 +92,12 @@ QWidget* TVeskLayerDialog::BuildPanel() {
   Edit1 = NamedChild<TVeskLineEdit>(Panel, "Edit1");
   Panel3 = NamedChild<TVeskColorDialog>(Panel, "Panel3");
   Panel3->setMinimumHeight(21);
-  CheckBox1 = CheckBox(Panel, "CheckBox1", "Developable");
-  CheckBox2 = CheckBox(Panel, "CheckBox2", "Intersection curves");
-  CheckBox3 = CheckBox(Panel, "CheckBox3", "Use for hydrostatics");
-  CheckBox4 = CheckBox(Panel, "CheckBox4", "Show in linesplan");
-  CheckBox5 = CheckBox(Panel, "CheckBox5", "Symmetric");
-  CheckBox6 = CheckBox(Panel, "CheckBox6", "Show in loadcases");
+  CheckBox1 = NamedCheckBox(Panel, "CheckBox1", "Developable");
+  CheckBox2 = NamedCheckBox(Panel, "CheckBox2", "Intersection curves");
+  CheckBox3 = NamedCheckBox(Panel, "CheckBox3", "Use for hydrostatics");
+  CheckBox4 = NamedCheckBox(Panel, "CheckBox4", "Show in linesplan");
+  CheckBox5 = NamedCheckBox(Panel, "CheckBox5", "Symmetric");
+  CheckBox6 = NamedCheckBox(Panel, "CheckBox6", "Show in loadcases");
   Edit2 = NamedChild<TVeskNumberTextBox>(Panel, "Edit2");
   Edit3 = NamedChild<TVeskNumberTextBox>(Panel, "Edit3");
   for (TVeskNumberTextBox* Box : {Edit2, Edit3}) {

@@ -250,8 +250,7 @@ QWidget* TVeskPreferencesDialog::BuildReportPage() {
   auto* Page = NamedChild<QWidget>(PageControl1, "TabSheet4");
   Button1 = NamedChild<QToolButton>(Page, "Button1");
   Button1->setText("...");
-  CheckBox1 = NamedChild<QCheckBox>(Page, "CheckBox1");
-  CheckBox1->setText("Show table borders");
+  CheckBox1 = NamedCheckBox(Page, "CheckBox1", "Show table borders");
   auto* Grid = new QGridLayout(Page);
   Grid->addWidget(NamedLabel(Page, "Label4", "Modify font type and size"), 0, 0);
   Grid->addWidget(Button1, 0, 1);
@@ -280,8 +279,7 @@ QWidget* TVeskPreferencesDialog::BuildLoadCasesPage() {
   auto* Group = NamedChild<QGroupBox>(Page, "GroupBox2");
   Group->setTitle("Report");
   LoadReport = NamedChild<TVeskCheckListBox>(Group, "LoadReport");
-  Loadcaseheader = NamedChild<QCheckBox>(Group, "Loadcaseheader");
-  Loadcaseheader->setText("Show project settings.");
+  Loadcaseheader = NamedCheckBox(Group, "Loadcaseheader", "Show project settings.");
   auto* Report = new QVBoxLayout(Group);
   Report->addWidget(LoadReport);
   Report->addWidget(Loadcaseheader);

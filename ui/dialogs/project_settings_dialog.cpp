@@ -41,12 +41,6 @@ TVeskNumInput* NumberInput(QWidget* Parent, const char* Name, int Decimals) {
   return Input;
 }
 
-QCheckBox* NamedCheckBox(QWidget* Parent, const char* Name, const QString& Caption) {
-  auto* Box = NamedChild<QCheckBox>(Parent, Name);
-  Box->setText(Caption);
-  return Box;
-}
-
 // A caption, an input and its unit in the next row of Grid.
 void AddInputRow(QGridLayout& Grid, QLabel* Caption, QWidget* Input, QLabel* Unit) {
   const int Row = Grid.rowCount();
