@@ -72,7 +72,7 @@ void AddHeadRows(const std::vector<TVeskHydrostaticsColumn>& Shown, float Trim, 
 
 // One row per draft, a row of empty cells after every fifth.
 THTMLStringArray BodyRows(TVeskCraft& Model, const std::vector<TVeskHydrostaticsColumn>& Shown,
-                          const TVeskDraftRange& Range) {
+                          const TVeskHydrostaticsRange& Range) {
   const std::vector<float> Drafts = HydrostaticsTableDrafts(Range);
   const TVeskTableDecimals Decimals{Model.GetDecimalsDisplacement(), Model.GetDecimalsArea()};
   const std::vector<std::string> Separator(Shown.size());
@@ -118,7 +118,7 @@ void AddLegend(const std::vector<TVeskHydrostaticsColumn>& Shown, const TVeskPre
 
 }  // namespace
 
-std::vector<float> HydrostaticsTableDrafts(const TVeskDraftRange& Range) {
+std::vector<float> HydrostaticsTableDrafts(const TVeskHydrostaticsRange& Range) {
   int32_t Count = 0;
   TFloatArray Values;
   BuildFloatRange(Range.StartDraft, Range.EndDraft, Range.DraftStep, HydrostaticsTableMaxDrafts, Count, Values);
@@ -154,7 +154,7 @@ std::vector<std::string> HydrostaticsTableCells(const std::vector<TVeskHydrostat
   return Cells;
 }
 
-std::vector<std::string> BuildHydrostaticsTable(TVeskCraft& Model, const TVeskDraftRange& Range) {
+std::vector<std::string> BuildHydrostaticsTable(TVeskCraft& Model, const TVeskHydrostaticsRange& Range) {
   const TVeskPreferences& Preferences = Model.GetPreferences();
   const TVeskProjectSettings& Project = Model.GetProjectSettings();
   const TVeskUnitSystem Units = Project.GetUnits();

@@ -10,23 +10,15 @@
 #include <vector>
 
 #include "analysis/hydrostatic_calc.h"
+#include "analysis/hydrostatics_range.h"
 #include "model/preferences.h"
 
 class TVeskCraft;
 
-// What the table runs over; a step that is not positive, or an end not above the
-// start, gives the start draft alone.
-struct TVeskDraftRange {
-  float StartDraft = 0;
-  float EndDraft = 1;
-  float DraftStep = 0.1f;
-  float Trim = 0;
-};
-
 // Never more drafts than this, however small the step.
 inline constexpr int32_t HydrostaticsTableMaxDrafts = 1000;
 
-std::vector<float> HydrostaticsTableDrafts(const TVeskDraftRange& Range);
+std::vector<float> HydrostaticsTableDrafts(const TVeskHydrostaticsRange& Range);
 
 // What one column of the table shows.
 enum TVeskTableUnit : uint8_t { tuNone, tuLength, tuArea, tuVolume, tuWeight };
@@ -60,4 +52,4 @@ std::vector<std::string> HydrostaticsTableCells(const std::vector<TVeskHydrostat
 
 // The whole report of Model over Range: every draft calculated in turn with the
 // standard set, one step of the model's progress bar per draft.
-std::vector<std::string> BuildHydrostaticsTable(TVeskCraft& Model, const TVeskDraftRange& Range);
+std::vector<std::string> BuildHydrostaticsTable(TVeskCraft& Model, const TVeskHydrostaticsRange& Range);

@@ -98,7 +98,7 @@ BENCHMARK(BM_FiftyDrafts)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMilli
 void BM_FiftyDraftTable(benchmark::State& State) {
   THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
   const float Step = kDraft * 1.4f / 50;
-  const TVeskDraftRange Range{Step, kDraft * 1.4f, Step, 0};
+  const TVeskHydrostaticsRange Range{Step, kDraft * 1.4f, Step, 0};
   if (HydrostaticsTableDrafts(Range).size() != 50) State.SkipWithError("not 50 drafts");
   for (auto _ : State) {
     const std::vector<std::string> Lines = BuildHydrostaticsTable(*H.Craft, Range);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hydrostatics_range.h"
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
 #include "reports/show_report.h"
@@ -129,16 +130,6 @@ using TVeskAddIntersection = std::function<TVeskIntersection*(uint8_t Kind, floa
 struct TVeskLayerCommands {
   std::function<TVeskSubdivisionLayer*()> NewLayer;
   std::function<void()> DeleteEmptyLayers;
-};
-
-// The range of the hydrostatics table: drafts from StartDraft to EndDraft in steps
-// of DraftStep, at Trim (draft forward minus draft aft).
-struct TVeskHydrostaticsRange {
-  float StartDraft = 0;
-  float EndDraft = 0;
-  float DraftStep = 0;
-  float Trim = 0;
-  bool operator==(const TVeskHydrostaticsRange&) const = default;
 };
 
 // What an analysis window runs besides its own calculation: the silent model

@@ -319,7 +319,7 @@ const TMainActionSpec Table[] = {
     {"DesignHydrostatics", "View", "Design hydrostatics", "", "The hydrostatics at the design draft.", false,
      {tbView, 2}, HasFaces, nullptr, P, nullptr /* later: the design hydrostatics report */},
     {"HydrostaticsDialog", "View", "Hydrostatics...", "", "Hydrostatics over a range of drafts.", false, {tbView, 3},
-     HasFaces, nullptr, P, nullptr /* later: the hydrostatics dialog */},
+     HasFaces, nullptr, P, [](TMainForm& M) { M.Edit().HydrostaticsDialog(); }},
     {"DevelopLayers", "View", "Plate developments...", "", "Unroll the developable layers into plates.", false, No,
      [](const F& f) { return f.DevelopableLayerWithFaces; }, nullptr, P, [](TMainForm& M) { M.Edit().DevelopLayers(); }},
     {"ViewResistance", "View", "Resistance...", "", "Resistance estimates over a range of speeds.", false, No,

@@ -1,5 +1,6 @@
-// The main window's layer dialog, project settings and preferences actions on the
-// yacht: each is enabled and opens its window, whose answer takes effect.
+// The main window's layer dialog, project settings, preferences and hydrostatics
+// actions on the yacht: each is enabled and opens its window, whose answer takes
+// effect.
 
 #include <QCheckBox>
 #include <QDialog>
@@ -15,7 +16,10 @@
 #include "model/project_settings.h"
 #include "model/undo.h"
 #include "platform/qt/modal_run.h"
+#include "support/scripted_report_window.h"
+#include "ui/dialogs/hydrostatics_form.h"
 #include "ui/dialogs/layer_dialog.h"
+#include "ui/dialogs/number_text_box.h"
 #include "ui/dialogs/preferences_dialog.h"
 #include "ui/dialogs/project_settings_dialog.h"
 #include "ui/controls/line_edit.h"
@@ -81,6 +85,21 @@ TEST_F(TSettingsActionsTest, ThePreferencesActionAppliesTheDialog) {
   Opens("Preferences");
   EXPECT_FALSE(Form->Model().GetPreferences().HTMLShowTableBorders);
   EXPECT_EQ(Form->Model().GetUndoCount(), 0);
+}
+
+TEST_F(TSettingsActionsTest, TheHydrostaticsActionReportsTheTableAndKeepsTheRange) {
+  TScriptedReportWindow Reports;
+  Answer<TVeskHydrostaticsForm>([](TVeskHydrostaticsForm& F) {
+    F.Edit1->setText("0.2");
+    F.Edit2->setText("0.6");
+    F.Edit3->setText("0.1");
+    F.Button2->click();
+    F.Button1->click();
+  });
+  Opens("HydrostaticsDialog");
+  ASSERT_EQ(Reports.Shown.size(), 1u);
+  EXPECT_EQ(Reports.Shown[0].Title, Userstring(353));
+  EXPECT_EQ(Form->Model().GetProjectSettings().GetEndDraft(), 0.6f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/controls/num_input.h"
 #include "ui/dialogs/axis_ticks_dialogs.h"
 #include "ui/dialogs/dxf_export_2d_dialog.h"
+#include "ui/dialogs/hydrostatics_form.h"
 #include "ui/dialogs/intersect_layer_dialog.h"
 #include "ui/dialogs/intersection_dialog.h"
 #include "ui/dialogs/layer_dialog.h"
@@ -191,6 +192,18 @@ bool TQtEditDialogs::ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) {
   Values.ExportDirectory = Dialog->GetExportDirectory();
   Values.Units = static_cast<TVeskDXFExportUnits>(Dialog->ComboBox1->currentIndex());
   Values.CreateIndividualFiles = Dialog->CheckBox1->isChecked();
+  return true;
+}
+
+bool TQtEditDialogs::ExecuteHydrostatics(TVeskCraft& Model, TVeskHydrostaticsRange& Range,
+                                         const TVeskAnalysisCommands& Commands) {
+  const auto Form = Make<TVeskHydrostaticsForm>();
+  Form->SetStartDraft(Range.StartDraft);
+  Form->SetEndDraft(Range.EndDraft);
+  Form->SetDraftStep(Range.DraftStep);
+  Form->SetTrim(Range.Trim);
+  if (!Form->Execute(Model, Commands)) return false;
+  Range = {Form->GetStartDraft(), Form->GetEndDraft(), Form->GetDraftStep(), Form->GetTrim()};
   return true;
 }
 

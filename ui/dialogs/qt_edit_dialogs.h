@@ -44,6 +44,8 @@ public:
                               TVeskSubdivisionLayer*& Layer2) override;
   bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) override;
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override;
+  bool ExecuteHydrostatics(TVeskCraft& Model, TVeskHydrostaticsRange& Range,
+                           const TVeskAnalysisCommands& Commands) override;
   bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override;
   // These throw std::logic_error while no tool windows are installed.
   bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) override;
