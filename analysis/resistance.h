@@ -82,7 +82,10 @@ protected:
   // The table of the report: its head rows, then a row at every valid speed of
   // the module's range made by Row.
   void WriteTable(TReportLines& Lines, THTMLStringArray Head, const std::function<std::vector<std::string>()>& Row);
-  std::string TitleRow(int Columns) const;
+  // The title row over the columns and the row of their names.
+  THTMLStringArray ReportHead(const std::vector<std::string>& Columns) const;
+  // Speed, speed in m/s, Froude number and the three forces of a body row.
+  std::vector<std::string> ForceCells() const;
 };
 
 // Delft Series '98: the ITTC-57 friction and a residuary resistance polynomial in
