@@ -647,6 +647,8 @@ std::unique_ptr<Bitmap> TVeskResistanceModule::CreateGraphBitmap(int Width, int 
   return Graph.RenderBitmap();
 }
 
+void TVeskResistanceModule::ShowReport(const TVeskShowReport& Show) { ::ShowReport(CreateReport(), Show); }
+
 TVeskReport TVeskResistanceModule::CreateReport() {
   TVeskReport Report;
   Report.Title = Userstring(528);

@@ -285,9 +285,10 @@ public:
   static constexpr int MaxSpeedPoints = 10001;
   // The resistance or power curves of the evaluated methods over the range.
   std::unique_ptr<Bitmap> CreateGraphBitmap(int Width, int Height);
-  // The report of the enabled methods with the curve picture, for the report
-  // window.
+  // The report of the enabled methods with the curve picture.
   TVeskReport CreateReport();
+  // Builds the report and hands it to Show (the editing object's ShowReport).
+  void ShowReport(const TVeskShowReport& Show);
 
   // The resistance section. A damaged section throws EAnalysisReadError and leaves
   // the module as it was; a short one leaves the reader's defaults.

@@ -386,3 +386,20 @@ TEST(ResistanceEstimates, TablesMatchTheirText) {
   }
   EXPECT_EQ(Checked, 9 * 11 + 3 * 17 * 14 + 5 * 15);
 }
+
+TEST(ResistanceEstimates, ShowReportHandsTheReportOver) {
+  TFakeModel Model;
+  TVeskResistanceModule Module(&Model);
+  TRecordingCanvasFactory Canvases;
+  std::string Title;
+  size_t Lines = 0, Pictures = 0;
+  Module.ShowReport([&](const std::vector<std::string>& L, const std::string& T, TVeskReportPictures P) {
+    Title = T;
+    Lines = L.size();
+    Pictures = P.size();
+  });
+  EXPECT_EQ(Title, "Resistance calculations");
+  EXPECT_GT(Lines, 8u);
+  EXPECT_EQ(Pictures, 1u);
+  Module.ShowReport(nullptr);  // nobody to show it to: nothing happens
+}
