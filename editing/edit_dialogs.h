@@ -196,4 +196,9 @@ public:
   virtual bool ExecuteDevelopedPlates(TVeskCraft& /*Model*/, TFasterList<TVeskDevelopedPatch>& /*Plates*/) {
     return false;
   }
+  // The keel and rudder wizard: one window for the whole run, so its inputs keep
+  // their values between openings; each Send while it is open adds a layer with
+  // an undo entry of its own. True when it closed with OK; cancels where no
+  // window is installed.
+  virtual bool ExecuteKeelWizard(TVeskCraft& /*Model*/) { return false; }
 };
