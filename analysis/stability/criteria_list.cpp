@@ -141,6 +141,31 @@ bool TVeskCriteriaList::LoadFromFile(const std::filesystem::path& FileName) {
   return true;
 }
 
+// ---- the editing run ---------------------------------------------------------------------
+
+bool TVeskCriteriaList::Edit(TVeskCraft* Ship, const TVeskCriteriaEditor& Editor) {
+  TVeskFileBuffer Backup;
+  SaveBinary(Backup);
+  const std::string FileName = FFileName, Extension = FExtension;
+  const auto PutBack = [&] {
+    LoadBinary(Backup);
+    // The backup holds the content only; the file the list came from is part of
+    // what it was.
+    FFileName = FileName;
+    FExtension = Extension;
+    Modified = false;
+  };
+  bool Kept = false;
+  try {
+    Kept = Editor(Ship, *this);
+  } catch (...) {
+    PutBack();
+    throw;
+  }
+  if (!Kept) PutBack();
+  return Kept;
+}
+
 std::string TVeskCriteriaList::GetFilename() const {
   // The name is kept without its extension, which is added back as it was written.
   return (FFileName.empty() ? std::string("criteria") : FFileName) + FExtension;

@@ -7,15 +7,22 @@
 // record, compressed behind the marker).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "foundation/faster_list.h"
 #include "foundation/file_version.h"
 
+class TVeskCraft;
 class TVeskCriterionBase;
 class TVeskCriterionSection;
 class TVeskFileBuffer;
+class TVeskCriteriaList;
+
+// Shows the criteria editor on List for the model Ship; true when the user closed
+// it with OK while nothing was marked changed. The user interface provides it.
+using TVeskCriteriaEditor = std::function<bool(TVeskCraft* Ship, TVeskCriteriaList& List)>;
 
 class TVeskCriteriaList {
 public:
@@ -53,6 +60,11 @@ public:
   // A missing file tells "Unable to open file!"; a file that cannot be read or is
   // damaged is told as well. The list is then as it was and the answer false.
   bool LoadFromFile(const std::filesystem::path& FileName);
+  // The editing run: the list is backed up, Editor runs on it, and unless it
+  // answers true the list is put back as it was, file name included (also when
+  // Editor throws). Returns Editor's answer.
+  bool Edit(TVeskCraft* Ship, const TVeskCriteriaEditor& Editor);
+
   // The last file read or written, else "criteria.crt".
   std::string GetFilename() const;
   // That file's path without its extension; empty when there is none.
