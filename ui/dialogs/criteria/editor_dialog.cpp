@@ -229,6 +229,8 @@ void TVeskStabilityCriteriaDialog::UpdateNodeImages(QTreeWidgetItem* Item) {
 }
 
 void TVeskStabilityCriteriaDialog::SetSelected(TVeskCriterionBase* Node) {
+  // A value being typed belongs to the node shown so far.
+  Grid->EndEdit();
   Selected = Node;
   QTreeWidgetItem* Item = FindNode(Node);
   if (Item) CriteriaTree->setCurrentItem(Item);
@@ -273,6 +275,11 @@ void TVeskStabilityCriteriaDialog::FillComparisonCombo(TVeskComparisonOperator O
 }
 
 void TVeskStabilityCriteriaDialog::RepaintGrid() { Grid->viewport()->update(); }
+
+void TVeskStabilityCriteriaDialog::EndEdits() {
+  CriteriaTree->EndLabelEdit();
+  Grid->EndEdit();
+}
 
 // ---- the commands ---------------------------------------------------------------------------
 
@@ -320,6 +327,7 @@ void TVeskStabilityCriteriaDialog::CopyExecute() {
 }
 
 void TVeskStabilityCriteriaDialog::FileOpenExecute() {
+  EndEdits();
   const std::string Current = List->GetFilename();
   TFileDialogRequest Request;
   Request.InitialDir = FolderOf(Current);
@@ -549,6 +557,7 @@ bool TVeskStabilityCriteriaDialog::CloseQuery() { return AskClose(); }
 // Every way of closing passes here (the close box and Escape through reject);
 // OK asks in CloseQuery, after the grid's edit has ended.
 void TVeskStabilityCriteriaDialog::done(int Result) {
+  GuardUi([this] { EndEdits(); });
   if (Result != mrOk) {
     bool Agreed = false;
     if (!GuardUi([&] { Agreed = AskClose(); }) || !Agreed) return;

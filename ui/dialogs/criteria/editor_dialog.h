@@ -129,6 +129,8 @@ private:
   void ShowNewNode(TVeskCriterionBase* Parent, TVeskCriterionBase* Node);
   void SelectFirstSection();
   void RepaintGrid();
+  // Typed labels and values are taken before the nodes change or the window closes.
+  void EndEdits();
   bool AskClose() const;
 };
 

@@ -101,6 +101,14 @@ QPoint TVeskCriteriaTree::PointOf(const QTreeWidgetItem* Item, TCriteriaHit Part
   }
 }
 
+// Moving the current item away commits the editor of the item left.
+void TVeskCriteriaTree::EndLabelEdit() {
+  if (!IsEditingLabel()) return;
+  const QModelIndex Current = currentIndex();
+  setCurrentIndex(QModelIndex());
+  setCurrentIndex(Current);
+}
+
 void TVeskCriteriaTree::DragScroll(const QPoint& Position) {
   QScrollBar* Bar = verticalScrollBar();
   if (Position.y() < DragScrollMargin) Bar->triggerAction(QAbstractSlider::SliderSingleStepSub);

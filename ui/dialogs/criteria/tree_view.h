@@ -49,6 +49,8 @@ public:
   QPoint PointOf(const QTreeWidgetItem* Item, TCriteriaHit Part) const;
   // A label's editor is open.
   bool IsEditingLabel() const { return state() == EditingState; }
+  // Ends it and hands its text to the owner, before the nodes change under it.
+  void EndLabelEdit();
   // The item being dropped on, painted as the drop target (nullptr: none).
   QTreeWidgetItem* GetDropTarget() const { return FDropTarget; }
 
