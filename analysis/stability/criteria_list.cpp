@@ -141,23 +141,20 @@ bool TVeskCriteriaList::LoadFromFile(const std::filesystem::path& FileName) {
   return true;
 }
 
-// ---- the editing run ---------------------------------------------------------------------
-
-bool TVeskCriteriaList::Edit(TVeskCraft* Ship, const TVeskCriteriaEditor& Editor) {
+bool TVeskCriteriaList::Edit(const std::function<bool(TVeskCriteriaList&)>& RunEditor) {
   TVeskFileBuffer Backup;
   SaveBinary(Backup);
   const std::string FileName = FFileName, Extension = FExtension;
+  const bool WasModified = Modified;
   const auto PutBack = [&] {
     LoadBinary(Backup);
-    // The backup holds the content only; the file the list came from is part of
-    // what it was.
     FFileName = FileName;
     FExtension = Extension;
-    Modified = false;
+    Modified = WasModified;
   };
   bool Kept = false;
   try {
-    Kept = Editor(Ship, *this);
+    Kept = RunEditor(*this);
   } catch (...) {
     PutBack();
     throw;

@@ -14,15 +14,9 @@
 #include "foundation/faster_list.h"
 #include "foundation/file_version.h"
 
-class TVeskCraft;
 class TVeskCriterionBase;
 class TVeskCriterionSection;
 class TVeskFileBuffer;
-class TVeskCriteriaList;
-
-// Shows the criteria editor on List for the model Ship; true when the user closed
-// it with OK while nothing was marked changed. The user interface provides it.
-using TVeskCriteriaEditor = std::function<bool(TVeskCraft* Ship, TVeskCriteriaList& List)>;
 
 class TVeskCriteriaList {
 public:
@@ -60,16 +54,17 @@ public:
   // A missing file tells "Unable to open file!"; a file that cannot be read or is
   // damaged is told as well. The list is then as it was and the answer false.
   bool LoadFromFile(const std::filesystem::path& FileName);
-  // The editing run: the list is backed up, Editor runs on it, and unless it
-  // answers true the list is put back as it was, file name included (also when
-  // Editor throws). Returns Editor's answer.
-  bool Edit(TVeskCraft* Ship, const TVeskCriteriaEditor& Editor);
-
   // The last file read or written, else "criteria.crt".
   std::string GetFilename() const;
   // That file's path without its extension; empty when there is none.
   const std::string& GetFileName() const { return FFileName; }
   TVeskFileVersion GetFileVersion() const { return FFileVersion; }
+
+  // The editing run of the criteria editor: RunEditor edits this list and answers
+  // whether its changes stay (closed with OK, nothing marked unsaved). Otherwise,
+  // and when the editor fails, the list is put back whole as it was before: its
+  // criteria, file name and Modified flag. Returns RunEditor's answer.
+  bool Edit(const std::function<bool(TVeskCriteriaList&)>& RunEditor);
 
   // Set by the editor when the user changes the list.
   bool Modified = false;
