@@ -48,7 +48,7 @@ protected:
   // The list's editing run through the program's editor.
   bool RunEdit(const std::function<void(TDialog&)>& Body) {
     Script([&](QDialog& D) { Body(As<TDialog>(D)); });
-    return RunCriteriaEditor(List, Model.get());
+    return List.Edit([&](TVeskCriteriaList& Edited) { return Dialogs.ExecuteCriteriaEditor(*Model, Edited); });
   }
 
   std::vector<uint8_t> ListBytes() {

@@ -152,6 +152,8 @@ void TVeskStabilityCriteriaDialog::CreateGrid() {
   // Row 0 is the description's grey header, not a fixed row.
   Grid->SetOverrideRow0(false);
   Grid->SetRowCount(0);
+  // The columns share the width out among themselves (GridResize).
+  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Grid->OnGetCellText = [this](QObject*, int Col, int Row, std::string& Text) { GridGetCellText(Col, Row, Text); };
   Grid->OnGetCellType = [this](QObject*, int Col, int Row, TVeskCellInfo& Info) { GridGetCellType(Col, Row, Info); };
   Grid->OnAllowEditEvent = [this](QObject*, int Col, int Row, bool& Allow) { Allow = GridAllowEditEvent(Col, Row); };
@@ -509,7 +511,9 @@ void TVeskStabilityCriteriaDialog::GridSetEditText(int Col, int Row, const std::
 void TVeskStabilityCriteriaDialog::GridBeforeShowComboBox(int Col, int Row, QComboBox& Combo) const {
   const TCriteriaRows* Rows = CriteriaRowsOf(Selected);
   if (!Rows || Col != 1 || Row >= Rows->Count(*Selected) || Rows->Kind(Row) != rkDropDown) return;
-  FillCombo(Combo, Rows->Choices(Row), Rows->Choice(*Selected, Row));
+  const int Current = Rows->Choice(*Selected, Row);
+  if (Rows->IsComparison(Row)) FillComparisonCombo(static_cast<TVeskComparisonOperator>(Current), Combo);
+  else FillCombo(Combo, Rows->Choices(Row), Current);
 }
 
 void TVeskStabilityCriteriaDialog::GridClickComboBox(int Col, int Row, const QComboBox& Combo) {
@@ -563,11 +567,4 @@ void TVeskStabilityCriteriaDialog::done(int Result) {
     if (!GuardUi([&] { Agreed = AskClose(); }) || !Agreed) return;
   }
   TVeskStandardDialog::done(Result);
-}
-
-bool RunCriteriaEditor(TVeskCriteriaList& List, TVeskCraft* Ship, QWidget* Owner) {
-  return List.Edit(Ship, [Owner](TVeskCraft* EditedFor, TVeskCriteriaList& Edited) {
-    TVeskStabilityCriteriaDialog Dialog(Owner);
-    return Dialog.Execute(EditedFor, Edited);
-  });
 }

@@ -133,7 +133,3 @@ private:
   void EndEdits();
   bool AskClose() const;
 };
-
-// The list's editing run with this editor on Owner's window: the list is put back
-// as it was unless the editor answers true, which is returned.
-bool RunCriteriaEditor(TVeskCriteriaList& List, TVeskCraft* Ship, QWidget* Owner = nullptr);

@@ -139,6 +139,8 @@ public:
     return Texts;
   }
 
+  bool IsComparison(int Row) const override { return Row > 0 && Spec(Row).Operator; }
+
   int Choice(const TVeskCriterionBase& Node, int Row) const override {
     if (Row == 0) return -1;
     const TSpec& S = Spec(Row);

@@ -51,6 +51,8 @@ public:
   // The texts of a drop-down, the one Node holds (-1 for none of them), and the
   // choice of one (true when it changed something).
   virtual std::vector<std::string> Choices(int Row) const = 0;
+  // The drop-down of a comparison operator (the other is a section's units).
+  virtual bool IsComparison(int Row) const = 0;
   virtual int Choice(const TVeskCriterionBase& Node, int Row) const = 0;
   virtual bool Choose(TVeskCriterionBase& Node, int Row, int Index) const = 0;
 };

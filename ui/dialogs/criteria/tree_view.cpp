@@ -223,15 +223,15 @@ void TVeskCriteriaTreeDelegate::paint(QPainter* Painter, const QStyleOptionViewI
     const auto Image = static_cast<TCriteriaImage>(Index.data(ImageRole).toInt());
     Painter->drawPixmap(Layout.Image.topLeft(), CriteriaImagePixmap(Image));
 
-    // The label alone is highlighted, as wide as its text.
+    // The label alone is highlighted, as wide as the style needs for its text.
     QStyleOptionViewItem Text(Option);
     initStyleOption(&Text, Index);
-    const int Width = Text.fontMetrics.horizontalAdvance(Text.text) + 6;
+    const QWidget* Widget = Option.widget;
+    QStyle* Style = Widget ? Widget->style() : QApplication::style();
+    const int Width = Style->sizeFromContents(QStyle::CT_ItemViewItem, &Text, QSize(), Widget).width();
     Text.rect = QRect(Layout.Text.topLeft(), QSize(std::min(Width, Layout.Text.width()), Layout.Text.height()));
     if (FTree.GetDropTarget() && FTree.itemFromIndex(Index) == FTree.GetDropTarget())
       Text.state |= QStyle::State_Selected;
-    const QWidget* Widget = Option.widget;
-    QStyle* Style = Widget ? Widget->style() : QApplication::style();
     Style->drawControl(QStyle::CE_ItemViewItem, &Text, Painter, Widget);
   });
 }
