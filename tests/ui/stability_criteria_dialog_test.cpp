@@ -101,6 +101,22 @@ protected:
     QCoreApplication::processEvents();
   }
 
+  // What the drop-down of Row offered and had chosen before entry Index was chosen.
+  struct TChoices {
+    std::vector<std::string> Texts;
+    std::string Current;
+    bool operator==(const TChoices&) const = default;
+  };
+  static TChoices Choose(TDialog& D, int Row, int Index) {
+    QComboBox Combo;
+    D.GridBeforeShowComboBox(1, Row, Combo);
+    TChoices Shown{{}, Combo.currentText().toStdString()};
+    for (int i = 0; i < Combo.count(); ++i) Shown.Texts.push_back(Combo.itemText(i).toStdString());
+    Combo.setCurrentIndex(Index);
+    D.GridClickComboBox(1, Row, Combo);
+    return Shown;
+  }
+
   // The editor a view has open (closed ones wait for their deletion).
   static QLineEdit* OpenEditor(const QWidget& View) {
     for (QLineEdit* Editor : View.findChildren<QLineEdit*>())
@@ -198,12 +214,7 @@ TEST_F(TVeskStabilityCriteriaDialogTest, AnUnlockedCopySwitchedToImperialShowsFe
     ASSERT_EQ(Copy->GetParent(), Root());
     Click(D, Copy, chImage);  // unlock
     ASSERT_FALSE(Copy->GetLocked());
-    QComboBox Combo;
-    D.GridBeforeShowComboBox(1, 2, Combo);
-    ASSERT_EQ(Combo.count(), 2);
-    EXPECT_EQ(Combo.currentText(), "Metric");
-    Combo.setCurrentIndex(1);
-    D.GridClickComboBox(1, 2, Combo);
+    EXPECT_EQ(Choose(D, 2, 1), (TChoices{{"Metric", "Imperial"}, "Metric"}));
     EXPECT_EQ(Cell(D, 1, 2), "Imperial");
     D.SetSelected(Copy->GetChild(3));
     EXPECT_EQ(Cell(D, 1, 11), "0.656");
@@ -329,12 +340,9 @@ TEST_F(TVeskStabilityCriteriaDialogTest, UnlockedCheckBoxesAndDropDownsHaveTheWi
       EXPECT_EQ(Info.CellType, Row == 2 ? ctCheckBox : ctDropDown);
       EXPECT_EQ(Info.CellColor, static_cast<int32_t>(clWhite)) << Row;
     }
-    QComboBox Combo;
-    D.GridBeforeShowComboBox(1, 17, Combo);
-    ASSERT_EQ(Combo.count(), 5);
-    EXPECT_EQ(Combo.currentText(), "greater");
-    Combo.setCurrentIndex(0);
-    D.GridClickComboBox(1, 17, Combo);
+    const TChoices Shown = Choose(D, 17, 0);
+    EXPECT_EQ(Shown.Texts.size(), 5u);
+    EXPECT_EQ(Shown.Current, "greater");
     EXPECT_EQ(static_cast<TVeskAreaUnderGZCurve*>(Area)->Comparison, coLess);
     EXPECT_TRUE(List.Modified);
     Messages.Answer(mrYes);

@@ -528,31 +528,29 @@ void TVeskResistanceDialog::ShowDatapointsClicked() {
 // Extracting needs the main particulars; without them the box goes back to the
 // stored value, which runs this handler once more, with nothing to tell.
 void TVeskResistanceDialog::ExtractFromModelClicked() {
-  TVeskSharedInputData& Data = FModule->InputData;
   if (CheckBox1->isChecked() && !FModel->GetProjectSettings().GetMainParticularsSet()) {
     ShowMessageDialog(Userstring(96), mtWarning, {mbOK});
+    UpdateData();
   } else {
-    Data.ExtractFromModel = CheckBox1->isChecked();
-    if (Data.ExtractFromModel) {
-      Data.RetrieveHullData();
-      Redraw();
-    }
+    SetExtraction(&TVeskSharedInputValues::ExtractFromModel, CheckBox1->isChecked());
   }
-  UpdateData();
 }
 
 void TVeskResistanceDialog::ExtractTransomClicked() {
-  FModule->InputData.ExtractTransomData = CheckBox2->isChecked();
-  if (FModule->InputData.ExtractTransomData) {
-    FModule->InputData.RetrieveHullData();
-    Redraw();
-  }
-  UpdateData();
+  SetExtraction(&TVeskSharedInputValues::ExtractTransomData, CheckBox2->isChecked());
 }
 
 void TVeskResistanceDialog::ExtractBulbClicked() {
-  FModule->InputData.ExtractBulbData = CheckBox3->isChecked();
-  if (FModule->InputData.ExtractBulbData) {
+  SetExtraction(&TVeskSharedInputValues::ExtractBulbData, CheckBox3->isChecked());
+}
+
+void TVeskResistanceDialog::SetExtraction(bool TVeskSharedInputValues::*Flag, bool Value) {
+  FModule->InputData.*Flag = Value;
+  RetakeWhen(Value);
+}
+
+void TVeskResistanceDialog::RetakeWhen(bool Asked) {
+  if (Asked) {
     FModule->InputData.RetrieveHullData();
     Redraw();
   }
@@ -590,14 +588,8 @@ void TVeskResistanceDialog::BoxChanged(const TBoxSpec& Spec) {
       }
       Redraw();
       break;
-    case beTransomLocation:
-    case beBulbLocation:
-      if (Spec.Effect == beTransomLocation ? Data.ExtractTransomData : Data.ExtractBulbData) {
-        Data.RetrieveHullData();
-        Redraw();
-      }
-      UpdateData();
-      break;
+    case beTransomLocation: RetakeWhen(Data.ExtractTransomData); break;
+    case beBulbLocation: RetakeWhen(Data.ExtractBulbData); break;
     case beNone: break;
   }
 }

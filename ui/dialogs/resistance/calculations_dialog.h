@@ -118,6 +118,10 @@ private:
   TVeskNumInput* AddSpeedBox(class QGridLayout* Grid, int Line, const char* Name, const char* Caption,
                              const char* Unit, void (TVeskResistanceDialog::*Handler)());
   void SetUnitLabels();
+  // An extraction switched: when it is on, the hull data are taken again and
+  // drawn; the controls show the data afterwards.
+  void SetExtraction(bool TVeskSharedInputValues::*Flag, bool Value);
+  void RetakeWhen(bool Asked);
   void FillBoxes();
   // Runs a handler; afterwards the first change to the module marks the model changed.
   void Handle(const std::function<void()>& Body);
