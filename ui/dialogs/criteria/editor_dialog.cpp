@@ -116,7 +116,8 @@ void TVeskStabilityCriteriaDialog::CreateActions() {
   WindMenuItem = new QAction("Wind heeling criterion", this);
   WindMenuItem->setObjectName("WindMenuItem");
   connect(WindMenuItem, &QAction::triggered, AddWindmoment, &QAction::trigger);
-  connect(AddWindmoment, &QAction::changed, WindMenuItem, [this] { WindMenuItem->setEnabled(AddWindmoment->isEnabled()); });
+  ConnectGuarded(AddWindmoment, &QAction::changed, WindMenuItem,
+                 [this] { WindMenuItem->setEnabled(AddWindmoment->isEnabled()); });
 }
 
 void TVeskStabilityCriteriaDialog::CreateMenu() {

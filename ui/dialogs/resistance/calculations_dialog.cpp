@@ -229,7 +229,7 @@ TVeskResistanceDialog::TVeskResistanceDialog(QWidget* Parent) : TVeskStandardDia
   Splitter3->setStretchFactor(1, 1);
   Splitter3->setSizes({500, 818 - 500 - 7});
   Layout->insertWidget(1, Splitter3, 1);
-  connect(Splitter3, &QSplitter::splitterMoved, this, [this] { Redraw(); });
+  ConnectGuarded(Splitter3, &QSplitter::splitterMoved, this, [this] { Redraw(); });
 
   FRedrawTimer.setSingleShot(true);
   FRedrawTimer.setInterval(0);
@@ -463,7 +463,7 @@ void TVeskResistanceDialog::DrawCurves() {
 }
 
 bool TVeskResistanceDialog::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == Image && Event->type() == QEvent::Resize) Redraw();
+  if (Watched == Image && Event->type() == QEvent::Resize) GuardUi([this] { Redraw(); });
   return TVeskStandardDialog::eventFilter(Watched, Event);
 }
 
