@@ -71,6 +71,10 @@ TVeskToolWindows& ToolWindows() {
 
 void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
 
+void CreateToolStartupWindows(QWidget* MainWindow) {
+  if (TVeskToolWindows* Windows = InstalledToolWindows()) Windows->CreateStartupWindows(MainWindow);
+}
+
 template <class T>
 std::unique_ptr<T> TQtEditDialogs::Make() const {
   auto Dialog = std::make_unique<T>(FOwner);
@@ -218,3 +222,5 @@ bool TQtEditDialogs::ExecuteCriteriaEditor(TVeskCraft& Model, TVeskCriteriaList&
 bool TQtEditDialogs::ExecuteResistance(TVeskCraft& Model, const TVeskAnalysisCommands& Commands) {
   return Make<TVeskResistanceDialog>()->Execute(Model, Commands);
 }
+
+bool TQtEditDialogs::ExecuteKeelWizard(TVeskCraft& Model) { return ToolWindows().ExecuteKeelWizard(FOwner, Model); }

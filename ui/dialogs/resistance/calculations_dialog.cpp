@@ -595,7 +595,5 @@ void TVeskResistanceDialog::BoxChanged(const TBoxSpec& Spec) {
 }
 
 void TVeskResistanceDialog::ReportClicked() {
-  if (!FModule || !FCommands.ShowReport) return;
-  TVeskReport Report = FModule->CreateReport();
-  FCommands.ShowReport(Report.Lines, Report.Title, std::move(Report.Pictures));
+  if (FModule && FCommands.ShowReport) FModule->ShowReport(FCommands.ShowReport);
 }
