@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "viewport/alpha_buffer.h"
+#include "viewport/background_image.h"
 #include "viewport/shading.h"
 
 namespace {
@@ -80,7 +81,9 @@ TVeskViewport::TVeskViewport()
     : FFieldOfView(CameraFieldOfView(ftStandard)),
       FShadingPasses(CreateSoftwareShadingPasses()),
       FZBuffer(std::make_unique<TVeskZBuffer>(*this)),
-      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)) {
+      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)),
+      FBackgroundImage(std::make_unique<TVeskBackgroundImage>(*this)),
+      FBackgroundLayer(FBackgroundImage.get()) {
   FFrameBitmap.SetSize(10, 10);
   TVeskLight Light;
   Light.Position = T3DCoordinate{50, 20, 2};
