@@ -36,18 +36,6 @@ int32_t ClampToPixel(int64_t Value) {
 // Integer division truncating toward zero, as the fitting rule wants.
 int32_t Div(int32_t A, int32_t B) { return A / B; }
 
-// The eight corners of a box in the order the fitting and the zoom limit use.
-std::array<T3DCoordinate, 8> BoxCorners(const T3DCoordinate& Min, const T3DCoordinate& Max) {
-  return {{{Min.X, Min.Y, Min.Z},
-           {Max.X, Min.Y, Min.Z},
-           {Max.X, Max.Y, Min.Z},
-           {Min.X, Max.Y, Min.Z},
-           {Min.X, Min.Y, Max.Z},
-           {Max.X, Min.Y, Max.Z},
-           {Max.X, Max.Y, Max.Z},
-           {Min.X, Max.Y, Max.Z}}};
-}
-
 struct TViewPreset {
   float Angle, Elevation;
 };
@@ -62,6 +50,17 @@ TViewPreset ViewPreset(TVeskViewType ViewType) {
 }
 
 }  // namespace
+
+std::array<T3DCoordinate, 8> BoxCorners(const T3DCoordinate& Min, const T3DCoordinate& Max) {
+  return {{{Min.X, Min.Y, Min.Z},
+           {Max.X, Min.Y, Min.Z},
+           {Max.X, Max.Y, Min.Z},
+           {Min.X, Max.Y, Min.Z},
+           {Min.X, Min.Y, Max.Z},
+           {Max.X, Min.Y, Max.Z},
+           {Max.X, Max.Y, Max.Z},
+           {Min.X, Max.Y, Max.Z}}};
+}
 
 float CameraFocalLength(TVeskCameraType Camera) {
   switch (Camera) {

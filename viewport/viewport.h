@@ -9,6 +9,7 @@
 // and the tests use it. On screen a TVeskViewportWidget is its host: the host
 // reports the client size and the cursor, repaints, and shows the last frame.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ enum TVeskViewportmode : int32_t {
 
 // The lens of the perspective view.
 enum TVeskCameraType : int32_t { ftWide = 0, ftStandard = 1, ftShortTele = 2, ftMediumTele = 3, ftFarTele = 4 };
+
+// The eight corners of a box in the order fitting, zoom limit and printing use.
+std::array<T3DCoordinate, 8> BoxCorners(const T3DCoordinate& Min, const T3DCoordinate& Max);
 
 // Focal length in millimetres; an unknown ordinal counts as the 50 mm lens.
 float CameraFocalLength(TVeskCameraType Camera);

@@ -3,7 +3,6 @@
 // TSavedView brings the screen view back however that frame ends.
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -74,17 +73,6 @@ struct TExtent {
   long double Height() const { return YMax - YMin; }
 };
 
-std::array<T3DCoordinate, 8> Corners(const T3DCoordinate& Min, const T3DCoordinate& Max) {
-  return {{{Min.X, Min.Y, Min.Z},
-           {Max.X, Min.Y, Min.Z},
-           {Max.X, Max.Y, Min.Z},
-           {Min.X, Max.Y, Min.Z},
-           {Min.X, Min.Y, Max.Z},
-           {Max.X, Min.Y, Max.Z},
-           {Max.X, Max.Y, Max.Z},
-           {Min.X, Max.Y, Max.Z}}};
-}
-
 // The stored box as the present projection places it, without rounding: what
 // the drawing spans before a scale is chosen.
 TExtent UnroundedExtent(const TVeskViewport& View) {
@@ -92,7 +80,7 @@ TExtent UnroundedExtent(const TVeskViewport& View) {
   const long double S = static_cast<long double>(View.GetScale()) * View.GetZoom();
   const TPoint C = View.GetScreenCenter();
   TExtent E;
-  for (const T3DCoordinate& Corner : Corners(View.GetMin(), View.GetMax())) {
+  for (const T3DCoordinate& Corner : BoxCorners(View.GetMin(), View.GetMax())) {
     T3DCoordinate Q;
     View.RotateToCamera(Corner, Q);
     long double Den = D - Q.X;
@@ -105,7 +93,7 @@ TExtent UnroundedExtent(const TVeskViewport& View) {
 // The same in the screen pixels of ProjectToScreen.
 TExtent PixelExtent(const TVeskViewport& View) {
   TExtent E;
-  for (const T3DCoordinate& Corner : Corners(View.GetMin(), View.GetMax())) {
+  for (const T3DCoordinate& Corner : BoxCorners(View.GetMin(), View.GetMax())) {
     const TPoint P = View.ProjectToScreen(Corner);
     E.Take(P.X, P.Y);
   }

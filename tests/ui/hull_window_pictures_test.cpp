@@ -135,7 +135,9 @@ TEST_F(HullWindowPicturesTest, ThePicturesVisibilityToleranceBlendingAndSave) {
     Trigger("BackgroundTolerance");
     EXPECT_EQ(Image.GetTolerance(), Case.Tolerance);
     ASSERT_EQ(Messages.Shown.size(), Case.Refused ? 1u : 0u);
-    if (Case.Refused) EXPECT_EQ(Messages.Shown[0].Text, "Invalid value!");
+    if (Case.Refused) {
+      EXPECT_EQ(Messages.Shown[0].Text, "Invalid value!");
+    }
   }
   EXPECT_EQ(Query.Asked[0].Caption, "Transparency tolerance");
   EXPECT_EQ(Query.Asked[0].Prompt, "Set tolerance (0-255)");

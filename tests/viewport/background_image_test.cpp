@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "platform/recording_canvas.h"
+#include "support/independent_reader.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/scripted_viewport_dialogs.h"
@@ -313,28 +310,12 @@ TEST_F(BackgroundImageTest, SaveImageWritesAJpegThatPillowReadsBack) {
 
   const Bitmap& Shown = *Image().GetBitmap();
   const fs::path Raw = TestOutputDir() / "background_saved.rgb";
-  {
-    std::ofstream Out(Raw, std::ios::binary);
-    for (int Y = 0; Y < Shown.Height(); ++Y)
-      for (int X = 0; X < Shown.Width(); ++X) {
-        const TColor C = Shown.GetPixel(X, Y);
-        const char RGB[3] = {static_cast<char>(GetRValue(C)), static_cast<char>(GetGValue(C)),
-                             static_cast<char>(GetBValue(C))};
-        Out.write(RGB, 3);
-      }
-  }
+  WriteRawRgb(Shown, Raw);
   const std::string Script =
       "import math; from PIL import Image; im = Image.open('" + Target.string() +
       "'); a = im.convert('RGB').tobytes(); b = open('" + Raw.string() +
       "', 'rb').read(); mse = sum((x - y) ** 2 for x, y in zip(a, b)) / len(b); "
       "print(im.format, im.size[0], im.size[1], 'ok' if mse == 0 or 10 * math.log10(255 * 255 / mse) >= 30 else mse)";
-  std::string Text;
-  {
-    std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(("/usr/bin/python3 -c \"" + Script + "\"").c_str(), "r"), pclose);
-    ASSERT_TRUE(Pipe);
-    std::array<char, 256> Buffer;
-    for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe.get())) > 0;) Text.append(Buffer.data(), N);
-  }
-  EXPECT_EQ(Text, "JPEG 96 64 ok\n");
+  EXPECT_EQ(PythonOutput(Script), "JPEG 96 64 ok\n");
   EXPECT_TRUE(Messages.Shown.empty());
 }

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
+#include "support/independent_reader.h"
 #include "support/scripted_messages.h"
 #include "support/scripted_viewport_dialogs.h"
 #include "support/test_paths.h"
@@ -23,15 +20,6 @@ namespace {
 
 const T3DCoordinate BoxMin{0, -2, 0}, BoxMax{10, 2, 3};
 const T3DCoordinate Marked{7, 0, 2.5f};
-
-std::string Output(const std::string& Command) {
-  std::string Text;
-  std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-  if (!Pipe) return Text;
-  std::array<char, 4096> Buffer;
-  for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe.get())) > 0;) Text.append(Buffer.data(), N);
-  return Text;
-}
 
 class PictureSaveTest : public ::testing::Test {
 protected:
@@ -103,20 +91,11 @@ TEST_F(PictureSaveTest, TheSavedBitmapHoldsExactlyTheRenderedPixels) {
 
   const Bitmap Expected = View.RenderToBitmap(321, 123);
   const fs::path Raw = TestOutputDir() / "saved_view.rgb";
-  {
-    std::ofstream Out(Raw, std::ios::binary);
-    for (int Y = 0; Y < Expected.Height(); ++Y)
-      for (int X = 0; X < Expected.Width(); ++X) {
-        const TColor C = Expected.GetPixel(X, Y);
-        const char RGB[3] = {static_cast<char>(GetRValue(C)), static_cast<char>(GetGValue(C)),
-                             static_cast<char>(GetBValue(C))};
-        Out.write(RGB, 3);
-      }
-  }
+  WriteRawRgb(Expected, Raw);
   const std::string Script = "from PIL import Image; im = Image.open('" + Target.string() +
                              "'); print(im.format, im.size[0], im.size[1], im.convert('RGB').tobytes() == open('" +
                              Raw.string() + "', 'rb').read())";
-  EXPECT_EQ(Output("/usr/bin/python3 -c \"" + Script + "\""), "BMP 321 123 True\n");
+  EXPECT_EQ(PythonOutput(Script), "BMP 321 123 True\n");
   EXPECT_TRUE(Messages.Shown.empty());
 }
 

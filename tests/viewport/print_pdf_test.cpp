@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QPageSize>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "platform/qt/printer.h"
+#include "support/independent_reader.h"
 #include "support/scripted_input_query.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
@@ -21,15 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Output(const std::string& Command) {
-  std::string Text;
-  std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-  if (!Pipe) return Text;
-  std::array<char, 4096> Buffer;
-  for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe.get())) > 0;) Text.append(Buffer.data(), N);
-  return Text;
-}
 
 // The first and last column of a binary PGM raster that hold a dark pixel.
 bool DarkColumns(const fs::path& Pgm, int& First, int& Last) {
@@ -78,12 +67,12 @@ TEST(PrintPdf, ATenMetreBoxAtOneToHundredIsTenCentimetresOnA4) {
   ASSERT_TRUE(Messages.Shown.empty()) << Messages.Shown[0].Text;
   ASSERT_TRUE(fs::exists(Pdf));
 
-  const std::string Info = Output("pdfinfo \"" + Pdf.string() + "\"");
+  const std::string Info = CommandOutput("pdfinfo \"" + Pdf.string() + "\"");
   EXPECT_NE(Info.find("Pages:           1\n"), std::string::npos) << Info;
   EXPECT_NE(Info.find("(A4)"), std::string::npos) << Info;
   const fs::path Stem = TestOutputDir() / "view_1_100";
   // Without smoothing a hairline still lands on one pixel column.
-  Output("pdftoppm -r 254 -gray -aa no -aaVector no -singlefile \"" + Pdf.string() + "\" \"" + Stem.string() + "\"");
+  CommandOutput("pdftoppm -r 254 -gray -aa no -aaVector no -singlefile \"" + Pdf.string() + "\" \"" + Stem.string() + "\"");
   int First = 0, Last = 0;
   ASSERT_TRUE(DarkColumns(Stem.string() + ".pgm", First, Last));
   EXPECT_NEAR(Last - First, 1000, 3) << First << " .. " << Last;

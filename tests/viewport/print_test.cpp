@@ -115,7 +115,9 @@ TEST_F(PrintTest, CancelZeroNegativeAndNonNumbersPrintNothing) {
     EXPECT_EQ(Frames, 0);
     EXPECT_TRUE(TViewState(View) == Before);
     ASSERT_EQ(Messages.Shown.size(), Case.Message ? 1u : 0u);
-    if (Case.Message) EXPECT_EQ(Messages.Shown[0].Text, "'abc' is not a valid floating point value");
+    if (Case.Message) {
+      EXPECT_EQ(Messages.Shown[0].Text, "'abc' is not a valid floating point value");
+    }
   }
 }
 

@@ -14,9 +14,7 @@
 TVeskBackgroundBlendDialog::TVeskBackgroundBlendDialog(QWidget* Parent) : TVeskModalForm(Parent) {
   setWindowTitle("Background blending.");
   QHBoxLayout* Buttons = AddOkCancelRow(this, OKButton, CancelButton, "OKButton", "OK", "CancelButton", "Cancel");
-  auto* Panel = NamedChild<QFrame>(this, "Panel1");
-  Panel->setFrameShape(QFrame::Panel);
-  Panel->setFrameShadow(QFrame::Sunken);
+  QFrame* Panel = SunkenPanel(this, "Panel1");
   Label1 = NamedLabel(Panel, "Label1", "Visibility of image");
   Label2 = NamedLabel(Panel, "Label2", "");
   Label2->setMinimumWidth(40);

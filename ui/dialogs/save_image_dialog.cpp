@@ -53,9 +53,7 @@ TSaveImageDialog::TSaveImageDialog(QWidget* Parent) : TVeskModalForm(Parent) {
   setWindowTitle("Save image.");
   QHBoxLayout* Buttons = AddOkCancelRow(this, OKButton, CancelButton, "OKButton", "OK", "CancelButton", "Cancel");
 
-  auto* Panel = NamedChild<QFrame>(this, "Panel1");
-  Panel->setFrameShape(QFrame::Panel);
-  Panel->setFrameShadow(QFrame::Sunken);
+  QFrame* Panel = SunkenPanel(this, "Panel1");
   FileNameEdit = NamedChild<QLineEdit>(Panel, "FileNameEdit");
   FileNameEdit->setMinimumWidth(260);
   WidthEdit = NamedChild<QLineEdit>(Panel, "WidthEdit");
