@@ -45,8 +45,7 @@ TVeskHydrostaticsForm::TVeskHydrostaticsForm(QWidget* Parent) : TVeskModalForm(P
   Buttons->addWidget(Button1);
   Buttons->addStretch();
 
-  auto* Panel1 = NamedChild<QFrame>(this, "Panel1");
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QFrame* Panel1 = SunkenPanel(this, "Panel1");
   Edit1 = DraftBox(Panel1, "Edit1", "0.5");
   Edit2 = DraftBox(Panel1, "Edit2", "1.0");
   Edit3 = DraftBox(Panel1, "Edit3", "1.0");

@@ -15,6 +15,7 @@
 #include "platform/qt/guard_ui.h"
 
 class QCheckBox;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -46,6 +47,9 @@ protected:
                               const QString& OkCaption = "OK", const char* CancelName = "BitBtn2",
                               const QString& CancelCaption = "Cancel");
 };
+
+// A sunken panel of Parent, where a dialog puts its fields.
+QFrame* SunkenPanel(QWidget* Parent, const char* Name);
 
 // A label of Parent with its object name and text.
 QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text);
