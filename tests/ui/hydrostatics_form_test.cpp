@@ -13,21 +13,12 @@
 #include "foundation/user_strings.h"
 #include "model/project_settings.h"
 #include "model/undo.h"
-#include "platform/busy_cursor.h"
+#include "support/counting_cursor.h"
 #include "support/scripted_report_window.h"
 #include "ui/dialogs/hydrostatics_form.h"
 #include "ui/dialogs/number_text_box.h"
 
 namespace {
-
-class TCountingCursor final : public TBusyCursorService {
-public:
-  TCountingCursor() { SetBusyCursorService(this); }
-  ~TCountingCursor() override { SetBusyCursorService(nullptr); }
-  void Begin() override { ++Begins, ++Depth; }
-  void End() override { --Depth; }
-  int Begins = 0, Depth = 0;
-};
 
 // The progress bar as the model drives it, and whether the hourglass showed at each step.
 class TRecordingProgress final : public TVeskProgressIndicator {
