@@ -41,7 +41,7 @@ void TVeskEdit::DesignHydrostatics() {
     if (!Model.GetProjectSettings().GetDisableSurfaceCheck()) CheckModel(false);
     Report = DesignHydrostaticsReport(Model);
   }
-  ShowReport(Report.Lines, Userstring(352), std::move(Report.Pictures));
+  ShowReport(Report.Lines, Report.Title, std::move(Report.Pictures));
 }
 
 TVeskAnalysisCommands TVeskEdit::AnalysisCommands() {

@@ -111,17 +111,14 @@ std::unique_ptr<Bitmap> SectionalAreaCurve(const std::vector<TVeskSectionalArea>
 
 void WriteSectionalAreaCurve(const std::vector<TVeskSectionalArea>& Areas, TVeskUnitSystem Units,
                              TVeskReport& Report) {
-  const std::string Name = UniqueImageName("sectional area curve");
-  Report.Lines.insert(Report.Lines.end(),
-                      {"<center>", "<center>",
-                       "<img border=0 src=\"" + Name +
-                           "\" alt=\"sectional area curve\" width=\"630\" height=\"315\">",
-                       "</center>", "<br><br>"});
-  Report.Pictures.push_back(SectionalAreaCurve(Areas, Units));
+  Report.Lines.insert(Report.Lines.end(), {"<center>", "<center>"});
+  AddReportPicture(Report, SectionalAreaCurve(Areas, Units), "sectional area curve", 630, 315);
+  Report.Lines.insert(Report.Lines.end(), {"</center>", "<br><br>"});
 }
 
 void WriteReport(TVeskCraft& Model, const TVeskHydrostaticsData& Data, TVeskReport& Report) {
   const TVeskReportTableStyle Style = ReportTableStyle(Model);
+  Report.Title = Userstring(352);
   std::vector<std::string>& Lines = Report.Lines;
   Lines = {"<html>", "<body>", HTMLFontFaceTag(HTMLEscape(Model.GetPreferences().HTMLReportFontName)),
            "<H2>" + Userstring(352) + ".</H2>"};

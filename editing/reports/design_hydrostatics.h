@@ -11,15 +11,9 @@
 
 #include "analysis/hydrostatic_calc.h"
 #include "foundation/unit_conversion.h"
-#include "reports/show_report.h"
+#include "reports/report.h"
 
 class TVeskCraft;
-
-struct TVeskReport {
-  std::vector<std::string> Lines;
-  // In the order of the report's IMG tags.
-  TVeskReportPictures Pictures;
-};
 
 // How the report's tables are drawn (from the preferences) and which units its
 // values are in (the project's).
