@@ -218,13 +218,16 @@ INSTANTIATE_TEST_SUITE_P(
                                "<b>1.583</b>", "<b>0.250 (PS)</b>"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(DesignHydrostaticsTest, WithoutFacesOrStationsTheirPartsAreLeftOut) {
-  Model->IntersectionList(fiStation)->Clear();
-  TVeskReport Report = DesignHydrostaticsReport(*Model);
+TEST(DesignHydrostaticsReport, WithoutStationsOrFacesTheirPartsAreLeftOut) {
+  TScriptedMessages Messages;
+  std::unique_ptr<TVeskCraft> Model = MakeHullCraft();
+  SetMainDimensions(*Model, L, B, T);
+  BuildBox(*Model, L, B, D, true);
+  const TVeskReport Report = DesignHydrostaticsReport(*Model);
   EXPECT_TRUE(Report.Pictures.empty());
-  for (const std::string& Line : Report.Lines) EXPECT_EQ(Line.find("Sectional areas"), std::string::npos);
+  for (const std::string& Line : Report.Lines) EXPECT_EQ(Line.find(Userstring(38)), std::string::npos) << Line;
   std::vector<std::string> Lines;
-  Surface().FGetLayer(0)->Delete();
+  Model->GetSurface().FGetLayer(0)->Delete();
   WriteLayerTable(*Model, Lines);
   EXPECT_TRUE(Lines.empty());
 }
