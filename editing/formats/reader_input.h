@@ -31,6 +31,9 @@ std::vector<std::string_view> SplitLines(std::string_view Text);
 // A whole-text number as TryTextToFloat reads it, within MaxImportedCoordinate.
 bool ParseCoordinate(std::string_view Text, float& Value);
 
+// Text without the blanks (and control characters) at either end.
+std::string_view Trimmed(std::string_view Text);
+
 // ASCII upper case; other bytes stay.
 std::string UpperCase(std::string_view Text);
 void MakeUpperCase(std::string& Text);
