@@ -2,6 +2,7 @@
 // chines, hull files), or read an exchange file, a VRML mesh or a part into it.
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/critical_point.h"
 #include "model/exchange_file.h"
 #include "model/part_file.h"
+#include "model/preferences.h"
 
 namespace {
 
@@ -244,6 +246,66 @@ TEST_F(HullImport, RefusedFilesAreToldOnceAndChangeNothing) {
     SCOPED_TRACE("part");
     ExpectRefused(Binary(&TVeskEdit::ImportPart), {"not a part"}, {});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each command asks for its file with its own filter, in the import directory, and
+// takes the file chosen; the file's folder becomes the import directory.
+TEST_F(HullImport, EachCommandAsksForItsFileAndTakesIt) {
+  struct TCommand {
+    void (TVeskEdit::*Command)();
+    std::string File;
+    const char* Filter;
+  };
+  Fresh();
+  const std::string Exchange = File("other.vxe"), Part = File("grid.part");
+  {
+    std::ofstream(Exchange, std::ios::binary) << ExchangeFile();
+    std::ofstream(Part, std::ios::binary) << ImperialGridPart();
+  }
+  const TCommand Commands[] = {
+      {&TVeskEdit::ImportCarene, HullFixturePath("carene.xyz"), "Carene XYZ files (*.xyz)|*.xyz"},
+      {&TVeskEdit::ImportChines, HullFixturePath("chines.txt"), "Text files (*.txt)|*.txt"},
+      {&TVeskEdit::ImportHullFile, HullFixturePath("hull.hul"), "Carlsson Hull files (*.hul)|*.hul"},
+      {&TVeskEdit::ImportVXE, Exchange, "KORVAline Exchange Format file (*.Vxe)|*.Vxe"},
+      {&TVeskEdit::ImportVRML, HullFixturePath("cube.wrl"), "VRML files (*.wrl)|*.wrl"},
+      {&TVeskEdit::ImportPart, Part, "KORVAline geometry part (*.Part)|*.part"},
+      {&TVeskEdit::ImportSurface, HullFixturePath("surface.txt"), "3D text file (*.Txt)|*.txt"},
+      {&TVeskEdit::ImportMichletWaves, HullFixturePath("waves.mlt"),
+       "Michlet wave elevations file (*.mlt)|*.mlt"},
+      {&TVeskEdit::ImportPolyCad, HullFixturePath("polycad.geo"), "PolyCad files (*.geo)|*.geo"},
+      {&TVeskEdit::ImportOffsets, HullFixturePath("offsets.txt"), "Table of offsets (*.txt)|*.txt"}};
+  for (const TCommand& Command : Commands) {
+    SCOPED_TRACE(Command.Filter);
+    MakeGrid();
+    Model->ClearUndo();
+    Model->GetPreferences().SetImportDirectory("/nowhere");
+    const std::string Before = Model->GetPreferences().GetImportDirectory();
+    FileDialogs.Opened.clear();
+    FileDialogs.Cancel();
+    (Edit.get()->*Command.Command)();
+    EXPECT_EQ(Model->GetUndoCount(), 0);
+    FileDialogs.Answer(Command.File);
+    (Edit.get()->*Command.Command)();
+    ASSERT_EQ(FileDialogs.Opened.size(), 2u);
+    EXPECT_EQ(FileDialogs.Opened[1].Filter, Command.Filter);
+    EXPECT_EQ(FileDialogs.Opened[1].InitialDir, Before);
+    EXPECT_EQ(Model->GetUndoCount(), 1);
+    // The wave elevations go into the model and leave the import directory alone.
+    if (std::string(Command.Filter).find("Michlet") == std::string::npos) {
+      EXPECT_EQ(Model->GetPreferences().GetImportDirectory(),
+                std::filesystem::path(Command.File).parent_path().string() + "/");
+    }
+    Model->SetFileChanged(false);
+  }
+  // A file that cannot be read is told.
+  Messages.Shown.clear();
+  FileDialogs.Answer(File("missing.xyz"));
+  Edit->ImportCarene();
+  EXPECT_EQ(LastMessage(), Userstring(106));
 }
 
 }  // namespace
