@@ -31,6 +31,19 @@ TEST_F(PolyCadImport, ShipLinesAndASurfaceWithTheirContours) {
   ExpectOneUndoEntry(Before, Userstring(118));
 }
 
+TEST_F(PolyCadImport, YachtLinesGiveTheMainDimensions) {
+  std::string Bytes = "[TYachtLines]\nLength=12\na\nb\nBeam=4\nc\nd\nDraft=0.9\n";
+  for (int k = 8; k < 20; ++k) Bytes += "skip\n";
+  Bytes += "a\nb\nColumns=2\nRows=2\n0 0 0 1\n0 1 1 1\n12 0 0 1\n12 1 1 1\n";
+  MakeGrid();
+  ASSERT_TRUE(Edit->ImportPolyCad(Bytes, "y.geo"));
+  EXPECT_FLOAT_EQ(Settings().GetLength(), 12);
+  EXPECT_FLOAT_EQ(Settings().GetBeam(), 4);
+  EXPECT_FLOAT_EQ(Settings().GetDraft(), 0.9f);
+  EXPECT_EQ(PointCount(), 4);
+  EXPECT_EQ(Surface().FGetNumberOfControlFaces(), 1);
+}
+
 TEST_F(PolyCadImport, AContourKindThatIsNoNumberEndsTheContours) {
   std::string Bytes = HullFixture("polycad.geo");
   Bytes.replace(Bytes.find("2 -1.5"), 6, "b -1.5");

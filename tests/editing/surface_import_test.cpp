@@ -137,6 +137,33 @@ TEST_F(MichletImport, OnlyTheLastOfTheLeadingFlatRowsIsKept) {
   EXPECT_EQ(PointCount(), Points + 20);
 }
 
+TEST_F(MichletImport, SectorialPatchInAnImperialProject) {
+  // Two radii (1 and 2 m), three angles: rows at -30 and (the last) 0 degrees.
+  std::vector<std::string> Lines = {"SECTORIAL PATCH", "", "", "", "Radii, 0, 2", "", "Angles, 0, 3"};
+  Lines.resize(20, "unused");
+  Lines.push_back("r, 1, 2");
+  Lines.push_back("30, 0.1, 0.2");
+  Lines.push_back("45, 0, 0");
+  std::string Bytes;
+  for (const std::string& Line : Lines) Bytes += Line + "\n";
+  MakeBox({0, -1, 0}, {10, 1, 1});
+  Settings().SetUnits(usImperial);
+  Settings().SetLength(10);
+  Settings().SetDraft(0);
+  const int Points = PointCount();
+  T3DCoordinate Min, Max;
+  Model->Extents(Min, Max);
+  ASSERT_TRUE(Edit->ImportMichletWaves(Bytes, "w.mlt"));
+  ASSERT_EQ(PointCount(), Points + 4);
+  EXPECT_EQ(Surface().FGetLayer(Surface().FGetNumberOfLayers() - 1)->FGetName(), "Michlet wave elevations, speed= m/s");
+  const float Feet = 1 / 0.304801f;
+  const float Angle = -30 * 3.14159265f / 180;
+  ExpectNear(Point(Points + 1)->FGetCoordinate(),
+             {5 - 2 * std::cos(Angle) * Feet, 2 * std::sin(Angle) * Feet, Min.Z + 0.2f * Feet}, 1e-4f);
+  // The last row lies on the centre line, 2 m = 6.56 ft from the origin of the grid.
+  ExpectNear(Point(Points + 3)->FGetCoordinate(), {5 - 6.5617f, 0, Min.Z}, 1e-3f);
+}
+
 TEST_F(MichletImport, RefusedFilesAreToldOnceAndChangeNothing) {
   std::string Huge = HullFixture("waves.mlt");
   Huge.replace(Huge.find("Rows, 0, 4"), 10, "Rows, 0, 2000000000");
