@@ -2,15 +2,14 @@
 // format (Carene, chines, hull file, exchange file, VRML, part, 3D text, wave
 // elevations, B-spline surface file, table of offsets), the rest is the file, and
 // every question gets its default answer. A refused file leaves the model record
-// and the undo list as they were; an accepted one gives a consistent net and one
-// undo entry that brings the record back.
+// and the undo list as they were; an accepted one gives a consistent net that can
+// be stored and opened again, and one undo entry that brings the record back.
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "analysis/craft_analysis.h"
 #include "editing/edit.h"
 #include "foundation/file_buffer.h"
 #include "fuzz_import_input.h"
@@ -47,10 +46,7 @@ bool Import(TVeskEdit& Edit, int Format, std::string_view Bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;
-  InstallSilentMessages();
-  setenv("XDG_CONFIG_HOME", "/nonexistent-korvaline-fuzz", 1);
-  auto Model = std::make_unique<TVeskCraft>();
-  AttachAnalysis(*Model);
+  const std::unique_ptr<TVeskCraft> Model = FreshImportModel();
   Model->GetSurface().AddControlFace({SetCoordinate(0, 0, 0), SetCoordinate(4, 0, 0), SetCoordinate(4, 1, 1)}, 3);
   Model->SetFileChanged(false);
   TVeskEdit Edit(*Model);
@@ -61,8 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     return 0;
   }
   if (!Model->GetSurface().CheckConsistency() || Model->GetUndoCount() != 1) std::abort();
-  for (const TVeskSubdivisionControlPoint* Point : Model->GetSurface().ControlPoints())
-    CheckImportedPoint(Point->FGetCoordinate());
+  // What was imported can be stored and opened again.
+  const std::vector<uint8_t> After = ModelRecord(*Model);
+  TVeskFileBuffer Saved;
+  Saved.WriteBytes(After.data(), static_cast<int>(After.size()));
+  Saved.ResetPosition();
+  const std::unique_ptr<TVeskCraft> Reopened = FreshImportModel();
+  if (!Reopened->LoadBinary(Saved)) std::abort();
   if (!Undo(*Model) || ModelRecord(*Model) != Before) std::abort();
   return 0;
 }
