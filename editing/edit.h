@@ -8,6 +8,7 @@
 // commands), and it must go before the model does.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 class TVeskCraft;
 class TVeskCriticalPoint;
 class TVeskFileBuffer;
+struct TOffsetsTable;
 class TVeskIntersection;
 class TVeskMarker;
 class TVeskSpline;
@@ -236,6 +238,13 @@ private:
   bool AskImportFile(const char* Filter, std::string& FileName, std::string& Bytes) const;
   // The folder of an accepted import's file becomes the import directory.
   void TakeImportDirectory(const std::string& FileName);
+  // The steps of an import that replaces the model, once the file has been read:
+  // the save question (when AskToSave; false when the user backs out), one undo
+  // entry, the model cleared, Build, and the model named after the file, changed.
+  bool ReplaceModel(const std::string& UndoText, const std::string& FileName, bool AskToSave,
+                    const std::function<void()>& Build);
+  // edit_offsets_import.cpp: the net, sections and markers of a table of offsets.
+  void BuildOffsetsHull(const TOffsetsTable& Table);
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
   // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.

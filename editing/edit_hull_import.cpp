@@ -66,6 +66,23 @@ void TVeskEdit::TakeImportDirectory(const std::string& FileName) {
   Model.GetPreferences().SetImportDirectory(std::filesystem::path(FileName).parent_path().string());
 }
 
+bool TVeskEdit::ReplaceModel(const std::string& UndoText, const std::string& FileName, bool AskToSave,
+                             const std::function<void()>& Build) {
+  if (AskToSave && !SaveChangesFirst()) return false;
+  TVeskProvisionalUndo Undo(Model, UndoText);
+  TBusyCursor Busy;
+  Model.Clear();
+  TakeImportDirectory(FileName);
+  Build();
+  Model.SetFilename(WithExtension(FileName, ".vsk"));
+  Model.SetBuild(false);
+  Model.SetFileChanged(true);
+  Model.ZoomExtents();
+  FireGeometryInfo();
+  Undo.Settle(true);
+  return true;
+}
+
 // ---- Carene sections ------------------------------------------------------------------------
 
 void TVeskEdit::ImportCarene() {
@@ -82,16 +99,11 @@ bool TVeskEdit::ImportCarene(std::string_view Bytes, const std::string& FileName
     return false;
   }
   TLoftCurves Curves(File.Sections);
-  if (!Curves.CanLoft(CarenePoints) || !SaveChangesFirst()) return false;
-  TVeskProvisionalUndo Undo(Model, Userstring(105));
-  Model.Clear();
-  TakeImportDirectory(FileName);
-  Model.GetProjectSettings().SetProjectName(File.ProjectName);
-  Curves.Loft(Model, CarenePoints);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  FireGeometryInfo();
-  Undo.Settle(true);
-  return true;
+  if (!Curves.CanLoft(CarenePoints)) return false;
+  return ReplaceModel(Userstring(105), FileName, true, [&] {
+    Model.GetProjectSettings().SetProjectName(File.ProjectName);
+    Curves.Loft(Model, CarenePoints);
+  });
 }
 
 // ---- chines ---------------------------------------------------------------------------------
@@ -113,16 +125,11 @@ bool TVeskEdit::ImportChines(std::string_view Bytes, const std::string& FileName
   int32_t N = Curves.FewestPoints();
   if (!AskPointCount(Userstring(508), N)) return false;
   N = std::min(N, Curves.FewestPoints());
-  if (!Curves.CanLoft(N) || !SaveChangesFirst()) return false;
-  TVeskProvisionalUndo Undo(Model, Userstring(107));
-  Model.Clear();
-  TakeImportDirectory(FileName);
-  if (File.UnitsValid) Model.GetProjectSettings().SetUnits(File.Units);
-  Curves.Loft(Model, N);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  FireGeometryInfo();
-  Undo.Settle(true);
-  return true;
+  if (!Curves.CanLoft(N)) return false;
+  return ReplaceModel(Userstring(107), FileName, true, [&] {
+    if (File.UnitsValid) Model.GetProjectSettings().SetUnits(File.Units);
+    Curves.Loft(Model, N);
+  });
 }
 
 // ---- hull files -----------------------------------------------------------------------------
@@ -142,25 +149,19 @@ bool TVeskEdit::ReadHullFile(std::string_view Bytes, const std::string& FileName
   }
   TLoftCurves Curves(File.Chines);
   const int32_t Bulkheads = static_cast<int32_t>(File.Chines.front().size());
-  if (!Curves.CanLoft(Bulkheads) || !SaveChangesFirst()) return false;
-  TVeskProvisionalUndo Undo(Model, Userstring(110));
-  Model.Clear();
-  TVeskProjectSettings& Settings = Model.GetProjectSettings();
-  // The file's lengths are in feet already: the project switches before the hull
-  // exists, so that nothing is converted.
-  Settings.SetUnits(usImperial);
-  Curves.Loft(Model, Bulkheads);
-  for (float Station : File.Stations) AddIntersection(fiStation, Station);
-  Settings.SetDesigner(File.Designer);
-  Settings.SetProjectName(File.ProjectName);
-  Settings.SetWaterDensity(1.0f);
-  Settings.SetDraft(1.0f);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  TakeImportDirectory(FileName);
-  Model.ZoomExtents();
-  FireGeometryInfo();
-  Undo.Settle(true);
-  return true;
+  if (!Curves.CanLoft(Bulkheads)) return false;
+  return ReplaceModel(Userstring(110), FileName, true, [&] {
+    TVeskProjectSettings& Settings = Model.GetProjectSettings();
+    // The file's lengths are in feet already: the project switches before the hull
+    // exists, so that nothing is converted.
+    Settings.SetUnits(usImperial);
+    Curves.Loft(Model, Bulkheads);
+    for (float Station : File.Stations) AddIntersection(fiStation, Station);
+    Settings.SetDesigner(File.Designer);
+    Settings.SetProjectName(File.ProjectName);
+    Settings.SetWaterDensity(1.0f);
+    Settings.SetDraft(1.0f);
+  });
 }
 
 // ---- the exchange file ----------------------------------------------------------------------
@@ -215,19 +216,10 @@ bool TVeskEdit::ImportVRML(std::string_view Bytes, const std::string& FileName) 
     TVeskSubdivisionSurface Trial;
     if (!Trial.ImportFaceSets(Mesh)) return false;
   }
-  if (!SaveChangesFirst()) return false;
-  TVeskProvisionalUndo Undo(Model, Userstring(125));
-  TBusyCursor Busy;
-  Model.Clear();
-  TakeImportDirectory(FileName);
-  Model.GetSurface().ImportFaceSets(Mesh);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  Model.SetBuild(false);
-  Model.Rebuild();
-  Model.SetFileChanged(true);
-  FireGeometryInfo();
-  Undo.Settle(true);
-  return true;
+  return ReplaceModel(Userstring(125), FileName, true, [&] {
+    Model.GetSurface().ImportFaceSets(Mesh);
+    Model.Rebuild();
+  });
 }
 
 // ---- part files -----------------------------------------------------------------------------

@@ -20,7 +20,6 @@
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/project_settings.h"
-#include "model/undo.h"
 #include "platform/busy_cursor.h"
 
 using namespace hull_import_detail;
@@ -32,6 +31,13 @@ constexpr char OffsetsFilter[] = "Table of offsets (*.txt)|*.txt";
 // How near the centre plane a point counts as on it, for the trimmed markers and
 // the split faces, and for the faces deleted.
 constexpr float OnCentrePlane = 1e-4f;
+
+void SetMainDimensions(TVeskCraft& Model, float Length, float Beam, float Draft) {
+  TVeskProjectSettings& Settings = Model.GetProjectSettings();
+  Settings.SetLength(Length);
+  Settings.SetBeam(Beam);
+  Settings.SetDraft(Draft);
+}
 
 void TellInformation(int Text) { ShowMessageDialog(Userstring(Text), mtInformation, {mbOK}); }
 
@@ -91,31 +97,18 @@ bool TVeskEdit::ImportPolyCad(std::string_view Bytes, const std::string& FileNam
     TellInformation(123);
     return false;
   }
-  if (!SaveChangesFirst()) return false;
-  TVeskProvisionalUndo Undo(Model, Userstring(118));
-  TBusyCursor Busy;
-  Model.Clear();
-  TakeImportDirectory(FileName);
-  TVeskProjectSettings& Settings = Model.GetProjectSettings();
-  if (File.ParticularsSet) {
-    Settings.SetLength(File.Length);
-    Settings.SetBeam(File.Beam);
-    Settings.SetDraft(File.Draft);
-  }
-  TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  for (const TPolyCadPatch& Patch : File.Patches)
-    Surface.ImportGrid(Patch.Grid, Patch.Columns, true, Surface.FGetLayer(0), Patch.Rows);
-  for (const TPolyCadContour& Contour : File.Contours)
-    if (Contour.Kind == fiStation || Contour.Kind == fiWaterline || (Contour.Kind == fiButtock && Contour.Distance >= 0))
-      AddIntersection(static_cast<TVeskIntersectionType>(Contour.Kind), Contour.Distance);
-  Model.SetPrecision(fpMedium);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  Model.SetBuild(false);
-  Model.Rebuild();
-  Model.SetFileChanged(true);
-  FireGeometryInfo();
-  Undo.Settle(true);
-  return true;
+  return ReplaceModel(Userstring(118), FileName, true, [&] {
+    if (File.ParticularsSet) SetMainDimensions(Model, File.Length, File.Beam, File.Draft);
+    TVeskSubdivisionSurface& Surface = Model.GetSurface();
+    for (const TPolyCadPatch& Patch : File.Patches)
+      Surface.ImportGrid(Patch.Grid, Patch.Columns, true, Surface.FGetLayer(0), Patch.Rows);
+    for (const TPolyCadContour& Contour : File.Contours)
+      if (Contour.Kind == fiStation || Contour.Kind == fiWaterline ||
+          (Contour.Kind == fiButtock && Contour.Distance >= 0))
+        AddIntersection(static_cast<TVeskIntersectionType>(Contour.Kind), Contour.Distance);
+    Model.SetPrecision(fpMedium);
+    Model.Rebuild();
+  });
 }
 
 // ---- tables of offsets ----------------------------------------------------------------------
@@ -133,15 +126,11 @@ bool TVeskEdit::ImportOffsets(std::string_view Bytes, const std::string& FileNam
     TellError(Error.what());
     return false;
   }
-  if (!SaveChangesFirst()) return false;
-  TVeskProvisionalUndo Undo(Model, Userstring(136));
-  TBusyCursor Busy;
-  Model.Clear();
-  TakeImportDirectory(FileName);
-  TVeskProjectSettings& Settings = Model.GetProjectSettings();
-  Settings.SetLength(Table.Length);
-  Settings.SetBeam(Table.Beam);
-  Settings.SetDraft(Table.Draft);
+  return ReplaceModel(Userstring(136), FileName, true, [&] { BuildOffsetsHull(Table); });
+}
+
+void TVeskEdit::BuildOffsetsHull(const TOffsetsTable& Table) {
+  SetMainDimensions(Model, Table.Length, Table.Beam, Table.Draft);
   const int32_t M = Table.Columns();
   TVeskSubdivisionSurface& Surface = Model.GetSurface();
   Surface.ImportGrid(Table.Grid, M, true, Surface.FGetLayer(0), Table.Stations);
@@ -158,13 +147,6 @@ bool TVeskEdit::ImportOffsets(std::string_view Bytes, const std::string& FileNam
   for (int32_t s = 0; s < Table.Stations; ++s) AddLine(M, [&](int32_t k) { return Table.Grid[s][k]; });
   for (int32_t k = 0; k < M; ++k) AddLine(Table.Stations, [&](int32_t s) { return Table.Grid[s][k]; });
   Model.GetDisplay().SetShowMarkers(true);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  Model.SetBuild(false);
-  Model.SetFileChanged(true);
-  Model.ZoomExtents();
-  FireGeometryInfo();
-  Undo.Settle(true);
-  return true;
 }
 
 void TVeskEdit::AddTrimmedMarker(TVeskMarker* Marker) {

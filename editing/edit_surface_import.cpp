@@ -147,31 +147,24 @@ bool TVeskEdit::ImportSurface(std::string_view Bytes, const std::string& FileNam
     TellError(Userstring(123));
     return false;
   }
-  TVeskProvisionalUndo Undo(Model, Userstring(136));
-  Model.Clear();
-  TakeImportDirectory(FileName);
-  Model.GetProjectSettings().SetUnits(File.Units);
-  Model.SetFilename(WithExtension(FileName, ".vsk"));
-  for (const TVeskCoordinateArray& Curve : File.Curves) {
-    TVeskMarker* Marker = TVeskCraftBase::Make<TVeskMarker>(&Model);
-    Marker->GetCurve().FSetCapacity(static_cast<int32_t>(Curve.size()));
-    for (const T3DCoordinate& P : Curve) Marker->GetCurve().Add(P);
-    AddMarker(Marker);
-  }
-  TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  std::vector<std::vector<TVeskSubdivisionControlPoint*>> Net(Rows);
-  for (int32_t i = 0; i < Rows; ++i)
-    for (int32_t k = 0; k < Columns; ++k) Net[i].push_back(NewPoint(Surface, D[i][k]));
-  for (int32_t i = 1; i < Rows; ++i)
-    for (int32_t k = 1; k < Columns; ++k)
-      AddQuad(Surface, {Net[i - 1][k - 1], Net[i - 1][k], Net[i][k], Net[i][k - 1]}, nullptr);
-  Model.SetFileChanged(true);
-  FireGeometryInfo();
-  Model.SetBuild(false);
-  Model.SetPrecision(fpMedium);
-  Model.ZoomExtents();
-  Undo.Settle(true);
-  return true;
+  // The model is replaced without the save question: the undo entry keeps it.
+  return ReplaceModel(Userstring(136), FileName, false, [&] {
+    Model.GetProjectSettings().SetUnits(File.Units);
+    for (const TVeskCoordinateArray& Curve : File.Curves) {
+      TVeskMarker* Marker = TVeskCraftBase::Make<TVeskMarker>(&Model);
+      Marker->GetCurve().FSetCapacity(static_cast<int32_t>(Curve.size()));
+      for (const T3DCoordinate& P : Curve) Marker->GetCurve().Add(P);
+      AddMarker(Marker);
+    }
+    TVeskSubdivisionSurface& Surface = Model.GetSurface();
+    std::vector<std::vector<TVeskSubdivisionControlPoint*>> Net(Rows);
+    for (int32_t i = 0; i < Rows; ++i)
+      for (int32_t k = 0; k < Columns; ++k) Net[i].push_back(NewPoint(Surface, D[i][k]));
+    for (int32_t i = 1; i < Rows; ++i)
+      for (int32_t k = 1; k < Columns; ++k)
+        AddQuad(Surface, {Net[i - 1][k - 1], Net[i - 1][k], Net[i][k], Net[i][k - 1]}, nullptr);
+    Model.SetPrecision(fpMedium);
+  });
 }
 
 // ---- wave elevations ------------------------------------------------------------------------

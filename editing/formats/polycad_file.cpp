@@ -22,35 +22,24 @@ std::string TPolyCadLines::ReadNextLine() {
   return std::string(FLines[Position++]);
 }
 
-bool TPolyCadLines::ValueText(const std::string& Line, std::string_view& Text) {
+template <class T>
+T TPolyCadLines::ReadValue(const std::string& Line, int Message, bool (*Parse)(std::string_view, T&)) {
   const size_t Equals = Line.find('=');
   if (Equals == std::string::npos) {
     Stop = true;
-    return false;
+    return T();
   }
-  Text = Trimmed(std::string_view(Line).substr(Equals + 1));
-  return true;
-}
-
-int32_t TPolyCadLines::ReadIntegerValue(const std::string& Line) {
-  std::string_view Text;
-  int32_t Value = 0;
-  if (ValueText(Line, Text) && !TryTextToInteger(Text, Value)) {
-    Error(Userstring(116) + " " + std::to_string(Current));
-    return 0;
+  T Value{};
+  if (!Parse(Trimmed(std::string_view(Line).substr(Equals + 1)), Value)) {
+    Error(Userstring(Message) + " " + std::to_string(Current));
+    return T();
   }
   return Value;
 }
 
-float TPolyCadLines::ReadFloatValue(const std::string& Line) {
-  std::string_view Text;
-  float Value = 0;
-  if (ValueText(Line, Text) && !ParseCoordinate(Text, Value)) {
-    Error(Userstring(117) + " " + std::to_string(Current));
-    return 0;
-  }
-  return Value;
-}
+int32_t TPolyCadLines::ReadIntegerValue(const std::string& Line) { return ReadValue<int32_t>(Line, 116, TryTextToInteger); }
+
+float TPolyCadLines::ReadFloatValue(const std::string& Line) { return ReadValue<float>(Line, 117, ParseCoordinate); }
 
 std::string TPolyCadLines::NextWord(std::string& Line) {
   const size_t Blank = Line.find(' ');

@@ -62,7 +62,9 @@ public:
   void Error(const std::string& Text);
 
 private:
-  bool ValueText(const std::string& Line, std::string_view& Text);
+  // The value after the "=" as Parse reads it; Message names a value that does not.
+  template <class T>
+  T ReadValue(const std::string& Line, int Message, bool (*Parse)(std::string_view, T&));
   std::vector<std::string_view> FLines;
   std::vector<std::string>& FErrors;
 };

@@ -171,6 +171,29 @@ TEST_F(OffsetsImport, EndPositionsAndCentrelineHeights) {
   ExpectNear(Model->GetMarker(2)->GetCurve().FGetPoint(0), {6, 0, 0.5f});
 }
 
+TEST_F(OffsetsImport, ExtraPointsShiftTheWaterlinesAndEveryWaterlineTakesItsEnds) {
+  // Flags A, C, D and E: columns extra first point, waterlines 0 and 1, extra last.
+  const std::string Text =
+      "2\n2\n1\n0\n1\n1\n1\n4\n2\n1\n0 1\n0.5 0.7\n"
+      "0 0.5 0.6 1.5 0.7 -0.5 0.1\n"
+      "4 0 0 1.5 0.7 -0.5 0.1\n"
+      "3 3.5\n";
+  ASSERT_TRUE(Edit->ImportOffsets(Text, "o.txt"));
+  EXPECT_EQ(PointCount(), 8);
+  ASSERT_EQ(Model->GetMarkerCount(), 6);
+  const TVeskSpline& First = Model->GetMarker(0)->GetCurve();
+  ASSERT_EQ(First.FGetNumberOfPoints(), 4);
+  ExpectNear(First.FGetPoint(0), {0, 0.1f, -0.5f});
+  ExpectNear(First.FGetPoint(3), {0, 0.7f, 1.5f});
+  // Both waterlines, the last one too, run from their first to their second end.
+  const TVeskSpline& Lower = Model->GetMarker(3)->GetCurve();
+  ExpectNear(Lower.FGetPoint(0), {0.5f, 0.5f, 0});
+  ExpectNear(Lower.FGetPoint(1), {3, 0, 0});
+  const TVeskSpline& Upper = Model->GetMarker(4)->GetCurve();
+  ExpectNear(Upper.FGetPoint(0), {0.7f, 0.6f, 1});
+  ExpectNear(Upper.FGetPoint(1), {3.5f, 0, 1});
+}
+
 TEST_F(OffsetsImport, RefusedFilesAreToldOnceAndChangeNothing) {
   std::string Bad = HullFixture("offsets.txt");
   Bad.replace(Bad.find("0.75 1.0"), 4, "0.7x");
