@@ -247,9 +247,10 @@ private:
   // edit_hull_import.cpp: the open dialog of an import, starting in the import
   // directory; false when cancelled.
   bool AskImportFile(const char* Filter, std::string& FileName) const;
-  // The same, with the file's contents; false when cancelled or when the file could
-  // not be read (told).
-  bool AskImportFile(const char* Filter, std::string& FileName, std::string& Bytes) const;
+  // The same, with the file's contents, read under the name with the format's
+  // Extension (none when empty); false when cancelled or when the file could not be
+  // read (told).
+  bool AskImportFile(const char* Filter, std::string_view Extension, std::string& FileName, std::string& Bytes) const;
   // The folder of an accepted import's file becomes the import directory.
   void TakeImportDirectory(const std::string& FileName);
   // The steps of an import that replaces the model, once the file has been read:

@@ -55,8 +55,10 @@ bool TVeskEdit::AskImportFile(const char* Filter, std::string& FileName) const {
   return PromptOpenFileName(Request, FileName);
 }
 
-bool TVeskEdit::AskImportFile(const char* Filter, std::string& FileName, std::string& Bytes) const {
+bool TVeskEdit::AskImportFile(const char* Filter, std::string_view Extension, std::string& FileName,
+                              std::string& Bytes) const {
   if (!AskImportFile(Filter, FileName)) return false;
+  if (!Extension.empty()) FileName = WithExtension(FileName, Extension);
   if (ReadFileBytes(FileName, Bytes)) return true;
   TellError(Userstring(106));
   return false;
@@ -87,7 +89,7 @@ bool TVeskEdit::ReplaceModel(const std::string& UndoText, const std::string& Fil
 
 void TVeskEdit::ImportCarene() {
   std::string FileName, Bytes;
-  if (AskImportFile(CareneFilter, FileName, Bytes)) ImportCarene(Bytes, WithExtension(FileName, ".xyz"));
+  if (AskImportFile(CareneFilter, ".xyz", FileName, Bytes)) ImportCarene(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportCarene(std::string_view Bytes, const std::string& FileName) {
@@ -110,7 +112,7 @@ bool TVeskEdit::ImportCarene(std::string_view Bytes, const std::string& FileName
 
 void TVeskEdit::ImportChines() {
   std::string FileName, Bytes;
-  if (AskImportFile(ChinesFilter, FileName, Bytes)) ImportChines(Bytes, WithExtension(FileName, ".txt"));
+  if (AskImportFile(ChinesFilter, ".txt", FileName, Bytes)) ImportChines(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportChines(std::string_view Bytes, const std::string& FileName) {
@@ -136,7 +138,7 @@ bool TVeskEdit::ImportChines(std::string_view Bytes, const std::string& FileName
 
 void TVeskEdit::ImportHullFile() {
   std::string FileName, Bytes;
-  if (AskImportFile(HullFileFilter, FileName, Bytes)) ReadHullFile(Bytes, WithExtension(FileName, ".hul"));
+  if (AskImportFile(HullFileFilter, ".hul", FileName, Bytes)) ReadHullFile(Bytes, FileName);
 }
 
 bool TVeskEdit::ReadHullFile(std::string_view Bytes, const std::string& FileName) {
@@ -203,7 +205,7 @@ bool TVeskEdit::ImportVXE(TVeskFileBuffer& Buffer, const std::string& FileName) 
 
 void TVeskEdit::ImportVRML() {
   std::string FileName, Bytes;
-  if (AskImportFile(VRMLFilter, FileName, Bytes)) ImportVRML(Bytes, FileName);
+  if (AskImportFile(VRMLFilter, "", FileName, Bytes)) ImportVRML(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportVRML(std::string_view Bytes, const std::string& FileName) {

@@ -77,7 +77,7 @@ void DeleteCentrePlaneFaces(TVeskSubdivisionSurface& Surface) {
 
 void TVeskEdit::ImportPolyCad() {
   std::string FileName, Bytes;
-  if (AskImportFile(PolyCadFilter, FileName, Bytes)) ImportPolyCad(Bytes, FileName);
+  if (AskImportFile(PolyCadFilter, "", FileName, Bytes)) ImportPolyCad(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportPolyCad(std::string_view Bytes, const std::string& FileName) {
@@ -115,7 +115,7 @@ bool TVeskEdit::ImportPolyCad(std::string_view Bytes, const std::string& FileNam
 
 void TVeskEdit::ImportOffsets() {
   std::string FileName, Bytes;
-  if (AskImportFile(OffsetsFilter, FileName, Bytes)) ImportOffsets(Bytes, FileName);
+  if (AskImportFile(OffsetsFilter, "", FileName, Bytes)) ImportOffsets(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportOffsets(std::string_view Bytes, const std::string& FileName) {

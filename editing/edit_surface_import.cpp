@@ -128,7 +128,7 @@ void AddQuad(TVeskSubdivisionSurface& Surface, std::initializer_list<TVeskSubdiv
 
 void TVeskEdit::ImportSurface() {
   std::string FileName, Bytes;
-  if (AskImportFile(SurfaceFilter, FileName, Bytes)) ImportSurface(Bytes, FileName);
+  if (AskImportFile(SurfaceFilter, "", FileName, Bytes)) ImportSurface(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportSurface(std::string_view Bytes, const std::string& FileName) {
@@ -171,7 +171,7 @@ bool TVeskEdit::ImportSurface(std::string_view Bytes, const std::string& FileNam
 
 void TVeskEdit::ImportMichletWaves() {
   std::string FileName, Bytes;
-  if (AskImportFile(MichletFilter, FileName, Bytes)) ImportMichletWaves(Bytes, FileName);
+  if (AskImportFile(MichletFilter, "", FileName, Bytes)) ImportMichletWaves(Bytes, FileName);
 }
 
 bool TVeskEdit::ImportMichletWaves(std::string_view Bytes, const std::string&) {

@@ -301,6 +301,13 @@ TEST_F(HullImport, EachCommandAsksForItsFileAndTakesIt) {
     }
     Model->SetFileChanged(false);
   }
+  // The curve files are read under their format's extension.
+  Model->ClearUndo();
+  Model->SetFileChanged(false);
+  FileDialogs.Answer(HullFixturePath("carene"));
+  Edit->ImportCarene();
+  EXPECT_EQ(Model->GetUndoCount(), 1);
+  EXPECT_EQ(Settings().GetProjectName(), "Demo hull from Car");
   // A file that cannot be read is told.
   Messages.Shown.clear();
   FileDialogs.Answer(File("missing.xyz"));
