@@ -9,7 +9,7 @@
 
 #include "editing/edit.h"
 #include "editing/edit_support.h"
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "editing/formats/curve_files.h"
 #include "editing/formats/hull_file.h"
 #include "editing/formats/reader_input.h"

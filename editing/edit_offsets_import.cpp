@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editing/edit.h"
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "editing/formats/offsets_table.h"
 #include "editing/formats/polycad_file.h"
 #include "editing/formats/reader_input.h"

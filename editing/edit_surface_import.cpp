@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editing/edit.h"
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "editing/formats/curve_files.h"
 #include "editing/formats/michlet_waves.h"
 #include "editing/formats/reader_input.h"
