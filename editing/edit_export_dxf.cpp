@@ -30,6 +30,20 @@ TVeskDxfLines FlatEntities(const std::vector<TVeskIntersection*>& List, double K
   return Entities;
 }
 
+// The common save dialog, then the entities of Write as one file. A failed write
+// names the file when NameInFailure.
+void ExportDXFFile(TVeskCraft& Model, void (*Write)(TVeskCraft&, TVeskDxfLines&), bool NameInFailure) {
+  TVeskExportDialog Dialog{DXFFilter, {".dxf"}};
+  const std::string FileName = AskExportFileName(Model, Dialog);
+  if (FileName.empty()) return;
+  TVeskDxfLines Entities;
+  {
+    TBusyCursor Busy;
+    Write(Model, Entities);
+  }
+  WriteExportLines(FileName, DxfFile(Entities), "\r\n", NameInFailure ? "Could not access " + FileName : "");
+}
+
 }  // namespace
 
 void TVeskEdit::ExportDXF2DPolylines() {
@@ -77,26 +91,6 @@ void TVeskEdit::ExportDXF2DPolylines() {
   }
 }
 
-void TVeskEdit::ExportDXF3DPolylines() {
-  TVeskExportDialog Dialog{DXFFilter, {".dxf"}};
-  const std::string FileName = AskExportFileName(Model, Dialog);
-  if (FileName.empty()) return;
-  TVeskDxfLines Entities;
-  {
-    TBusyCursor Busy;
-    WriteDXF3DPolylines(Model, Entities);
-  }
-  WriteExportLines(FileName, DxfFile(Entities));
-}
+void TVeskEdit::ExportDXF3DPolylines() { ExportDXFFile(Model, WriteDXF3DPolylines, false); }
 
-void TVeskEdit::ExportDXFFaces() {
-  TVeskExportDialog Dialog{DXFFilter, {".dxf"}};
-  const std::string FileName = AskExportFileName(Model, Dialog);
-  if (FileName.empty()) return;
-  TVeskDxfLines Entities;
-  {
-    TBusyCursor Busy;
-    WriteDXFFaces(Model, Entities);
-  }
-  WriteExportLines(FileName, DxfFile(Entities), "\r\n", "Could not access " + FileName);
-}
+void TVeskEdit::ExportDXFFaces() { ExportDXFFile(Model, WriteDXFFaces, true); }

@@ -89,6 +89,25 @@ TEST_F(DXFExport, ATenMetreStationInMillimetresIsCutEveryHundred) {
   }
 }
 
+TEST_F(DXFExport, ACurveTooLongForItsFragmentsIsSampledEvenlyToItsEnd) {
+  TVeskIntersection Station(Model.get());
+  Station.IntersectionType = fiStation;
+  auto* Curve = new TVeskSpline;
+  Curve->Add(SetCoordinate(3, 0, 0));
+  Curve->Add(SetCoordinate(3, 10, 0));
+  Station.Items.Add(Curve);
+  Station.Build = true;
+  TVeskDxfLines Strings;
+  ASSERT_TRUE(WriteDXF2DIntersection(Station, 1000, 1, false, Strings));  // 10000 segments wanted
+  std::vector<double> X;
+  for (const std::string& Pair : Strings)
+    if (Pair.rfind("10\r\n", 0) == 0) X.push_back(DxfValue(Pair.substr(4)));
+  const int F = Curve->FGetFragments();
+  ASSERT_LT(F, 10000);
+  ASSERT_EQ(X.size(), size_t(F) + 1);
+  for (size_t I = 0; I < X.size(); ++I) EXPECT_NEAR(X[I], 10000.0 * I / F, 0.05) << I;
+}
+
 TEST_F(DXFExport, ATriangleIsWrittenFromItsLastCornerAndMirroredFromItsFirst) {
   const TVeskCoordinateArray Triangle = {SetCoordinate(1, 2, 3), SetCoordinate(4, 5, 6), SetCoordinate(7, 8, 9)};
   struct TCase {

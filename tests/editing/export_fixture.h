@@ -51,11 +51,17 @@ protected:
   }
   // Everything in the test's folder (no temporary file may stay behind).
   std::vector<std::string> Entries() const {
-    std::vector<std::string> Names;
-    for (const auto& Entry : std::filesystem::directory_iterator(Folder))
-      if (Entry.path().filename() != "config") Names.push_back(Entry.path().filename().string());
-    std::sort(Names.begin(), Names.end());
+    std::vector<std::string> Names = FolderEntries(Folder);
+    std::erase(Names, "config");
     return Names;
+  }
+  // Line by line, the lines given by their index.
+  static void ExpectLines(const std::vector<std::string>& Lines,
+                          std::initializer_list<std::pair<size_t, std::string>> Expected) {
+    for (const auto& [Index, Text] : Expected) {
+      ASSERT_LT(Index, Lines.size());
+      EXPECT_EQ(Lines[Index], Text) << "line " << Index;
+    }
   }
   void SetMainParticulars(float L, float B, float T) {
     TVeskProjectSettings& Project = Model->GetProjectSettings();

@@ -37,12 +37,11 @@ TEST_F(HullDataExport, MultiBodyFramesAreWholeFramesAndTheFileIsWellFormedXml) {
   EXPECT_EQ(FileDialogs.Saved[0].FileName, "New model.hll");
   EXPECT_EQ(FileDialogs.Saved[0].FilterIndex, 0);
   const std::vector<std::string> Lines = CrLfLines(Name);
-  ASSERT_GT(Lines.size(), 30u);
-  EXPECT_EQ(Lines[0], "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
-  EXPECT_EQ(Lines[3], "A &amp; &lt;B&gt;  yard");
-  EXPECT_EQ(Lines[5], "<DENSITY> 1.025 </DENSITY>");
-  EXPECT_EQ(Lines[7], "<FP> 10.0 </FP>");
-  EXPECT_EQ(Lines[8], "<FWD_DRAUGHT_MARK> 1.0 </FWD_DRAUGHT_MARK>");
+  ExpectLines(Lines, {{0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"},
+                      {3, "A &amp; &lt;B&gt;  yard"},
+                      {5, "<DENSITY> 1.025 </DENSITY>"},
+                      {7, "<FP> 10.0 </FP>"},
+                      {8, "<FWD_DRAUGHT_MARK> 1.0 </FWD_DRAUGHT_MARK>"}});
   const TToolRun Xml = RunPython(
       "import sys, xml.etree.ElementTree as E\n"
       "h = E.parse(sys.argv[1]).getroot()\n"
@@ -102,15 +101,8 @@ TEST_F(HullDataExport, GHSIsInFeetAndItsNameLosesItsBlanksButNotTheFolders) {
   ASSERT_EQ(FileDialogs.Saved.size(), 1u);
   EXPECT_EQ(FileDialogs.Saved[0].FileName, "MyBoat.GF");
   const std::vector<std::string> Lines = CrLfLines(Folder / "with blanks" / "MyBoat.GF");
-  ASSERT_GT(Lines.size(), 12u);
-  EXPECT_EQ(Lines[0], "A & <B>  yard");
-  EXPECT_EQ(Lines[1], "L:32.808");
-  EXPECT_EQ(Lines[2], "W:13.123");
-  EXPECT_EQ(Lines[6], "P:M");
-  EXPECT_EQ(Lines[7], "\\Generated with KORVAline");
-  EXPECT_EQ(Lines[8], "\\");
-  EXPECT_EQ(Lines[10], "HULL");
-  EXPECT_EQ(Lines[11], "1");
+  ExpectLines(Lines, {{0, "A & <B>  yard"}, {1, "L:32.808"}, {2, "W:13.123"}, {6, "P:M"},
+                      {7, "\\Generated with KORVAline"}, {8, "\\"}, {10, "HULL"}, {11, "1"}});
   EXPECT_EQ(Lines[12].substr(0, 9), "-16.4041,");  // x = 5 m, negated
   EXPECT_EQ(Lines.back(), "****");
   EXPECT_EQ(Entries(), std::vector<std::string>{"with blanks"});
@@ -173,6 +165,20 @@ TEST_F(HullDataExport, AStationThatMissesAWaterlineHasZeroThere) {
   EXPECT_EQ(Lines[10], std::string(8, ' ') + " 1.000    1.500   ");
   EXPECT_EQ(Lines[11], std::string(8, ' ') + " 0.000    0.000   ");  // the box's ends are not on the centre line
   EXPECT_EQ(Lines[12].substr(0, 26), "5.000    2.000    2.000   ");
+}
+
+TEST_F(HullDataExport, AForcedExtensionThatNamesAnotherFileAsksFirst) {
+  MakeQuads(1, 1);
+  { std::ofstream(File("hull.stl")) << "keep"; }
+  for (const int Answer : {mrNo, mrYes}) {
+    Messages.Answer(Answer);
+    FileDialogs.Answer(File("hull.txt"));
+    Edit->ExportSTL();
+    ASSERT_FALSE(Messages.Shown.empty());
+    EXPECT_NE(Messages.Shown.back().Text.find(File("hull.stl")), std::string::npos);
+    EXPECT_EQ(ReadFile(File("hull.stl")) == "keep", Answer == mrNo);
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("hull.txt")));
 }
 
 TEST_F(HullDataExport, CoordinatesAreTheRefinedPointsInFixedColumns) {
