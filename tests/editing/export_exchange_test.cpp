@@ -83,6 +83,22 @@ TEST_F(ExchangeExport, APartWithoutSelectedFacesAndACancelledLayerDialogWritesNo
   EXPECT_TRUE(Entries().empty());
 }
 
+TEST_F(ExchangeExport, APartOfTheLayersChosenInTheDialogLeavesTheirFacesDeselected) {
+  MakeQuads(1, 2);
+  TScriptedEditDialogs::TLayerTicks Ticks;
+  Ticks.Selection.Faces.Add(Surface().FGetControlFace(0));
+  Ticks.Selection.Faces.Add(Surface().FGetControlFace(1));
+  Dialogs.LayerSelections.push_back(Ticks);
+  FileDialogs.Answer(File("layers.part"));
+  Edit->ExportPart();
+  EXPECT_EQ(Model->GetSelectedControlFaceCount(), 0);
+  TVeskFileBuffer Buffer;
+  Buffer.LoadFromFile(File("layers.part"));
+  TVeskPartFile Part;
+  ASSERT_TRUE(ReadPartFile(Buffer, Part));
+  EXPECT_EQ(Part.Surface->FGetNumberOfControlFaces(), 2);
+}
+
 TEST_F(ExchangeExport, APartOfTheSelectedFacesLeavesThemDeselected) {
   MakeQuads(1, 2);
   Surface().FGetControlFace(0)->FSetSelected(true);

@@ -85,6 +85,9 @@ TEST_F(STLExport, TheBoxOfTheAddBoxCommandIsOneClosedPartOfVolume24) {
 TEST_F(STLExport, TheBothSidesBargeIsOneClosedPartOfItsHydrostaticVolume) {
   ASSERT_TRUE(GermanLocale);
   BuildBox(*Model, 20, 6, 4, false);
+  // A face turned the wrong way: the silent check turns it back before writing.
+  Surface().FGetControlFace(5)->FlipNormal();
+  Model->SetBuild(false);
   ExpectClosedPart("barge.stl", HydrostaticVolume());
 }
 
