@@ -141,9 +141,23 @@ std::string TVeskResistanceBase::FormatForce(float Force) const {
   return FormatFloatFixed(Module->ResultDecimals(), ForceInUnits(Force));
 }
 
-std::string TVeskResistanceBase::TitleRow(int Columns) const {
+THTMLStringArray TVeskResistanceBase::ReportHead(const std::vector<std::string>& Columns) const {
   const std::string Title = HTMLEscape(Userstring(509) + " " + GetDescription());
-  return HTMLTableRow(-1, {HTMLFontTag("+1", -1, HTMLBold(Title))}, {Columns}, {"center"});
+  THTMLStringArray Head;
+  AddHTMLRow(HTMLTableRow(-1, {HTMLFontTag("+1", -1, HTMLBold(Title))}, {static_cast<int32_t>(Columns.size())},
+                          {"center"}),
+             Head);
+  AddHTMLRow(HTMLTableRow(-1, Columns, {}, {"center"}), Head);
+  return Head;
+}
+
+std::vector<std::string> TVeskResistanceBase::ForceCells() const {
+  return {FormatFloatFixed(2, Speed),
+          FormatFloatFixed(3, GetSpeedInMS()),
+          FormatFloatFixed(3, GetFroudeNumber()),
+          FormatForce(GetFrictionalResistance()),
+          FormatForce(GetResiduaryResistance()),
+          FormatForce(GetTotalResistance())};
 }
 
 void TVeskResistanceBase::WriteTable(TReportLines& Lines, THTMLStringArray Head,
@@ -210,17 +224,10 @@ float TVeskResistanceDelftSeries98::GetTotalResistance() const {
 }
 
 void TVeskResistanceDelftSeries98::WriteReport(TReportLines& Lines) {
-  THTMLStringArray Head;
-  AddHTMLRow(TitleRow(7), Head);
-  AddHTMLRow(HTMLTableRow(-1, {"V", "v", "Fn", "Rf", "Rr", "Rtotal", "Pe"}, {}, {"center"}), Head);
-  WriteTable(Lines, Head, [this] {
-    return std::vector<std::string>{FormatFloatFixed(2, Speed),
-                                    FormatFloatFixed(3, GetSpeedInMS()),
-                                    FormatFloatFixed(3, GetFroudeNumber()),
-                                    FormatForce(GetFrictionalResistance()),
-                                    FormatForce(GetResiduaryResistance()),
-                                    FormatForce(GetTotalResistance()),
-                                    FormatFloatFixed(Module->PowerDecimals(), GetEffectivePower())};
+  WriteTable(Lines, ReportHead({"V", "v", "Fn", "Rf", "Rr", "Rtotal", "Pe"}), [this] {
+    std::vector<std::string> Cells = ForceCells();
+    Cells.push_back(FormatFloatFixed(Module->PowerDecimals(), GetEffectivePower()));
+    return Cells;
   });
 }
 
@@ -292,18 +299,9 @@ float TVeskResistanceKaper::GetTotalResistance() const {
 
 void TVeskResistanceKaper::WriteReport(TReportLines& Lines) {
   const std::string Unit = Units() == usImperial ? "[Lbs]" : "[kN]";
-  THTMLStringArray Head;
-  AddHTMLRow(TitleRow(6), Head);
-  AddHTMLRow(HTMLTableRow(-1, {"V", "v", "Fn", "Rf", "Rr", "Rtotal"}, {}, {"center"}), Head);
+  THTMLStringArray Head = ReportHead({"V", "v", "Fn", "Rf", "Rr", "Rtotal"});
   AddHTMLRow(HTMLTableRow(-1, {"kn.", "m/s", "", Unit, Unit, Unit}, {}, {"center"}), Head);
-  WriteTable(Lines, Head, [this] {
-    return std::vector<std::string>{FormatFloatFixed(2, Speed),
-                                    FormatFloatFixed(3, GetSpeedInMS()),
-                                    FormatFloatFixed(3, GetFroudeNumber()),
-                                    FormatForce(GetFrictionalResistance()),
-                                    FormatForce(GetResiduaryResistance()),
-                                    FormatForce(GetTotalResistance())};
-  });
+  WriteTable(Lines, Head, [this] { return ForceCells(); });
 }
 
 // ---- shared input data ------------------------------------------------------------------
@@ -648,6 +646,8 @@ std::unique_ptr<Bitmap> TVeskResistanceModule::CreateGraphBitmap(int Width, int 
   });
   return Graph.RenderBitmap();
 }
+
+void TVeskResistanceModule::ShowReport(const TVeskShowReport& Show) { ::ShowReport(CreateReport(), Show); }
 
 TVeskReport TVeskResistanceModule::CreateReport() {
   TVeskReport Report;

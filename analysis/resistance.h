@@ -82,7 +82,10 @@ protected:
   // The table of the report: its head rows, then a row at every valid speed of
   // the module's range made by Row.
   void WriteTable(TReportLines& Lines, THTMLStringArray Head, const std::function<std::vector<std::string>()>& Row);
-  std::string TitleRow(int Columns) const;
+  // The title row over the columns and the row of their names.
+  THTMLStringArray ReportHead(const std::vector<std::string>& Columns) const;
+  // Speed, speed in m/s, Froude number and the three forces of a body row.
+  std::vector<std::string> ForceCells() const;
 };
 
 // Delft Series '98: the ITTC-57 friction and a residuary resistance polynomial in
@@ -282,9 +285,10 @@ public:
   static constexpr int MaxSpeedPoints = 10001;
   // The resistance or power curves of the evaluated methods over the range.
   std::unique_ptr<Bitmap> CreateGraphBitmap(int Width, int Height);
-  // The report of the enabled methods with the curve picture, for the report
-  // window.
+  // The report of the enabled methods with the curve picture.
   TVeskReport CreateReport();
+  // Builds the report and hands it to Show (the editing object's ShowReport).
+  void ShowReport(const TVeskShowReport& Show);
 
   // The resistance section. A damaged section throws EAnalysisReadError and leaves
   // the module as it was; a short one leaves the reader's defaults.

@@ -2,6 +2,10 @@
 
 #include "foundation/html_writer.h"
 
+void ShowReport(TVeskReport Report, const TVeskShowReport& Show) {
+  if (Show) Show(Report.Lines, Report.Title, std::move(Report.Pictures));
+}
+
 void AddReportPicture(TVeskReport& Report, std::unique_ptr<Bitmap> Picture, const std::string& Description,
                       int Width, int Height) {
   // The name is also the file name of the saved picture: the producers pass plain

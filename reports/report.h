@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "reports/show_report.h"
 
 struct TVeskReport {
   std::vector<std::string> Lines;
   std::string Title;
-  std::vector<std::unique_ptr<Bitmap>> Pictures;
+  TVeskReportPictures Pictures;
 };
+
+// Hands the report, with its pictures, to Show.
+void ShowReport(TVeskReport Report, const TVeskShowReport& Show);
 
 // Appends the IMG tag of a new picture, named by UniqueImageName of Description,
 // shown at Width by Height, and the picture itself. Description is plain text.
