@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "foundation/file_buffer.h"
 #include "foundation/message_dialog.h"
 #include "foundation/safe_write.h"
