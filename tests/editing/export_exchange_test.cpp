@@ -28,6 +28,13 @@ protected:
     int Undo;
     bool operator==(const TState&) const = default;
   };
+  // The faces of a part file as the part reader reads them; -1 when it refuses it.
+  int PartFaces(const std::string& Name) const {
+    TVeskFileBuffer Buffer;
+    Buffer.LoadFromFile(File(Name));
+    TVeskPartFile Part;
+    return ReadPartFile(Buffer, Part) ? Part.Surface->FGetNumberOfControlFaces() : -1;
+  }
   TState State() const {
     return {Record(), Model->GetFileChanged(), Model->GetFileVersion(), Model->GetUndoCount()};
   }
@@ -92,11 +99,7 @@ TEST_F(ExchangeExport, APartOfTheLayersChosenInTheDialogLeavesTheirFacesDeselect
   FileDialogs.Answer(File("layers.part"));
   Edit->ExportPart();
   EXPECT_EQ(Model->GetSelectedControlFaceCount(), 0);
-  TVeskFileBuffer Buffer;
-  Buffer.LoadFromFile(File("layers.part"));
-  TVeskPartFile Part;
-  ASSERT_TRUE(ReadPartFile(Buffer, Part));
-  EXPECT_EQ(Part.Surface->FGetNumberOfControlFaces(), 2);
+  EXPECT_EQ(PartFaces("layers.part"), 2);
 }
 
 TEST_F(ExchangeExport, APartOfTheSelectedFacesLeavesThemDeselected) {
@@ -107,11 +110,7 @@ TEST_F(ExchangeExport, APartOfTheSelectedFacesLeavesThemDeselected) {
   EXPECT_TRUE(Dialogs.LayerSelectionModes.empty());
   EXPECT_EQ(FileDialogs.Saved.at(0).FileName, "New model.part");
   EXPECT_EQ(Model->GetSelectedControlFaceCount(), 0);
-  TVeskFileBuffer Buffer;
-  Buffer.LoadFromFile(File("piece.part"));
-  TVeskPartFile Part;
-  ASSERT_TRUE(ReadPartFile(Buffer, Part));
-  EXPECT_EQ(Part.Surface->FGetNumberOfControlFaces(), 1);
+  EXPECT_EQ(PartFaces("piece.part"), 1);
 }
 
 TEST_F(ExchangeExport, ObjVerticesAreFixedPointTextUnderAnyLocale) {
