@@ -7,6 +7,7 @@
 
 #include "viewport/alpha_buffer.h"
 #include "viewport/shading.h"
+#include "viewport/shading_queue.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ TVeskViewport::TVeskViewport()
     : FFieldOfView(CameraFieldOfView(ftStandard)),
       FShadingPasses(CreateSoftwareShadingPasses()),
       FZBuffer(std::make_unique<TVeskZBuffer>(*this)),
-      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)) {
+      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)),
+      FShadingQueue(std::make_unique<TVeskShadingQueue>(*this)) {
   FFrameBitmap.SetSize(10, 10);
   TVeskLight Light;
   Light.Position = T3DCoordinate{50, 20, 2};
@@ -93,6 +95,10 @@ TVeskViewport::~TVeskViewport() {
   if (FHorScrollbar) FHorScrollbar->OnChange = nullptr;
   if (FVertScrollbar) FVertScrollbar->OnChange = nullptr;
 }
+
+void TVeskViewport::SetShadingThreads(int Count) { FShadingQueue->SetThreads(Count); }
+
+int TVeskViewport::GetShadingThreads() const { return FShadingQueue->ThreadsToUse(); }
 
 void TVeskViewport::SetHost(TVeskViewportHost* Host) { FHost = Host; }
 
