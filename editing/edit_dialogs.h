@@ -231,4 +231,9 @@ public:
   // "Resistance calculations.": edits Model's resistance settings in place and
   // shows their report through Commands. Cancels where no window is installed.
   virtual bool ExecuteResistance(TVeskCraft& /*Model*/, const TVeskAnalysisCommands& /*Commands*/) { return false; }
+  // The keel and rudder wizard: one window for the whole run, so its inputs keep
+  // their values between openings; each Send while it is open adds a layer with
+  // an undo entry of its own. True when it closed with OK; cancels where no
+  // window is installed.
+  virtual bool ExecuteKeelWizard(TVeskCraft& /*Model*/) { return false; }
 };

@@ -63,6 +63,14 @@ bool TQtToolWindows::ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model,
   return MakeTranslated<TVeskExpanedplatesDialog>(Owner)->Execute(Model, Plates);
 }
 
+bool TQtToolWindows::ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) {
+  if (!FKeelWizard) FKeelWizard = new TVeskKeelWizardDialog(Owner);
+  TranslateForm(FKeelWizard);
+  return FKeelWizard->Execute(Model);
+}
+
+void TQtToolWindows::CreateStartupWindows(QWidget* MainWindow) { FKeelWizard = new TVeskKeelWizardDialog(MainWindow); }
+
 void InstallToolWindows() {
   static TQtToolWindows Windows;
   SetToolWindows(&Windows);

@@ -37,24 +37,10 @@ bool ParseCoordinate(std::string_view Text, float& Value) {
   return true;
 }
 
-namespace {
-
-char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
-
-}  // namespace
-
-void MakeUpperCase(std::string& Text) {
-  for (char& C : Text) C = Upper(C);
-}
-
-std::string UpperCase(std::string_view Text) {
-  std::string Result(Text);
-  MakeUpperCase(Result);
-  return Result;
-}
-
-bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) { return Upper(a) == Upper(b); });
+std::string_view Trimmed(std::string_view Text) {
+  while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= ' ') Text.remove_prefix(1);
+  while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ') Text.remove_suffix(1);
+  return Text;
 }
 
 bool TOnceMessages::First(int Kind) {

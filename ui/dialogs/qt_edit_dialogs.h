@@ -19,10 +19,15 @@ public:
   virtual bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
                                     const TVeskAskFileName& AskFileName) = 0;
   virtual bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
+  virtual bool ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) = 0;
+  // The windows made once when the main window is made and kept for the run.
+  virtual void CreateStartupWindows(QWidget* MainWindow) = 0;
 };
 
 // Not owned; nullptr takes them away again.
 void SetToolWindows(TVeskToolWindows* Windows);
+// Makes the tools' start-up windows on MainWindow, when tools are installed.
+void CreateToolStartupWindows(QWidget* MainWindow);
 
 class TQtEditDialogs final : public TVeskEditDialogs {
 public:
@@ -51,6 +56,9 @@ public:
   bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
                             const TVeskAskFileName& AskFileName) override;
   bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
+  bool ExecuteCriteriaEditor(TVeskCraft& Model, TVeskCriteriaList& List) override;
+  bool ExecuteResistance(TVeskCraft& Model, const TVeskAnalysisCommands& Commands) override;
+  bool ExecuteKeelWizard(TVeskCraft& Model) override;
 
 private:
   // A new dialog of type T owned by the owner window and translated.
