@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "analysis/craft_analysis.h"
@@ -83,26 +85,37 @@ struct TCondition {
 };
 constexpr TCondition Conditions[] = {{0, 0}, {12, 0}, {0, 0.3f}, {25, -0.2f}};
 
-TEST(DraftSweep, BoxBargeOnOneSide) {
+// A hull made afresh for every condition, so no calculation leaves anything behind.
+void CompareUnderConditions(const std::function<std::unique_ptr<TVeskCraft>()>& Make, float Depth) {
   TScriptedMessages Messages;
   for (const TCondition& C : Conditions) {
-    auto Craft = MakeHullCraft();
-    SetMainDimensions(*Craft, 20, 6, 2);
-    BuildBox(*Craft, 20, 6, 4, true);
-    Craft->SetPrecision(fpMedium);
-    CompareOverDrafts(*Craft, 4, C.Heel, C.Trim);
+    const std::unique_ptr<TVeskCraft> Craft = Make();
+    CompareOverDrafts(*Craft, Depth, C.Heel, C.Trim);
   }
 }
 
+TEST(DraftSweep, BoxBargeOnOneSide) {
+  CompareUnderConditions(
+      [] {
+        auto Craft = MakeHullCraft();
+        SetMainDimensions(*Craft, 20, 6, 2);
+        BuildBox(*Craft, 20, 6, 4, true);
+        Craft->SetPrecision(fpMedium);
+        return Craft;
+      },
+      4);
+}
+
 TEST(DraftSweep, WigleyHullInASymmetricLayer) {
-  TScriptedMessages Messages;
-  for (const TCondition& C : Conditions) {
-    auto Craft = MakeHullCraft();
-    SetMainDimensions(*Craft, 40, 4, 2.5f);
-    BuildWigley(*Craft, 40, 4, 2.5f, true);
-    Craft->SetPrecision(fpHigh);
-    CompareOverDrafts(*Craft, 2.5f, C.Heel, C.Trim);
-  }
+  CompareUnderConditions(
+      [] {
+        auto Craft = MakeHullCraft();
+        SetMainDimensions(*Craft, 40, 4, 2.5f);
+        BuildWigley(*Craft, 40, 4, 2.5f, true);
+        Craft->SetPrecision(fpHigh);
+        return Craft;
+      },
+      2.5f);
 }
 
 TEST(DraftSweep, ExampleYacht) {

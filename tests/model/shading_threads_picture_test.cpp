@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/craft_analysis.h"
-#include "model/model_file.h"
-#include "model_fixture.h"
+#include "example_fixture.h"
 #include "viewport/viewport.h"
 
 namespace {
 
 constexpr int PictureW = 640, PictureH = 420;
-
-std::filesystem::path ExampleFile(const std::string& Stem) {
-  return TestDataDir().parent_path().parent_path() / "examples" / (Stem + ".vsk");
-}
 
 std::vector<uint32_t> Picture(TVeskCraft& Model, TVeskViewType View, TVeskViewportmode Mode, int Threads) {
   TVeskViewport Viewport;
@@ -46,10 +40,7 @@ std::vector<uint32_t> Picture(TVeskCraft& Model, TVeskViewType View, TVeskViewpo
 class ShadedExample : public testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
-    UseEmptyConfigFolder();
-    AttachAnalysis(Model);
-    ASSERT_TRUE(TVeskModelFile::Load(Model, ExampleFile(GetParam())));
-    Model.Rebuild();
+    OpenExample(Model, GetParam());
   }
 
   TScriptedMessages Messages;
