@@ -13,26 +13,26 @@
 
 namespace {
 
-using TCalc = TVeskHydrostaticCalc;
+using TRow = TVeskDraftHydrostatics;
 
 // Every kind the table can show. The preferences never list the others (the
 // vertical centre and the stability values), and a kind not found here has no
 // column, so a later item never takes its place.
 const TVeskHydrostaticsColumn Columns[] = {
-    {0, 326, 0, false, tuLength, tfThreeDecimals, [](const TCalc& C) { return C.GetDraft(); }},
-    {1, 456, 17, false, tuLength, tfThreeDecimals, [](const TCalc& C) { return C.Data.LengthWaterline; }},
-    {2, 457, 18, false, tuLength, tfThreeDecimals, [](const TCalc& C) { return C.Data.BeamWaterline; }},
-    {3, 350, 3, false, tuVolume, tfDisplacement, [](const TCalc& C) { return C.Data.Volume; }},
-    {4, 458, 4, false, tuWeight, tfDisplacement, [](const TCalc& C) { return C.Data.Displacement; }},
-    {5, 459, 11, true, tuLength, tfThreeDecimals, [](const TCalc& C) { return C.Data.CenterOfBuoyancy.X; }},
-    {7, 462, 7, false, tuNone, tfCoefficient, [](const TCalc& C) { return C.Data.BlockCoefficient; }},
-    {8, 463, 14, false, tuArea, tfArea, [](const TCalc& C) { return C.Data.MidshipArea; }},
-    {9, 464, 15, false, tuNone, tfCoefficient, [](const TCalc& C) { return C.Data.MidshipCoefficient; }},
-    {10, 465, 19, false, tuArea, tfArea, [](const TCalc& C) { return C.Data.WaterplaneArea; }},
-    {11, 466, 20, false, tuNone, tfThreeDecimals, [](const TCalc& C) { return C.Data.WaterplaneCoefficient; }},
-    {12, 467, 21, true, tuLength, tfThreeDecimals, [](const TCalc& C) { return C.Data.CenterOfFloatation.X; }},
-    {13, 468, 8, false, tuNone, tfCoefficient, [](const TCalc& C) { return C.Data.PrismaticCoefficient; }},
-    {14, 469, 10, false, tuArea, tfArea, [](const TCalc& C) { return C.Data.WettedSurface; }},
+    {0, 326, 0, false, tuLength, tfThreeDecimals, [](const TRow& R) { return R.Draft; }},
+    {1, 456, 17, false, tuLength, tfThreeDecimals, [](const TRow& R) { return R.Data.LengthWaterline; }},
+    {2, 457, 18, false, tuLength, tfThreeDecimals, [](const TRow& R) { return R.Data.BeamWaterline; }},
+    {3, 350, 3, false, tuVolume, tfDisplacement, [](const TRow& R) { return R.Data.Volume; }},
+    {4, 458, 4, false, tuWeight, tfDisplacement, [](const TRow& R) { return R.Data.Displacement; }},
+    {5, 459, 11, true, tuLength, tfThreeDecimals, [](const TRow& R) { return R.Data.CenterOfBuoyancy.X; }},
+    {7, 462, 7, false, tuNone, tfCoefficient, [](const TRow& R) { return R.Data.BlockCoefficient; }},
+    {8, 463, 14, false, tuArea, tfArea, [](const TRow& R) { return R.Data.MidshipArea; }},
+    {9, 464, 15, false, tuNone, tfCoefficient, [](const TRow& R) { return R.Data.MidshipCoefficient; }},
+    {10, 465, 19, false, tuArea, tfArea, [](const TRow& R) { return R.Data.WaterplaneArea; }},
+    {11, 466, 20, false, tuNone, tfThreeDecimals, [](const TRow& R) { return R.Data.WaterplaneCoefficient; }},
+    {12, 467, 21, true, tuLength, tfThreeDecimals, [](const TRow& R) { return R.Data.CenterOfFloatation.X; }},
+    {13, 468, 8, false, tuNone, tfCoefficient, [](const TRow& R) { return R.Data.PrismaticCoefficient; }},
+    {14, 469, 10, false, tuArea, tfArea, [](const TRow& R) { return R.Data.WettedSurface; }},
 };
 
 std::string UnitHTML(TVeskTableUnit Unit, TVeskUnitSystem Units) {
@@ -79,13 +79,12 @@ THTMLStringArray BodyRows(TVeskCraft& Model, const std::vector<TVeskHydrostatics
   TVeskProgress Progress(Model, static_cast<int>(Drafts.size()));
   TVeskHydrostaticCalc Calc(&Model);
   Calc.SetHeelingAngle(0);
+  Calc.SetTrim(Range.Trim);
+  // One sweep over the refined faces serves every draft.
+  const std::vector<TVeskDraftHydrostatics> Rows = Calc.CalculateDrafts(Drafts);
   THTMLStringArray Body;
-  for (size_t i = 0; i < Drafts.size(); ++i) {
-    Calc.Clear();
-    Calc.SetDraft(Drafts[i]);
-    Calc.SetTrim(Range.Trim);
-    Calc.Calculate();
-    AddHTMLRow(HTMLTableRow(-1, HydrostaticsTableCells(Shown, Calc, Decimals), {}, {"right"}), Body);
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    AddHTMLRow(HTMLTableRow(-1, HydrostaticsTableCells(Shown, Rows[i], Decimals), {}, {"right"}), Body);
     if ((i + 1) % 5 == 0) AddHTMLRow(HTMLTableRow(-1, Separator, {}, {"right"}), Body);
     Progress.Step();
   }
@@ -147,10 +146,10 @@ std::string CoefficientText(float Value) {
 }
 
 std::vector<std::string> HydrostaticsTableCells(const std::vector<TVeskHydrostaticsColumn>& Columns,
-                                                const TVeskHydrostaticCalc& Calc, const TVeskTableDecimals& Decimals) {
+                                                const TVeskDraftHydrostatics& Row, const TVeskTableDecimals& Decimals) {
   std::vector<std::string> Cells;
   Cells.reserve(Columns.size());
-  for (const TVeskHydrostaticsColumn& Column : Columns) Cells.push_back(CellText(Column, Column.Value(Calc), Decimals));
+  for (const TVeskHydrostaticsColumn& Column : Columns) Cells.push_back(CellText(Column, Column.Value(Row), Decimals));
   return Cells;
 }
 

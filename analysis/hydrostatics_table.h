@@ -30,7 +30,7 @@ struct TVeskHydrostaticsColumn {
   bool LegendFromAftPerpendicular = false;  // the legend adds where x is measured from
   TVeskTableUnit Unit = tuNone;
   TVeskTableFormat Format = tfThreeDecimals;
-  float (*Value)(const TVeskHydrostaticCalc& Calc) = nullptr;
+  float (*Value)(const TVeskDraftHydrostatics& Row) = nullptr;
 };
 
 // The column of a report item kind; none for a kind the table has no column for.
@@ -48,8 +48,8 @@ struct TVeskTableDecimals {
 };
 // The cells of one calculated draft.
 std::vector<std::string> HydrostaticsTableCells(const std::vector<TVeskHydrostaticsColumn>& Columns,
-                                                const TVeskHydrostaticCalc& Calc, const TVeskTableDecimals& Decimals);
+                                                const TVeskDraftHydrostatics& Row, const TVeskTableDecimals& Decimals);
 
-// The whole report of Model over Range: every draft calculated in turn with the
+// The whole report of Model over Range: every draft from one sweep with the
 // standard set, one step of the model's progress bar per draft.
 std::vector<std::string> BuildHydrostaticsTable(TVeskCraft& Model, const TVeskHydrostaticsRange& Range);
