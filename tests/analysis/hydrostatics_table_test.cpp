@@ -60,11 +60,10 @@ TEST_F(HydrostaticsTable, ABoxBargeMatchesItsClosedFormsAtEveryDraft) {
   const std::vector<TVeskHydrostaticsColumn> Columns = HydrostaticsColumns(Craft->GetPreferences().HydrostaticsReport);
   ASSERT_EQ(Columns.size(), 14u);
   const TVeskTableDecimals Decimals{3, 3};
-  for (float T : {0.5f, 1.0f, 1.7f, 3.0f}) {
-    TVeskHydrostaticCalc Calc(Craft.get());
-    Calc.SetDraft(T);
-    Calc.Calculate();
-    const std::vector<std::string> Cells = HydrostaticsTableCells(Columns, Calc, Decimals);
+  TVeskHydrostaticCalc Calc(Craft.get());
+  for (const TVeskDraftHydrostatics& Row : Calc.CalculateDrafts({0.5f, 1.0f, 1.7f, 3.0f})) {
+    const float T = Row.Draft;
+    const std::vector<std::string> Cells = HydrostaticsTableCells(Columns, Row, Decimals);
     const auto Expect = [&](uint8_t Kind, double Value) {
       for (size_t i = 0; i < Columns.size(); ++i) {
         if (Columns[i].Kind != Kind) continue;
@@ -142,11 +141,11 @@ TEST_F(HydrostaticsTable, CoefficientsOutsideTheirRangeShowADash) {
   EXPECT_EQ(CoefficientText(0.0f), "0.000");
   EXPECT_EQ(CoefficientText(-0.001f), "-");
   // The waterplane coefficient is a plain figure.
-  TVeskHydrostaticCalc Calc(Craft.get());
-  Calc.Data.BlockCoefficient = 1.2f;
-  Calc.Data.WaterplaneCoefficient = 1.2f;
+  TVeskDraftHydrostatics Row;
+  Row.Data.BlockCoefficient = 1.2f;
+  Row.Data.WaterplaneCoefficient = 1.2f;
   const std::vector<std::string> Cells =
-      HydrostaticsTableCells({*HydrostaticsColumn(7), *HydrostaticsColumn(11)}, Calc, {3, 3});
+      HydrostaticsTableCells({*HydrostaticsColumn(7), *HydrostaticsColumn(11)}, Row, {3, 3});
   EXPECT_EQ(Cells, (std::vector<std::string>{"-", "1.200"}));
 }
 
