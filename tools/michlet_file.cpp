@@ -186,9 +186,5 @@ std::vector<std::string> MichletFileLines(const TVeskMichletFile& File) {
 }
 
 void SaveMichletFile(const std::filesystem::path& FileName, const std::vector<std::string>& Lines) {
-  std::string Text;
-  for (const std::string& Line : Lines) Text += Line + "\r\n";
-  TVeskFileBuffer Buffer;
-  Buffer.WriteBytes(Text.data(), static_cast<int>(Text.size()));
-  Buffer.SaveToFile(FileName);
+  SaveTextLines(FileName, Lines);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/qt/form_translation.h"
 #include "tools/lackenby_dialog.h"
+#include "tools/linesplan/form.h"
+#include "tools/linesplan/frame.h"
 #include "tools/michlet_output_dialog.h"
 #include "tools/plates/expanded_plates_dialog.h"
 
@@ -61,6 +63,15 @@ bool TQtToolWindows::ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, con
 bool TQtToolWindows::ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model,
                                             TFasterList<TVeskDevelopedPatch>& Plates) {
   return MakeTranslated<TVeskExpanedplatesDialog>(Owner)->Execute(Model, Plates);
+}
+
+QWidget* TQtToolWindows::CreateLinesplanWindow(TVeskCraft& Model) {
+  auto Form = std::make_unique<TVeskLinesplanForm>();
+  TranslateForm(Form->LinesplanFrame);
+  TranslateForm(Form.get());
+  Form->LinesplanFrame->SetShip(&Model);
+  Form->LinesplanFrame->View().ZoomExtents();
+  return Form.release();
 }
 
 void InstallToolWindows() {

@@ -11,6 +11,7 @@ public:
   bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
                             const TVeskAskFileName& AskFileName) override;
   bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
+  QWidget* CreateLinesplanWindow(TVeskCraft& Model) override;
 };
 
 // Installs one TQtToolWindows for the rest of the run.

@@ -12,7 +12,7 @@ void Pair(std::vector<std::string>& Strings, int Code, const std::string& Value)
 
 }  // namespace
 
-void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string& LayerName, bool Mirror) {
+TFloatArray TVeskSpline::ExportParameters() {
   EnsureBuilt();
   TFloatArray parameters;
   for (int32_t i = 1; i + 1 < NumberOfPoints; ++i) {
@@ -23,9 +23,13 @@ void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string
   parameters.insert(parameters.end(), even.begin(), even.end());
   int32_t count = static_cast<int32_t>(parameters.size());
   SortFloatArray(parameters, count);
+  parameters.resize(static_cast<size_t>(count));
+  return parameters;
+}
 
+void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string& LayerName, bool Mirror) {
   TVeskCoordinateArray vertices;
-  for (int32_t i = 0; i < count; ++i) vertices.push_back(Value(parameters[i]));
+  for (const float T : ExportParameters()) vertices.push_back(Value(T));
   const std::string colour = std::to_string(NearestDxfColorIndex(Color));
   for (int side = 0; side < (Mirror ? 2 : 1); ++side) {
     Pair(Strings, 0, "POLYLINE");

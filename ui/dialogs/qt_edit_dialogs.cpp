@@ -59,15 +59,15 @@ TVeskToolWindows*& InstalledToolWindows() {
   return Windows;
 }
 
-TVeskToolWindows& ToolWindows() {
+}  // namespace
+
+void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
+
+TVeskToolWindows& GetToolWindows() {
   TVeskToolWindows* Windows = InstalledToolWindows();
   if (!Windows) throw std::logic_error("The windows of the design tools are not installed.");
   return *Windows;
 }
-
-}  // namespace
-
-void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
 
 template <class T>
 std::unique_ptr<T> TQtEditDialogs::Make() const {
@@ -197,14 +197,14 @@ bool TQtEditDialogs::ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Cho
 }
 
 bool TQtEditDialogs::ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) {
-  return ToolWindows().ExecuteHullformTransformation(FOwner, Model, Transformed);
+  return GetToolWindows().ExecuteHullformTransformation(FOwner, Model, Transformed);
 }
 
 bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
                                           const TVeskAskFileName& AskFileName) {
-  return ToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
+  return GetToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
 }
 
 bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
-  return ToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
+  return GetToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
 }

@@ -19,10 +19,15 @@ public:
   virtual bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
                                     const TVeskAskFileName& AskFileName) = 0;
   virtual bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
+  // The lines plan window of Model, translated, bound to it and fitted; a
+  // top-level window the caller owns until it puts it into a child window.
+  virtual QWidget* CreateLinesplanWindow(TVeskCraft& Model) = 0;
 };
 
 // Not owned; nullptr takes them away again.
 void SetToolWindows(TVeskToolWindows* Windows);
+// The installed windows; throws std::logic_error while none are installed.
+TVeskToolWindows& GetToolWindows();
 
 class TQtEditDialogs final : public TVeskEditDialogs {
 public:
