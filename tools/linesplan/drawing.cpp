@@ -289,14 +289,19 @@ void DrawGridLine(TVeskViewport& Viewport, const T3DCoordinate& Origin, const T3
   Target->MoveTo(a.X, a.Y);
   Target->LineTo(b.X, b.Y);
   if (Text.empty()) return;
-  if (Centred && a.X == b.X) {
-    const int w = Target->TextWidth(Text) / 2;
-    Target->TextOut(a.X - w, a.Y, Text);
-    Target->TextOut(b.X - w, b.Y, Text);
+  TPoint First, Second;
+  PlaceGridLabels(a, b, Centred, Target->TextWidth(Text), First, Second);
+  Target->TextOut(First.X, First.Y, Text);
+  Target->TextOut(Second.X, Second.Y, Text);
+}
+
+void PlaceGridLabels(const TPoint& A, const TPoint& B, bool Centred, int TextWidth, TPoint& First, TPoint& Second) {
+  if (Centred && A.X == B.X) {
+    First = TPoint{A.X - TextWidth / 2, A.Y};
+    Second = TPoint{B.X - TextWidth / 2, B.Y};
   } else {
-    Target->TextOut(b.X, a.Y, Text);
-    const int w = a.Y == b.Y && a.X != b.X ? Target->TextWidth(Text) : 0;
-    Target->TextOut(a.X - w, b.Y, Text);
+    First = TPoint{B.X, A.Y};
+    Second = TPoint{A.X - (A.Y == B.Y && A.X != B.X ? TextWidth : 0), B.Y};
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/canvas.h"
+
 #include "foundation/vector_math.h"
 #include "tools/linesplan/layout.h"
 
@@ -25,10 +27,13 @@ struct TLinesplanOptions {
 inline constexpr int ScreenSamples = 200;
 inline constexpr int PrintSamples = 1250;
 
+// Where the two labels of the grid line from screen point A to B go (their
+// top-left corners) for a text TextWidth wide: a vertical Centred line carries
+// the text centred under each end; otherwise the text starts at B's x on A's
+// line and, on a horizontal line, ends at A's x on B's line, both hanging below.
+void PlaceGridLabels(const TPoint& A, const TPoint& B, bool Centred, int TextWidth, TPoint& First, TPoint& Second);
 // Draws the segment from Origin + A to Origin + B on the sheet and, unless Text
-// is empty, labels both ends: a vertical Centred line carries the text centred
-// under each end; otherwise the text starts at the far end and, on a horizontal
-// line, ends at the near one, both hanging below the line.
+// is empty, labels both ends.
 void DrawGridLine(TVeskViewport& Viewport, const T3DCoordinate& Origin, const T3DCoordinate& A,
                   const T3DCoordinate& B, bool Centred, const std::string& Text);
 
