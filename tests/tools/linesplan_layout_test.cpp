@@ -49,8 +49,9 @@ TEST(LinesplanLayout, ShortModelWidensTheSheet) {
   const TLinesplanLayout S = LayoutSheet(BoxMin, SetCoordinate(4, 2, 3), 0, false, false);
   EXPECT_FLOAT_EQ(S.SheetLength, 8.6f);
   EXPECT_NEAR(S.SheetMax.X - S.SheetMin.X, 8.6f + 0.3f + 2 * 0.03f * 4, 1e-4f);
-  // s = (L - 2B - 3m) / 3 < 0: the body plans stand closer together than their width.
-  EXPECT_NEAR(S.ForeBodyOrigin.X - S.AftBodyOrigin.X, 8.6f + 0.3f - 4 - 2 * (-0.4f), 1e-4f);
+  // (L - 2B - 3m) / 3 < 0: the body plans stand at the sheet's edges, not off them.
+  EXPECT_NEAR(S.AftBodyOrigin.X - 2, -0.3f, 1e-4f);
+  EXPECT_NEAR(S.ForeBodyOrigin.X + 2, 8.6f, 1e-4f);
 }
 
 // A hull whose bottom lies above the base plane keeps its views on the sheet: the

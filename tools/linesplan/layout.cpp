@@ -55,7 +55,9 @@ TLinesplanLayout LayoutSheet(const T3DCoordinate& BoxMin, const T3DCoordinate& B
   else
     Min.Y = PlanCentre - 0.5f * m;
 
-  const float s = (L - 2 * B - 3 * m) / 3;
+  // The room left and right of the body plans. A sheet widened for them has none
+  // to spare: the plans then stand at its edges rather than off it.
+  const float s = std::max(0.0f, (L - 2 * B - 3 * m) / 3);
   S.ProfileOrigin = SetCoordinate(0, 0, 0);
   S.AftBodyOrigin = SetCoordinate(Min.X + s + 0.5f * B, -m - H - z0, 0);
   S.ForeBodyOrigin = SetCoordinate(Max.X - s - 0.5f * B, S.AftBodyOrigin.Y, 0);
