@@ -1,0 +1,274 @@
+// The lines plan window offscreen: its actions (captions, states, order, keys),
+// binding and unbinding the model, the model's redraw and zoom reaching it, the
+// DXF command through the file dialog with a failed write, and the main window's
+// action that opens it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolBar>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "editing/edit.h"
+#include "hardchine_plates.h"
+#include "linesplan_fixture.h"
+#include "foundation/user_strings.h"
+#include "model/preferences.h"
+#include "support/file_size_limit.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/test_folder.h"
+#include "tools/linesplan/dxf_export.h"
+#include "tools/linesplan/form.h"
+#include "tools/linesplan/frame.h"
+#include "ui/main_form_fixture.h"
+#include "viewport/widget/viewport_widget.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& Name) {
+  std::ifstream In(Name, std::ios::binary);
+  std::stringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+// A shown lines plan window bound to the box.
+class LinesplanWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    Model = MakeBoxCraft();
+    Form = std::make_unique<TVeskLinesplanForm>();
+    Frame = Form->LinesplanFrame;
+    Frame->SetShip(Model.get());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Frame->View().ZoomExtents();
+  }
+  void TearDown() override { Form.reset(); }
+
+  TScriptedMessages Messages;
+  std::unique_ptr<TVeskCraft> Model;
+  std::unique_ptr<TVeskLinesplanForm> Form;
+  TVeskLinesplanFrame* Frame = nullptr;
+};
+
+TEST_F(LinesplanWindow, ActionsAsTheFrameDefinesThem) {
+  struct TCase {
+    QAction* Action;
+    const char* Caption;
+    const char* Hint;
+    const char* Category;
+    bool Checkable, Checked;
+    const char* Key;
+  };
+  const TCase Cases[] = {
+      {Frame->ZoomExtents, "Extents", "Zoom all.", "Zoom", false, false, "Ctrl+A"},
+      {Frame->ZoomIn, "ZoomIn", "Zoom in", "Zoom", false, false, "Ctrl+I"},
+      {Frame->ZoomOut, "Zoom out", "Zoom out.", "Zoom", false, false, "Ctrl+O"},
+      {Frame->ShowFillColor, "Solid", "Show plates with fillcolor.", "Visibility", true, true, ""},
+      {Frame->UseLights, "Use lights", "Use lights in solid color drawing mode.", "Visibility", true, true, ""},
+      {Frame->ShowMonochrome, "Monochrome", "Draw the linesplan in black and white only.", "Visibility", true, false, ""},
+      {Frame->MirrorPlanView, "MirrorPlanView", "Show both sides of the ship in plan view.", "Visibility", true, false,
+       ""},
+      {Frame->SaveBitmap, "Save bitmap", "Save the linesplan as a bitmap.", "Export", false, false, ""},
+      {Frame->ExportDXF, "DXF", "Export the formatted linesplan to a DXF file.", "Export", false, false, ""},
+      {Frame->Print, "Print", "Send the linesplan to the printer.", "Export", false, false, ""},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(C.Action->text(), C.Caption);
+    EXPECT_EQ(C.Action->toolTip(), C.Hint);
+    EXPECT_EQ(C.Action->property("Category").toString(), C.Category) << C.Caption;
+    EXPECT_EQ(C.Action->isCheckable(), C.Checkable) << C.Caption;
+    EXPECT_EQ(C.Action->isChecked(), C.Checked) << C.Caption;
+    EXPECT_EQ(C.Action->shortcut().toString(), C.Key) << C.Caption;
+    EXPECT_TRUE(C.Action->isEnabled()) << C.Caption;
+  }
+  QStringList Order;
+  for (QAction* A : Frame->ToolBar1->actions()) Order << (A->isSeparator() ? "|" : A->objectName());
+  EXPECT_EQ(Order.join(" "), "ZoomExtents ZoomIn ZoomOut | ShowFillColor UseLights ShowMonochrome MirrorPlanView | "
+                             "SaveBitmap ExportDXF Print");
+  const TVeskViewport& V = Frame->View();
+  EXPECT_EQ(V.GetViewType(), fvPlan);
+  EXPECT_EQ(V.GetColor(), clWhite);
+  EXPECT_FLOAT_EQ(V.GetMargin(), 1.0f);
+  EXPECT_EQ(V.GetViewportMode(), vmWireFrame);
+  EXPECT_EQ(Form->windowTitle(), "Linesplan.");
+  EXPECT_EQ(Form->size(), QSize(828, 621));
+}
+
+TEST_F(LinesplanWindow, StatesFollowTheSwitchesAndTheDiagonals) {
+  Frame->ShowMonochrome->trigger();
+  EXPECT_TRUE(Frame->ShowMonochrome->isChecked());
+  EXPECT_FALSE(Frame->ShowFillColor->isEnabled());
+  EXPECT_FALSE(Frame->UseLights->isEnabled());
+  Frame->ShowMonochrome->trigger();
+  Frame->ShowFillColor->trigger();
+  EXPECT_TRUE(Frame->ShowFillColor->isEnabled());
+  EXPECT_FALSE(Frame->UseLights->isEnabled()) << "lights only with the fill";
+  Frame->ShowFillColor->trigger();
+  EXPECT_TRUE(Frame->UseLights->isEnabled());
+
+  // The mirror changes the sheet's height: the view is fitted anew.
+  const float Bottom = Frame->Layout().SheetMin.Y;
+  Frame->View().ZoomIn();
+  Frame->MirrorPlanView->trigger();
+  EXPECT_FLOAT_EQ(Frame->View().GetZoom(), 1.0f);
+  EXPECT_NEAR(Frame->Layout().SheetMin.Y, Bottom - 2, 1e-4f);
+
+  AddDiagonal(*Model, 2);
+  Frame->SetShip(Model.get());
+  EXPECT_FALSE(Frame->MirrorPlanView->isEnabled());
+  for (QAction* Output : {Frame->ExportDXF, Frame->Print, Frame->SaveBitmap}) EXPECT_TRUE(Output->isEnabled());
+}
+
+TEST_F(LinesplanWindow, TheModelsRedrawAndZoomReachTheFrame) {
+  EXPECT_EQ(Model->LinesplanViewport, &Frame->View());
+  EXPECT_NEAR(Frame->Layout().ModelBoxMax.X, 10, 1e-4f);
+  // A longer model shows its new layout after the model's zoom to extents.
+  AddStation(*Model, 5);
+  const int Frames = Frame->Viewport->FrameCount();
+  Model->Redraw();
+  QCoreApplication::processEvents();  // repaints are coalesced
+  EXPECT_GT(Frame->Viewport->FrameCount(), Frames);
+  EXPECT_EQ(Frame->Layout().ModelBoxMax.X, 10) << "a repaint keeps the layout";
+  Frame->View().ZoomIn();
+  TVeskSubdivisionSurface& S = Model->GetSurface();
+  for (int i = 0; i < S.FGetNumberOfControlPoints(); ++i) {
+    TVeskSubdivisionControlPoint* P = S.FGetControlPoint(i);
+    T3DCoordinate C = P->FGetCoordinate();
+    C.X *= 2;
+    P->FSetCoordinate(C);
+  }
+  Model->SetBuild(false);
+  Model->ZoomExtents();
+  EXPECT_NEAR(Frame->Layout().ModelBoxMax.X, 20, 1e-3f);
+  EXPECT_FLOAT_EQ(Frame->View().GetZoom(), 1.0f);
+}
+
+TEST_F(LinesplanWindow, ItsKeysBelongToTheFrame) {
+  Frame->ToolBar1->setFocus();
+  Frame->View().ZoomIn();
+  ASSERT_GT(Frame->View().GetZoom(), 1.0f);
+  QTest::keyClick(Frame->ToolBar1, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_FLOAT_EQ(Frame->View().GetZoom(), 1.0f);
+  QTest::keyClick(Frame->Viewport, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_GT(Frame->View().GetZoom(), 1.0f);
+}
+
+TEST_F(LinesplanWindow, ClosingUnbindsTheModel) {
+  Form->close();
+  EXPECT_EQ(Model->LinesplanViewport, nullptr);
+  EXPECT_EQ(Frame->GetShip(), nullptr);
+  Model->Redraw();  // reaches no window any more
+  Form.release()->deleteLater();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(LinesplanWindow, ExportDxfThroughTheFileDialog) {
+  const fs::path Folder = FreshTestFolder("tools");
+  Model->GetPreferences().SetExportDirectory(Folder.string());
+  Model->SetFilename((Folder / "barge.v2.vsk").string());
+  TScriptedFileDialogs Files;
+  Files.Answer((Folder / "plan.txt").string());
+  Frame->ExportDXF->trigger();
+  ASSERT_EQ(Files.Saved.size(), 1u);
+  EXPECT_EQ(Files.Saved[0].FileName, "barge");
+  EXPECT_EQ(Files.Saved[0].InitialDir, Folder.string());
+  EXPECT_EQ(Files.Saved[0].Filter, "Autocad dxf file (*.dxf)|*.dxf");
+  EXPECT_TRUE(Files.Saved[0].OverwritePrompt);
+  const fs::path Written = Folder / "plan.dxf";
+  ASSERT_TRUE(fs::exists(Written));
+  EXPECT_FALSE(fs::exists(Folder / "plan.txt"));
+  std::string Expected;
+  for (const std::string& Line : LinesplanDxf(*Model, Frame->Layout(), false).Lines) Expected += Line + "\r\n";
+  EXPECT_TRUE(ReadFile(Written) == Expected);
+  EXPECT_TRUE(Messages.Shown.empty());
+
+  // A write that fails is reported and leaves the file written before.
+  Files.Answer(Written.string());
+  AddStation(*Model, 5);
+  {
+    const TFileSizeLimit Full(1000);
+    Frame->ExportDXF->trigger();
+  }
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].DlgType, mtError);
+  EXPECT_TRUE(ReadFile(Written) == Expected);
+  // Cancel writes nothing.
+  Files.Cancel();
+  fs::remove(Written);
+  Frame->ExportDXF->trigger();
+  EXPECT_FALSE(fs::exists(Written));
+}
+
+// The main window's action opens one lines plan window in a child window, bound to
+// the model; closing it unbinds the model.
+class LinesplanAction : public TMainFormTest {
+protected:
+  const TInstalledToolWindows Windows;
+};
+
+TEST_F(LinesplanAction, OpensOneWindowBoundToTheModel) {
+  TMainForm& F = Start();
+  BuildBox(F.Model(), 10, 4, 3, true);
+  F.UpdateActions();
+  EXPECT_FALSE(F.Action("ShowLinesplan")->isEnabled()) << "the main particulars are not set";
+  F.ShowLinesplan();
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Text, Userstring(96));
+  EXPECT_EQ(F.LinesplanWindow(), nullptr);
+
+  SetParticulars(F.Model(), 10, 4, 1.5f);
+  F.UpdateActions();
+  ASSERT_TRUE(F.Action("ShowLinesplan")->isEnabled());
+  const size_t Children = F.ChildWindows().size();
+  Trigger("ShowLinesplan");
+  QMdiSubWindow* Child = F.LinesplanWindow();
+  ASSERT_NE(Child, nullptr);
+  EXPECT_EQ(F.ChildWindows().size(), Children + 1);
+  auto* Form = qobject_cast<TVeskLinesplanForm*>(Child->widget());
+  ASSERT_NE(Form, nullptr);
+  EXPECT_EQ(F.Model().LinesplanViewport, &Form->LinesplanFrame->View());
+  EXPECT_EQ(Child->size(), QSize(828, 621));
+  EXPECT_NEAR(Form->LinesplanFrame->Layout().ModelBoxMax.X, 10, 1e-4f) << "fitted when opened";
+
+  // Again: the same window comes to the front.
+  F.MdiArea().setActiveSubWindow(F.ChildWindows().front());
+  Trigger("ShowLinesplan");
+  EXPECT_EQ(F.ChildWindows().size(), Children + 1);
+  EXPECT_EQ(F.MdiArea().activeSubWindow(), Child);
+
+  // Ctrl+A inside the lines plan fits it and selects nothing.
+  Form->LinesplanFrame->ToolBar1->setFocus();
+  Form->LinesplanFrame->View().ZoomIn();
+  QTest::keyClick(Form->LinesplanFrame->ToolBar1, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_FLOAT_EQ(Form->LinesplanFrame->View().GetZoom(), 1.0f);
+  EXPECT_EQ(F.Model().GetSurface().FGetNumberOfSelectedControlPoints(), 0);
+
+  Child->close();
+  EXPECT_EQ(F.Model().LinesplanViewport, nullptr);
+  EXPECT_EQ(F.LinesplanWindow(), nullptr);
+  Settle();
+}
+
+TEST_F(LinesplanAction, MainWindowClosesWithTheLinesplanOpen) {
+  TMainForm& F = Start();
+  BuildBox(F.Model(), 10, 4, 3, true);
+  SetParticulars(F.Model(), 10, 4, 1.5f);
+  F.UpdateActions();
+  Trigger("ShowLinesplan");
+  ASSERT_NE(F.LinesplanWindow(), nullptr);
+  F.Model().SetFileChanged(false);
+  Form.reset();  // the window goes before the model
+}
+
+}  // namespace
