@@ -25,6 +25,17 @@ std::string Pen(TColor Color) {
   return Text;
 }
 
+// A plan view of Width x Height pixels without a window, fitted to Min-Max.
+void FitView(TVeskViewport& View, int Width, int Height, const T3DCoordinate& Min, const T3DCoordinate& Max) {
+  View.SetFrameSize(Width, Height);
+  View.SetViewType(fvPlan);
+  View.OnRequestExtents = [Min, Max](TVeskViewport*, T3DCoordinate& AMin, T3DCoordinate& AMax) {
+    AMin = Min;
+    AMax = Max;
+  };
+  View.ZoomExtents();
+}
+
 int Points(const std::string& Call) { return static_cast<int>(std::count(Call.begin(), Call.end(), '(')) - 1; }
 
 // A viewport of 800 x 600 pixels without a window, fitted to the model's sheet,
@@ -34,14 +45,8 @@ public:
   TSheetRecording(TVeskCraft& Model, const TLinesplanOptions& Options, float PrintLineFactor = 0)
       : Canvas(800, 600, PrintLineFactor > 0) {
     Layout = LayoutLinesplan(Model, Options.MirrorPlanView);
-    View.SetFrameSize(800, 600);
-    View.SetViewType(fvPlan);
     View.SetMargin(1);
-    View.OnRequestExtents = [this](TVeskViewport*, T3DCoordinate& Min, T3DCoordinate& Max) {
-      Min = Layout.SheetMin;
-      Max = Layout.SheetMax;
-    };
-    View.ZoomExtents();
+    FitView(View, 800, 600, Layout.SheetMin, Layout.SheetMax);
     View.SetDrawingCanvas(&Canvas);
     if (PrintLineFactor > 0) {
       View.SetPrinting(true);
@@ -130,13 +135,7 @@ TEST(LinesplanDrawing, GridLabelPlacement) {
 
 TEST(LinesplanDrawing, GridLineThroughTheViewport) {
   TVeskViewport View;
-  View.SetFrameSize(400, 400);
-  View.SetViewType(fvPlan);
-  View.OnRequestExtents = [](TVeskViewport*, T3DCoordinate& Min, T3DCoordinate& Max) {
-    Min = SetCoordinate(0, 0, 0);
-    Max = SetCoordinate(10, 10, 0);
-  };
-  View.ZoomExtents();
+  FitView(View, 400, 400, SetCoordinate(0, 0, 0), SetCoordinate(10, 10, 0));
   RecordingCanvas Canvas(400, 400);
   View.SetDrawingCanvas(&Canvas);
   DrawGridLine(View, SetCoordinate(1, 1, 0), SetCoordinate(0, 2, 0), SetCoordinate(4, 2, 0), false, "ABCDE");
@@ -154,15 +153,9 @@ TEST(LinesplanDrawing, GridLineThroughTheViewport) {
 
 TEST(LinesplanDrawing, LabelFontStopsAtFive) {
   TVeskViewport View;
-  View.SetFrameSize(100, 100);
-  View.SetViewType(fvPlan);
+  FitView(View, 100, 100, SetCoordinate(0, 0, 0), SetCoordinate(1000, 1000, 0));
   TLinesplanLayout Layout;
   Layout.ModelBoxMax = SetCoordinate(1, 1, 1);
-  View.OnRequestExtents = [](TVeskViewport*, T3DCoordinate& Min, T3DCoordinate& Max) {
-    Min = SetCoordinate(0, 0, 0);
-    Max = SetCoordinate(1000, 1000, 0);
-  };
-  View.ZoomExtents();
   RecordingCanvas Canvas(100, 100);
   View.SetDrawingCanvas(&Canvas);
   EXPECT_EQ(FitLabelFont(View, Layout), 5);
@@ -170,11 +163,7 @@ TEST(LinesplanDrawing, LabelFontStopsAtFive) {
   EXPECT_EQ(Canvas.Calls.back(), "SetFontSize(5)");
 
   // A large enough sheet keeps size 8: the letter height of 10 pixels fits.
-  View.OnRequestExtents = [](TVeskViewport*, T3DCoordinate& Min, T3DCoordinate& Max) {
-    Min = SetCoordinate(0, 0, 0);
-    Max = SetCoordinate(1, 1, 0);
-  };
-  View.ZoomExtents();
+  FitView(View, 100, 100, SetCoordinate(0, 0, 0), SetCoordinate(1, 1, 0));
   Layout.ModelBoxMax = SetCoordinate(100, 100, 100);
   EXPECT_EQ(FitLabelFont(View, Layout), 8);
 }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "geometry/curves/spline.h"
 #include "model/preferences.h"
 #include "linesplan_fixture.h"
+#include "support/command_output.h"
 #include "support/test_paths.h"
 #include "tools/linesplan/dxf_export.h"
 
@@ -37,14 +36,6 @@ std::string ReadFile(const fs::path& Name) {
   return Text.str();
 }
 
-std::string Output(const std::string& Command) {
-  std::string Text;
-  std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-  if (!Pipe) return Text;
-  std::array<char, 4096> Buffer;
-  for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe.get())) > 0;) Text.append(Buffer.data(), N);
-  return Text;
-}
 
 TLinesplanDxf Export(TVeskCraft& Model, bool Mirror = false) {
   return LinesplanDxf(Model, LayoutLinesplan(Model, Mirror), Mirror);
@@ -159,13 +150,13 @@ void ExpectEzdxfReads(TVeskCraft& Model, const std::string& Name) {
     }
     Out << "}";
   }
-  const std::string Audit = Output("/usr/bin/python3 -m ezdxf audit \"" + File.string() + "\" 2>&1");
+  const std::string Audit = CommandOutput("/usr/bin/python3 -m ezdxf audit \"" + File.string() + "\" 2>&1");
   EXPECT_NE(Audit.find("No errors found"), std::string::npos) << Audit;
   std::ostringstream Check;
   Check << "/usr/bin/python3 \"" << (TestDataDir() / "tools" / "check_linesplan_dxf.py").string() << "\" \""
         << File.string() << "\" \"" << Counts.string() << "\" " << Layout.SheetMin.X << " " << Layout.SheetMin.Y << " "
         << Layout.SheetMax.X << " " << Layout.SheetMax.Y << " 2>&1";
-  const std::string Result = Output(Check.str() + "; echo status=$?");
+  const std::string Result = CommandOutput(Check.str() + "; echo status=$?");
   EXPECT_NE(Result.find("status=0"), std::string::npos) << Check.str() << "\n" << Result;
 }
 

@@ -4,26 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "platform/qt/printer.h"
 #include "reports/report_output.h"
+#include "support/command_output.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
 
 namespace {
 
-std::string Output(const std::string& Command) {
-  std::string Text;
-  std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-  if (!Pipe) return Text;
-  std::array<char, 4096> Buffer;
-  for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe.get())) > 0;) Text.append(Buffer.data(), N);
-  return Text;
-}
 
 TEST(ReportPdf, PagesTwoToThreeOfFive) {
   TScriptedMessages Messages;
@@ -50,9 +41,9 @@ TEST(ReportPdf, PagesTwoToThreeOfFive) {
   SetPrinterService(nullptr);
   ASSERT_TRUE(std::filesystem::exists(Pdf));
 
-  const std::string Info = Output("pdfinfo \"" + Pdf.string() + "\"");
+  const std::string Info = CommandOutput("pdfinfo \"" + Pdf.string() + "\"");
   EXPECT_NE(Info.find("Pages:           2\n"), std::string::npos) << Info;
-  const std::string Text = Output("pdftotext -layout \"" + Pdf.string() + "\" -");
+  const std::string Text = CommandOutput("pdftotext -layout \"" + Pdf.string() + "\" -");
   EXPECT_NE(Text.find("Stability of the hull"), std::string::npos) << Text;
   EXPECT_NE(Text.find("Page 2"), std::string::npos) << Text;
   EXPECT_NE(Text.find("Page 3"), std::string::npos) << Text;
@@ -76,7 +67,7 @@ TEST(ReportPdf, RangesAreKeptToThePages) {
   EXPECT_FALSE(std::filesystem::exists(Pdf));
   EXPECT_TRUE(PrintPages(Viewer, Pages, -3, 9));
   SetPrinterService(nullptr);
-  EXPECT_NE(Output("pdfinfo \"" + Pdf.string() + "\"").find("Pages:           1\n"), std::string::npos);
+  EXPECT_NE(CommandOutput("pdfinfo \"" + Pdf.string() + "\"").find("Pages:           1\n"), std::string::npos);
 }
 
 }  // namespace
