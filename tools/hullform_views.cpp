@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <functional>
 
-#include "geometry/subdivision/edge.h"
-#include "geometry/subdivision/face.h"
-#include "geometry/subdivision/layer.h"
-#include "geometry/subdivision/point.h"
-#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/intersection.h"
 #include "platform/canvas.h"
