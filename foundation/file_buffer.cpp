@@ -1,7 +1,6 @@
 #include "foundation/file_buffer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/detail/posix_file.h"
 #include "foundation/jpeg_image.h"
 #include "foundation/lzh_compression.h"
 #include "foundation/message_dialog.h"
@@ -29,38 +29,9 @@ static_assert(sizeof CompressionMarker == MarkerLength + 1);
 
 std::string ReadErrorText() { return Userstring(192); }  // "Error reading from file"
 
-std::string FileErrorText(const char* What, const fs::path& Name, int Error) {
-  return std::string(What) + " \"" + Name.string() + "\": " + std::strerror(Error);
-}
-
 template <typename T>
 using TUnsignedOf = std::conditional_t<sizeof(T) == 1, uint8_t,
                     std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
-
-// Closes the descriptor it holds.
-class TFileDescriptor {
-public:
-  explicit TFileDescriptor(int Fd = -1) : FFd(Fd) {}
-  ~TFileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return FFd; }
-  void Reset(int Fd) {
-    if (FFd >= 0) ::close(FFd);
-    FFd = Fd;
-  }
-  // Closes now, so that a failing close (delayed write errors) can be reported.
-  int Close() {
-    int result = ::close(FFd);
-    FFd = -1;
-    return result;
-  }
-
-private:
-  int FFd;
-};
 
 // Bytes read at Offset, fewer only at the end of the file; -1 on an I/O error.
 int64_t ReadAt(int Fd, uint8_t* Target, int64_t Length, int64_t Offset) {
@@ -75,98 +46,6 @@ int64_t ReadAt(int Fd, uint8_t* Target, int64_t Length, int64_t Offset) {
   }
   return done;
 }
-
-bool WriteAll(int Fd, const uint8_t* Source, size_t Length) {
-  while (Length > 0) {
-    ssize_t n = ::write(Fd, Source, std::min<size_t>(Length, BlockSize));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    Source += n;
-    Length -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// A symbolic link is saved through, so that the link itself survives the rename.
-fs::path ResolveTarget(const fs::path& FileName) {
-  std::error_code error;
-  if (fs::is_symlink(FileName, error)) {
-    fs::path resolved = fs::canonical(FileName, error);
-    if (!error) return resolved;
-  }
-  return FileName;
-}
-
-// A new file beside the target that replaces it only through Commit; otherwise it
-// is removed again.
-class TTemporaryFile {
-public:
-  explicit TTemporaryFile(const fs::path& Target) : FTarget(Target) {
-    if (FTarget.filename().empty()) throw EFileError(FileErrorText("Cannot create file", FTarget, EISDIR));
-    struct stat existing {};
-    bool exists = ::stat(FTarget.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-      throw EFileError(FileErrorText("Cannot create file", FTarget, EISDIR));
-    // Renaming over a device or a pipe would replace the special file itself.
-    if (exists && !S_ISREG(existing.st_mode))
-      throw EFileError("Cannot create file \"" + FTarget.string() + "\": not a regular file");
-    Create();
-    // Keep the permissions the user gave the file being replaced.
-    if (exists) ::fchmod(FFile.Get(), existing.st_mode & 07777);
-  }
-  ~TTemporaryFile() {
-    if (!FCommitted) ::unlink(FName.c_str());
-  }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-
-  void Write(const uint8_t* Source, size_t Length) {
-    if (!WriteAll(FFile.Get(), Source, Length)) Fail("Error writing file");
-  }
-
-  void Commit(const std::function<void()>& BeforeReplace) {
-    if (::fsync(FFile.Get()) != 0) Fail("Error writing file");
-    if (FFile.Close() != 0) Fail("Error writing file");
-    if (BeforeReplace) BeforeReplace();
-    if (::rename(FName.c_str(), FTarget.c_str()) != 0) Fail("Cannot replace file");
-    FCommitted = true;
-    SyncFolder();
-  }
-
-private:
-  void Create() {
-    static std::atomic<unsigned> serial{0};
-    const fs::path folder = FTarget.has_parent_path() ? FTarget.parent_path() : fs::path(".");
-    const std::string stem = "." + FTarget.filename().string() + "." + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      FName = folder / (stem + std::to_string(serial++) + ".tmp");
-      int fd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        FFile.Reset(fd);
-        return;
-      }
-      if (errno != EEXIST) break;
-    }
-    throw EFileError(FileErrorText("Cannot create file", FTarget, errno));
-  }
-
-  [[noreturn]] void Fail(const char* What) {
-    throw EFileError(FileErrorText(What, FTarget, errno));
-  }
-
-  // The rename is durable only once the folder entry is on disk; a failure here
-  // no longer endangers either version of the file.
-  void SyncFolder() {
-    const fs::path folder = FTarget.has_parent_path() ? FTarget.parent_path() : fs::path(".");
-    TFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) ::fsync(dir.Get());
-  }
-
-  fs::path FTarget;
-  fs::path FName;
-  TFileDescriptor FFile;
-  bool FCommitted = false;
-};
 
 }  // namespace
 
@@ -440,17 +319,13 @@ void TVeskFileBuffer::LoadFromFile(const fs::path& FileName) {
 
 void TVeskFileBuffer::SaveToFile(const fs::path& FileName, const std::function<void()>& BeforeReplace) {
   FReadError = false;
+  const std::span<const uint8_t> marker(reinterpret_cast<const uint8_t*>(CompressionMarker),
+                                        FCompressed ? MarkerLength : 0);
   try {
-    TTemporaryFile file(ResolveTarget(FileName));
-    if (FCompressed) file.Write(reinterpret_cast<const uint8_t*>(CompressionMarker), MarkerLength);
-    file.Write(FData.data(), static_cast<size_t>(FCount));
-    file.Commit(BeforeReplace);
+    SafeWriteFile(FileName, {marker, std::span(FData.data(), static_cast<size_t>(FCount))}, BeforeReplace);
   } catch (const EFileError&) {
     FReadError = true;
     throw;
-  } catch (const std::filesystem::filesystem_error& error) {
-    FReadError = true;
-    throw EFileError(error.what());
   }
 }
 

@@ -12,15 +12,10 @@
 #include <vector>
 
 #include "foundation/file_version.h"
+#include "foundation/safe_write.h"
 #include "foundation/vector_math.h"
 
 class TJpegImage;
-
-// Raised when a file cannot be opened, created or completely written.
-class EFileError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 using TVeskByteArray = std::vector<uint8_t>;
 
@@ -86,9 +81,9 @@ public:
   // unchanged). A file of more than 5 bytes that starts with CompressionMarker sets
   // Compressed and loads the bytes after the marker.
   void LoadFromFile(const std::filesystem::path& FileName);
-  // Writes a temporary file beside FileName and renames it over FileName only when
-  // the whole write succeeded. Throws EFileError (and sets ReadError) on failure;
-  // the previous file is then left as it was.
+  // Writes the file through SafeWriteFile (foundation/safe_write.h). Throws
+  // EFileError (and sets ReadError) on failure; the previous file is then left as
+  // it was.
   // BeforeReplace, when given, runs once the new contents are safely on disk and
   // just before they replace FileName (the model file's backup copy is made there).
   void SaveToFile(const std::filesystem::path& FileName, const std::function<void()>& BeforeReplace = {});

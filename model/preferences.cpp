@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "foundation/language_file.h"
 #include "foundation/message_dialog.h"
+#include "foundation/safe_write.h"
 #include "foundation/text_encoding.h"
 #include "foundation/user_strings.h"
 #include "model/craft.h"
@@ -396,18 +396,13 @@ std::vector<std::string> TVeskPreferences::ItemLines() {
 void TVeskPreferences::Save() {
   if (OnBeforeSave) OnBeforeSave();
   const fs::path Name = FileName();
-  const fs::path Temporary = fs::path(Name).concat(".tmp" + std::to_string(::getpid()));
   std::error_code Error;
   bool Written = false;
   fs::create_directories(Name.parent_path(), Error);
-  if (!Error) {
-    std::ofstream File(Temporary, std::ios::binary | std::ios::trunc);
-    for (const std::string& Line : ItemLines()) File << Line << "\r\n";
-    File.close();
-    Written = File.good();
-    if (Written) fs::rename(Temporary, Name, Error);
-    Written = Written && !Error;
-    if (!Written) fs::remove(Temporary, Error);
+  try {
+    SafeWriteLines(Name, ItemLines());
+    Written = true;
+  } catch (const EFileError&) {
   }
   if (!Written) ShowMessageDialog(Userstring(177) + ":\r\n" + Name.string(), mtError, {mbOK});
 }

@@ -1,9 +1,10 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
-#include <fstream>
+#include <span>
 
 #include "foundation/jpeg_image.h"
+#include "foundation/safe_write.h"
 
 Bitmap::Bitmap(int Width, int Height, TColor Fill) { SetSize(Width, Height, Fill); }
 
@@ -104,22 +105,9 @@ Bitmap Bitmap::FromJpeg(const TJpegImage& Image) {
 namespace {
 
 void WriteWholeFile(const std::filesystem::path& FileName, const uint8_t* Data, size_t Size) {
-  std::filesystem::path Temporary = FileName;
-  Temporary += ".tmp";
-  {
-    std::ofstream File(Temporary, std::ios::binary | std::ios::trunc);
-    File.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
-    File.close();
-    if (!File) {
-      std::error_code Ignored;
-      std::filesystem::remove(Temporary, Ignored);
-      throw EBitmapError("Unable to write " + FileName.string());
-    }
-  }
-  std::error_code Error;
-  std::filesystem::rename(Temporary, FileName, Error);
-  if (Error) {
-    std::filesystem::remove(Temporary, Error);
+  try {
+    SafeWriteFile(FileName, {std::span(Data, Size)});
+  } catch (const EFileError&) {
     throw EBitmapError("Unable to write " + FileName.string());
   }
 }

@@ -43,6 +43,7 @@ public:
   void SetPixel(int, int, TColor) override {}
 
   void TextOut(int, int, const std::string&) override {}
+  void TextOutRotated(int, int, const std::string&, int) override {}
   // Every character is (font size × 6) / 10 pixels wide (at least 1); the line is
   // (font size × 4) / 3 pixels high. A font set by its pixel height H has
   // characters (H × 9) / 20 wide (at least 1) and lines H high: the same

@@ -137,6 +137,10 @@ public:
   // Text with its top-left corner at (X, Y), in the font colour; the background
   // is filled with the brush unless the brush is clear.
   virtual void TextOut(int X, int Y, const std::string& Text) = 0;
+  // Text turned counter-clockwise by Degrees about (X, Y), which is the top-left
+  // corner of the text before it is turned: at 90 it reads upwards, its top
+  // towards the left, and (X, Y) is its bottom-left corner on the surface.
+  virtual void TextOutRotated(int X, int Y, const std::string& Text, int Degrees) = 0;
   virtual int TextWidth(const std::string& Text) const = 0;
   virtual int TextHeight(const std::string& Text) const = 0;
 

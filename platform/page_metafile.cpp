@@ -70,7 +70,12 @@ void PlayRecord(Canvas& T, const TPlayScale& S, const TMetafileRecord& R) {
     }
     case TMetafileOp::FillRect: T.FillRect(S.Rect(R.A, R.B, R.C, R.D)); break;
     case TMetafileOp::Pixel: T.SetPixel(S.X(R.A), S.Y(R.B), static_cast<TColor>(R.C)); break;
-    case TMetafileOp::Text: T.TextOut(S.X(R.A), S.Y(R.B), R.Text); break;
+    case TMetafileOp::Text:
+      if (R.C == 0)
+        T.TextOut(S.X(R.A), S.Y(R.B), R.Text);
+      else
+        T.TextOutRotated(S.X(R.A), S.Y(R.B), R.Text, R.C);
+      break;
     case TMetafileOp::Clip: T.SetClipRect(S.Rect(R.A, R.B, R.C, R.D)); break;
     case TMetafileOp::NoClip: T.RemoveClip(); break;
     case TMetafileOp::Picture: T.DrawBitmapRect(S.Rect(R.A, R.B, R.C, R.D), *R.Picture, R.Source); break;
@@ -204,6 +209,10 @@ void TMetafileCanvas::SetPixel(int X, int Y, TColor Color) {
 
 void TMetafileCanvas::TextOut(int X, int Y, const std::string& Text) {
   if (!Text.empty()) Add(TMetafileOp::Text, X, Y).Text = Text;
+}
+
+void TMetafileCanvas::TextOutRotated(int X, int Y, const std::string& Text, int Degrees) {
+  if (!Text.empty()) Add(TMetafileOp::Text, X, Y, Degrees).Text = Text;
 }
 
 int TMetafileCanvas::TextWidth(const std::string& Text) const { return FMeasure->TextWidth(Text); }

@@ -19,7 +19,8 @@ enum class TMetafileOp : uint8_t {
   MoveTo, LineTo, Polyline, Polygon, Rectangle, Ellipse, FillRect, Pixel, Text, Clip, NoClip, Picture
 };
 
-// One recorded call: A..D hold its numbers (a value, a point or a rectangle).
+// One recorded call: A..D hold its numbers (a value, a point or a rectangle; the
+// angle of a text in C).
 struct TMetafileRecord {
   TMetafileOp Op;
   int32_t A = 0, B = 0, C = 0, D = 0;
@@ -83,6 +84,7 @@ public:
   void SetPixel(int X, int Y, TColor Color) override;
 
   void TextOut(int X, int Y, const std::string& Text) override;
+  void TextOutRotated(int X, int Y, const std::string& Text, int Degrees) override;
   int TextWidth(const std::string& Text) const override;
   int TextHeight(const std::string& Text) const override;
 

@@ -133,6 +133,10 @@ void RecordingCanvas::TextOut(int X, int Y, const std::string& Text) {
   Record("TextOut", Ints({X, Y}) + ",\"" + Text + "\"");
 }
 
+void RecordingCanvas::TextOutRotated(int X, int Y, const std::string& Text, int Degrees) {
+  Record("TextOutRotated", Ints({X, Y, Degrees}) + ",\"" + Text + "\"");
+}
+
 void RecordingCanvas::SetClipRect(const TRect& R) { Record("SetClipRect", RectText(R)); }
 
 void RecordingCanvas::RemoveClip() { Record("RemoveClip", ""); }

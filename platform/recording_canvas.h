@@ -42,6 +42,8 @@ public:
   void SetPixel(int X, int Y, TColor Color) override;
 
   void TextOut(int X, int Y, const std::string& Text) override;
+  // Written as "TextOutRotated(x,y,degrees,"text")".
+  void TextOutRotated(int X, int Y, const std::string& Text, int Degrees) override;
 
   void SetClipRect(const TRect& R) override;
   void RemoveClip() override;

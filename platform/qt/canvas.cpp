@@ -209,15 +209,28 @@ void QtCanvas::SetPixel(int X, int Y, TColor Color) {
   if (FPainter.isActive()) FPainter.fillRect(X, Y, 1, 1, ToQColor(Color));
 }
 
-void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
-  if (!FPainter.isActive() || Text.empty()) return;
-  const QString Str = QString::fromStdString(Text);
+void QtCanvas::DrawTextAt(int X, int Y, const QString& Text) {
   const QFontMetrics Metrics(FFont, FDevice);
   if (HasBrush())
-    FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Str), Metrics.height()), ToQColor(FState.BrushColor));
+    FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(Text), Metrics.height()), ToQColor(FState.BrushColor));
   FPainter.save();
   FPainter.setPen(ToQColor(FState.FontColor));
-  FPainter.drawText(X, Y + Metrics.ascent(), Str);
+  FPainter.drawText(X, Y + Metrics.ascent(), Text);
+  FPainter.restore();
+}
+
+void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
+  if (!FPainter.isActive() || Text.empty()) return;
+  DrawTextAt(X, Y, QString::fromStdString(Text));
+}
+
+void QtCanvas::TextOutRotated(int X, int Y, const std::string& Text, int Degrees) {
+  if (!FPainter.isActive() || Text.empty()) return;
+  FPainter.save();
+  FPainter.translate(X, Y);
+  // Qt turns clockwise for positive angles, since its y axis points down.
+  FPainter.rotate(-Degrees);
+  DrawTextAt(0, 0, QString::fromStdString(Text));
   FPainter.restore();
 }
 

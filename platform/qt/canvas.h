@@ -58,6 +58,7 @@ public:
   void SetPixel(int X, int Y, TColor Color) override;
 
   void TextOut(int X, int Y, const std::string& Text) override;
+  void TextOutRotated(int X, int Y, const std::string& Text, int Degrees) override;
   int TextWidth(const std::string& Text) const override;
   int TextHeight(const std::string& Text) const override;
 
@@ -73,6 +74,8 @@ private:
   void ApplyPen();
   void ApplyBrush();
   void ApplyFont();
+  // The text with its unturned top-left corner at (X, Y) of the painter's frame.
+  void DrawTextAt(int X, int Y, const QString& Text);
   bool HasPen() const { return FState.PenStyle != psClear; }
   bool HasBrush() const { return FState.BrushStyle != bsClear; }
 

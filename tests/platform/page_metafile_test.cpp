@@ -24,6 +24,7 @@ TEST(PageMetafile, PlaysBackScaledIntoARectangle) {
     Canvas.SetPenWidth(1);
     Canvas.Rectangle(0, 0, 1000, 2000);
     Canvas.TextOut(500, 1000, "Page 1");
+    Canvas.TextOutRotated(100, 1000, "Side", 90);
     Canvas.StretchBitmap(TRect{10, 10, 110, 110}, Picture);
     Canvas.SetClipRect(TRect{0, 0, 500, 500});
   }
@@ -35,7 +36,7 @@ TEST(PageMetafile, PlaysBackScaledIntoARectangle) {
   EXPECT_NE(Calls.find("SetPenColor(0x000000)"), std::string::npos) << "every page starts from the same state";
   EXPECT_NE(Calls.find("SetFontHeight(17)"), std::string::npos) << Calls;
   EXPECT_NE(Calls.find("SetPenWidth(2)\nMoveTo(60,120)\nLineTo(160,220)\nSetPenWidth(1)\nRectangle(10,20,510,1020)\n"
-                       "TextOut(260,520,\"Page 1\")\nDrawBitmapRect(15,25,65,75,4x4,0,0,4,4)\n"),
+                       "TextOut(260,520,\"Page 1\")\nTextOutRotated(60,520,90,\"Side\")\nDrawBitmapRect(15,25,65,75,4x4,0,0,4,4)\n"),
             std::string::npos)
       << Calls;
   EXPECT_EQ(Target.Calls.back(), "RemoveClip()") << "no clip is left behind";

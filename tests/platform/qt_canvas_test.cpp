@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <algorithm>
 
 #include "support/test_paths.h"
 
@@ -132,6 +133,36 @@ TEST(QtCanvas, TextUsesTheFontColourAndHasMetrics) {
   EXPECT_GT(Height, 8);
   EXPECT_GT(CountColour(B, TRect{0, 0, 80, 30}, clRed), 10);
   EXPECT_EQ(CountColour(B, TRect{0, 0, 80, 30}, clBlack), 0);
+}
+
+// Turned by 90 degrees the text reads upwards from its corner: it lies above and
+// to the right of (X, Y) and is taller than wide.
+TEST(QtCanvas, RotatedTextReadsUpwardsFromItsCorner) {
+  Bitmap B(60, 120, clWhite);
+  int Width = 0, Height = 0;
+  {
+    QtCanvas C(B);
+    C.SetFontName("Arial");
+    C.SetFontHeight(16);
+    C.SetFontColor(clBlue);
+    C.SetBrushStyle(bsClear);
+    Width = C.TextWidth("HHHHH");
+    Height = C.TextHeight("HHHHH");
+    C.TextOutRotated(20, 100, "HHHHH", 90);
+  }
+  int Left = 60, Right = -1, Top = 120, Bottom = -1;
+  for (int Y = 0; Y < 120; ++Y)
+    for (int X = 0; X < 60; ++X)
+      if (B.GetPixel(X, Y) == clBlue) {
+        Left = std::min(Left, X), Right = std::max(Right, X);
+        Top = std::min(Top, Y), Bottom = std::max(Bottom, Y);
+      }
+  ASSERT_GE(Right, 0) << "nothing painted";
+  EXPECT_GE(Left, 20);
+  EXPECT_LE(Right, 20 + Height);
+  EXPECT_LE(Bottom, 100);
+  EXPECT_GE(Top, 100 - Width);
+  EXPECT_GT(Bottom - Top, 2 * (Right - Left));
 }
 
 TEST(QtCanvas, KnowsAPrinterPage) {

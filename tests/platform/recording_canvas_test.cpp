@@ -14,6 +14,7 @@ TEST(RecordingCanvas, WritesEveryCallAsALine) {
   C.Rectangle(-1, -1, 102, 52);
   C.SetBrushStyle(bsClear);
   C.TextOut(3, 2, "X=1");
+  C.TextOutRotated(7, 40, "Up", 90);
   C.SetClipRect(TRect{0, 0, 100, 50});
   C.RemoveClip();
   C.DrawBitmap(0, 0, Bitmap(4, 3));
@@ -25,6 +26,7 @@ TEST(RecordingCanvas, WritesEveryCallAsALine) {
             "Rectangle(-1,-1,102,52)\n"
             "SetBrushStyle(1)\n"
             "TextOut(3,2,\"X=1\")\n"
+            "TextOutRotated(7,40,90,\"Up\")\n"
             "SetClipRect(0,0,100,50)\n"
             "RemoveClip()\n"
             "DrawBitmap(0,0,4x3)\n");
