@@ -347,13 +347,3 @@ void TVeskFileBuffer::Decompress() {
   FData = std::move(result.Data);
   FCompressed = false;
 }
-
-void SaveTextLines(const fs::path& FileName, const std::vector<std::string>& Lines) {
-  static constexpr char LineEnd[] = "\r\n";
-  TVeskFileBuffer Buffer;
-  for (const std::string& Line : Lines) {
-    Buffer.WriteBytes(Line.data(), static_cast<int>(Line.size()));
-    Buffer.WriteBytes(LineEnd, 2);
-  }
-  Buffer.SaveToFile(FileName);
-}

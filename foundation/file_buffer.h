@@ -130,9 +130,5 @@ private:
   bool FReporting;
 };
 
-// A text file of Lines, each ended by CR LF, saved as SaveToFile saves (the old
-// file stays when the write fails, which throws EFileError).
-void SaveTextLines(const std::filesystem::path& FileName, const std::vector<std::string>& Lines);
-
 // The five bytes in front of a compressed file.
 inline constexpr char CompressionMarker[] = "/#$&/";

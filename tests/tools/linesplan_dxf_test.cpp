@@ -10,7 +10,7 @@
 #include <memory>
 #include <sstream>
 
-#include "foundation/file_buffer.h"
+#include "foundation/safe_write.h"
 #include "geometry/curves/spline.h"
 #include "model/preferences.h"
 #include "linesplan_fixture.h"
@@ -104,7 +104,7 @@ TEST(LinesplanDxf, QuadMatchesItsCheckedFile) {
   auto Model = MakeQuadCraft();
   const TLinesplanDxf Dxf = Export(*Model);
   const fs::path Written = TestOutputDir() / "linesplan_quad.dxf";
-  SaveTextLines(Written, Dxf.Lines);
+  SafeWriteLines(Written, Dxf.Lines);
   const fs::path Golden = TestDataDir() / "tools" / "linesplan_quad.dxf";
   if (std::getenv("KORVA_WRITE_REFERENCES")) fs::copy_file(Written, Golden, fs::copy_options::overwrite_existing);
   EXPECT_TRUE(ReadFile(Written) == ReadFile(Golden)) << "compare " << Written << " with " << Golden;
@@ -139,7 +139,7 @@ void ExpectEzdxfReads(TVeskCraft& Model, const std::string& Name) {
   const TLinesplanLayout Layout = LayoutLinesplan(Model, false);
   const TLinesplanDxf Dxf = LinesplanDxf(Model, Layout, false);
   const fs::path File = TestOutputDir() / (Name + ".dxf"), Counts = TestOutputDir() / (Name + "_counts.json");
-  SaveTextLines(File, Dxf.Lines);
+  SafeWriteLines(File, Dxf.Lines);
   {
     std::ofstream Out(Counts);
     Out << "{";

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "editing/file_names.h"
-#include "foundation/file_buffer.h"
+#include "foundation/safe_write.h"
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "platform/file_dialogs.h"
@@ -161,7 +161,7 @@ void TVeskLinesplanFrame::ExportDXFExecute() {
   // The dialog asked about the name chosen; the name with ".dxf" may be another file.
   const std::string Target = WithExtension(Chosen, ".dxf");
   if (Target != Chosen && !ConfirmReplaceFile(Target)) return;
-  SaveTextLines(Target, LinesplanDxf(*FShip, FLayout, MirrorPlanView->isChecked()).Lines);
+  SafeWriteLines(Target, LinesplanDxf(*FShip, FLayout, MirrorPlanView->isChecked()).Lines);
 }
 
 QAction* TVeskLinesplanFrame::ShortcutAction(const QKeyEvent& Key) const {

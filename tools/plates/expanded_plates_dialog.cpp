@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "editing/file_names.h"
-#include "foundation/file_buffer.h"
+#include "foundation/safe_write.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/user_strings.h"
@@ -493,7 +493,7 @@ void TVeskExpanedplatesDialog::ExportTextFileExecute() {
   // The dialog asked about the name chosen; the name with ".txt" may be another file.
   const std::string Target = WithExtension(Chosen, ".txt");
   if (Target != Chosen && !ConfirmReplaceFile(Target)) return;
-  SaveTextLines(Target, SheetBoundaries(*FPatchList));
+  SafeWriteLines(Target, SheetBoundaries(*FPatchList));
 }
 
 bool TVeskExpanedplatesDialog::eventFilter(QObject* Watched, QEvent* Event) {
