@@ -110,6 +110,20 @@ TEST(LinesplanDxf, QuadMatchesItsCheckedFile) {
   EXPECT_TRUE(ReadFile(Written) == ReadFile(Golden)) << "compare " << Written << " with " << Golden;
 }
 
+// A diagonal plane of a damaged file that meets the centre plane nowhere gives
+// its developed curve but no trace, and no number in the file is infinite.
+TEST(LinesplanDxf, DiagonalWithoutHeightHasNoTrace) {
+  auto Model = MakeBoxCraft();
+  AddSection(*Model, fiDiagonal, SetPlane(0, 1, 0, -1));
+  const TLinesplanDxf Dxf = Export(*Model);
+  EXPECT_EQ(Dxf.EntityCounts.count("diagonalgrid"), 0u);
+  EXPECT_GT(Dxf.EntityCounts.at("Diagonals"), 0);
+  for (const std::string& Line : Dxf.Lines) {
+    EXPECT_EQ(Line.find("inf"), std::string::npos);
+    EXPECT_EQ(Line.find("nan"), std::string::npos);
+  }
+}
+
 TEST(LinesplanDxf, ProposedFileNames) {
   EXPECT_EQ(LinesplanDxfFileName("/models/boat.v2.vsk"), "boat");
   EXPECT_EQ(LinesplanDxfFileName("/models/boat.vsk"), "boat_Linesplan");

@@ -113,6 +113,15 @@ TEST(LinesplanLayout, DiagonalWidthIsTheDevelopedDistance) {
   AddDiagonal(*Model, 2);
   EXPECT_NEAR(DiagonalWidthOf(*Model), 2 * std::sqrt(2.0f), 1e-3f);
   EXPECT_FALSE(MirrorShown(*Model, true));
+
+  // Its trace in the body plans: from the centre plane at z = 2 out to the side.
+  T2DCoordinate Inner, Outer;
+  ASSERT_TRUE(DiagonalTrace(Model->GetDiagonal(0)->GetPlane(), 0, 2 * std::sqrt(2.0f), Inner, Outer));
+  EXPECT_NEAR(Inner.X, 0, 1e-5f);
+  EXPECT_NEAR(Inner.Y, 2, 1e-5f);
+  EXPECT_NEAR(Outer.X, 2, 1e-5f);
+  EXPECT_NEAR(Outer.Y, 0, 1e-5f);
+  EXPECT_FALSE(DiagonalTrace(SetPlane(0, 1, 0, -1), 0, 1, Inner, Outer)) << "a plane parallel to z has no height";
 }
 
 }  // namespace

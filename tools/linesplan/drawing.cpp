@@ -19,7 +19,6 @@ namespace {
 
 constexpr int StartFontSize = 8;
 constexpr int SmallestFontSize = 5;
-const float Sin45 = std::sqrt(0.5f);
 
 T3DCoordinate UV(float U, float V) { return SetCoordinate(U, V, 0); }
 
@@ -256,9 +255,8 @@ private:
 
     V.SetPenWidth(lf);
     V.SetPenColor(Colour(clSilver));
-    const float zc = -Plane.d / Plane.c;
-    const T3DCoordinate E1 = UV(Sin45 * Smallest, zc - Sin45 * Smallest);
-    const T3DCoordinate E2 = UV(Sin45 * Largest, zc - Sin45 * Largest);
+    T2DCoordinate E1, E2;
+    if (!DiagonalTrace(Plane, Smallest, Largest, E1, E2)) return;
     for (const T3DCoordinate& P : {L.AftBodyOrigin, L.ForeBodyOrigin}) {
       Segment(V, UV(P.X + E1.X, P.Y + E1.Y), UV(P.X + E2.X, P.Y + E2.Y));
       Segment(V, UV(P.X - E1.X, P.Y + E1.Y), UV(P.X - E2.X, P.Y + E2.Y));

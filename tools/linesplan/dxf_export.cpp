@@ -23,7 +23,6 @@ constexpr int32_t ExportFragments = 100;
 constexpr int DiagonalVertices = 100;
 constexpr int LineDecimals = 6;
 constexpr int VertexDecimals = 4;
-const float Sin45 = std::sqrt(0.5f);
 
 T3DCoordinate XYZ(float X, float Y, float Z) { return SetCoordinate(X, Y, Z); }
 
@@ -246,12 +245,11 @@ private:
       Points.push_back(XYZ(L.PlanOrigin.X + P.X, L.PlanOrigin.Y - Dist, 0));
     }
     SheetPolyline(Diagonals, Points);
-    const float zc = -Plane.d / Plane.c;
-    const T3DCoordinate E1 = XYZ(0, Sin45 * Smallest, zc - Sin45 * Smallest);
-    const T3DCoordinate E2 = XYZ(0, Sin45 * Largest, zc - Sin45 * Largest);
+    T2DCoordinate E1, E2;
+    if (!DiagonalTrace(Plane, Smallest, Largest, E1, E2)) return;
     for (const float Sign : {1.0f, -1.0f})
       for (const TLinesplanView View : {lvAftBody, lvForeBody})
-        Line(DiagonalGrid, View, XYZ(0, Sign * E1.Y, E1.Z), XYZ(0, Sign * E2.Y, E2.Z));
+        Line(DiagonalGrid, View, XYZ(0, Sign * E1.X, E1.Y), XYZ(0, Sign * E2.X, E2.Y));
   }
 
   TVeskCraft& Model;

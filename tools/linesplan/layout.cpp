@@ -93,6 +93,14 @@ float DevelopedDistance(const T3DCoordinate& P, const TVeskPlane& Plane) {
   return std::fabs(P.Y / Root2 - P.Z / Root2 - Plane.d);
 }
 
+bool DiagonalTrace(const TVeskPlane& Plane, float Smallest, float Largest, T2DCoordinate& Inner, T2DCoordinate& Outer) {
+  if (std::fabs(Plane.c) < 1e-6f) return false;
+  const float Sin45 = std::sqrt(0.5f), zc = -Plane.d / Plane.c;
+  Inner = T2DCoordinate{Sin45 * Smallest, zc - Sin45 * Smallest};
+  Outer = T2DCoordinate{Sin45 * Largest, zc - Sin45 * Largest};
+  return true;
+}
+
 float DiagonalWidthOf(TVeskCraft& Model) {
   float D = 0;
   for (TVeskIntersection* Diagonal : Model.Diagonals) {

@@ -54,6 +54,11 @@ bool MirrorShown(const TVeskCraft& Model, bool MirrorPlanView);
 // crossing, for the diagonal plane (0, c, c, d) with c = sqrt(1/2).
 float DevelopedDistance(const T3DCoordinate& P, const TVeskPlane& Plane);
 
+// The trace of a diagonal in the body plans, from its innermost to its outermost
+// point (Smallest and Largest developed distance), as (y, z) of the body plan;
+// false for a plane that does not cross the centre plane at a height.
+bool DiagonalTrace(const TVeskPlane& Plane, float Smallest, float Largest, T2DCoordinate& Inner, T2DCoordinate& Outer);
+
 // Where a model point lands on the sheet in a view; Mirror gives the copy on the
 // other side of the view's centreline (the body plans, and the plan).
 T3DCoordinate SheetPoint(const TLinesplanLayout& Layout, TLinesplanView View, const T3DCoordinate& P,
