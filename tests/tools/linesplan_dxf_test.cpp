@@ -14,6 +14,7 @@
 #include "geometry/curves/spline.h"
 #include "model/preferences.h"
 #include "linesplan_fixture.h"
+#include "platform/language_fixture.h"
 #include "support/command_output.h"
 #include "support/test_paths.h"
 #include "tools/linesplan/dxf_export.h"
@@ -134,6 +135,17 @@ TEST(LinesplanDxf, LayerNamesWithoutForbiddenCharacters) {
   EXPECT_EQ(DxfLayerName("Base"), "Base");
   EXPECT_EQ(DxfLayerName("a<b>c/d\\e\"f:g;h?i*j|k=l`m\tn\x01o"), "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o");
   EXPECT_EQ(DxfLayerName("Linie, Basis"), "Linie, Basis");
+}
+
+// The layers of base line, design waterline and centreline carry the texts of the
+// current language, with what DXF forbids in names replaced.
+TEST(LinesplanDxf, LayerNamesInTheCurrentLanguage) {
+  const TCurrentLanguage Dutch("Nederlands", {{"User", {{"User0184", "Basis"}, {"User0185", "KWL: ontwerp"},
+                                                        {"User0245", "Hart"}}}});
+  ASSERT_NE(Dutch.Language, nullptr);
+  auto Model = MakeHullCraft();
+  const std::map<std::string, int> Expected{{"Basis", 3}, {"KWL_ ontwerp", 3}, {"Hart", 3}};
+  EXPECT_EQ(Export(*Model).EntityCounts, Expected);
 }
 
 TEST(LinesplanDxf, CurvesKeepTheirFragmentCounts) {
