@@ -24,6 +24,7 @@ class TVeskWindSilhouette;
 class TVeskSubdivisionLayer;
 class TVeskSpline;
 class TVeskPreferences;
+class TVeskCraft;
 
 // Raised by the readers of the analysis sections for a record that cannot be
 // trusted (an unknown kind, an index that names nothing, a count larger than the
@@ -50,6 +51,9 @@ public:
   virtual TVeskUnitSystem GetUnits() const = 0;
   virtual float GetWaterDensity() const = 0;  // relative, t/m^3
   virtual float GetProjectDraft() const = 0;
+  virtual float GetProjectLength() const = 0;
+  virtual float GetProjectBeam() const = 0;
+  virtual float GetAppendageCoefficient() const = 0;
   // Preferences.
   virtual uint32_t GetSelectColor() const = 0;
   virtual const TVeskPreferences& GetPreferences() const = 0;
@@ -80,6 +84,9 @@ public:
   // of symmetric layers with BothSides), appended to Curves; true when there is one.
   virtual bool IntersectHull(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& Layers,
                              std::vector<std::unique_ptr<TVeskSpline>>& Curves) = 0;
+  // The model itself, for the calculations that run on its whole hull (the hull
+  // data of the resistance estimates); nullptr for a stand-in without a hull.
+  virtual TVeskCraft* GetCraft() = 0;
 };
 
 // A count read from Buffer that promises at most as many records of at least

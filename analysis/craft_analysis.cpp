@@ -165,6 +165,11 @@ void TVeskCraftAnalysis::InvalidateHydrostatics() { Craft.InvalidateHydrostatics
 TVeskUnitSystem TVeskCraftAnalysis::GetUnits() const { return Craft.GetProjectSettings().GetUnits(); }
 float TVeskCraftAnalysis::GetWaterDensity() const { return Craft.GetProjectSettings().GetWaterDensity(); }
 float TVeskCraftAnalysis::GetProjectDraft() const { return Craft.GetProjectSettings().GetDraft(); }
+float TVeskCraftAnalysis::GetProjectLength() const { return Craft.GetProjectSettings().GetLength(); }
+float TVeskCraftAnalysis::GetProjectBeam() const { return Craft.GetProjectSettings().GetBeam(); }
+float TVeskCraftAnalysis::GetAppendageCoefficient() const {
+  return Craft.GetProjectSettings().GetAppendageCoefficient();
+}
 uint32_t TVeskCraftAnalysis::GetSelectColor() const { return Craft.GetPreferences().SelectColor; }
 const TVeskPreferences& TVeskCraftAnalysis::GetPreferences() const { return Craft.GetPreferences(); }
 void TVeskCraftAnalysis::SetProgressText(const std::string& Text) { Craft.SetProgressText(Text); }

@@ -80,6 +80,9 @@ public:
   TVeskUnitSystem GetUnits() const override;
   float GetWaterDensity() const override;
   float GetProjectDraft() const override;
+  float GetProjectLength() const override;
+  float GetProjectBeam() const override;
+  float GetAppendageCoefficient() const override;
   uint32_t GetSelectColor() const override;
   const TVeskPreferences& GetPreferences() const override;
   void SetProgressText(const std::string& Text) override;
@@ -95,6 +98,7 @@ public:
   void BuildHull() override;
   bool IntersectHull(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& Layers,
                      std::vector<std::unique_ptr<TVeskSpline>>& Curves) override;
+  TVeskCraft* GetCraft() override { return &Craft; }
 
   TVeskCraft& Craft;
   TFasterList<TVeskWeightGroup> WeightGroups;  // owned

@@ -163,6 +163,20 @@ public:
   // viewer; the plates are released when it closes. The model is not changed.
   void DevelopLayers();
 
+  // --- analyses and reports (edit_analysis.cpp) -------------------------------------
+  // Shows a report in the report viewer, which takes the pictures (the n-th IMG
+  // with a SRC gets the n-th). It opens at the preferences' zoom, and the zoom
+  // chosen there is kept in them for the next report. A report the viewer cannot
+  // read has been told to the user and shows no window.
+  void ShowReport(const std::vector<std::string>& Lines, const std::string& Title, TVeskReportPictures Pictures);
+  // The hydrostatics table over the project's range of drafts. The range the form
+  // closes with is stored in the project settings, one undo entry when it changed.
+  void HydrostaticsDialog();
+  // The stability criteria editor on the program's criteria list, for this model.
+  void EditCriteria();
+  // The resistance calculations of the model.
+  void ViewResistance();
+
   // --- undo (edit_undo.cpp) ----------------------------------------------------------
   // Lists the undo entries with the current state as the last one and returns the
   // model to the entry the user selects; Cancel leaves the list and its position
@@ -196,6 +210,8 @@ public:
   void InsertIntersection(TVeskIntersection* Intersection);
 
 private:
+  // What the analysis windows run: the silent model check and ShowReport.
+  TVeskAnalysisCommands AnalysisCommands();
   // What follows a change of the control net's geometry or topology.
   void GeometryChanged(bool TopologyChanged);
   // edit_layers.cpp: a new layer in the preferences' layer colour, without undo.

@@ -14,8 +14,10 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
+#include "reports/show_report.h"
 
 class TVeskCraft;
+class TVeskCriteriaList;
 class TVeskDevelopedPatch;
 class TVeskIntersection;
 class TVeskSubdivisionControlFace;
@@ -129,6 +131,23 @@ struct TVeskLayerCommands {
   std::function<void()> DeleteEmptyLayers;
 };
 
+// The range of the hydrostatics table: drafts from StartDraft to EndDraft in steps
+// of DraftStep, at Trim (draft forward minus draft aft).
+struct TVeskHydrostaticsRange {
+  float StartDraft = 0;
+  float EndDraft = 0;
+  float DraftStep = 0;
+  float Trim = 0;
+  bool operator==(const TVeskHydrostaticsRange&) const = default;
+};
+
+// What an analysis window runs besides its own calculation: the silent model
+// check before it calculates, and the report viewer.
+struct TVeskAnalysisCommands {
+  std::function<void()> CheckModel;
+  TVeskShowReport ShowReport;
+};
+
 class TVeskEditDialogs {
 public:
   virtual ~TVeskEditDialogs() = default;
@@ -196,4 +215,25 @@ public:
   virtual bool ExecuteDevelopedPlates(TVeskCraft& /*Model*/, TFasterList<TVeskDevelopedPatch>& /*Plates*/) {
     return false;
   }
+  // "Hydrostatics": calculates and reports the hydrostatics of Model over the
+  // range of drafts, starting from Range, through Commands. True when closed with
+  // its close button; Range then receives the values the form shows. Cancels where
+  // no window is installed.
+  virtual bool ExecuteHydrostatics(TVeskCraft& /*Model*/, TVeskHydrostaticsRange& /*Range*/,
+                                   const TVeskAnalysisCommands& /*Commands*/) {
+    return false;
+  }
+  // The stability criteria editor on List, for Model (its preferences name the
+  // criteria folder). True when closed with OK while List.Modified is false: only
+  // then do the changes stay (TVeskCriteriaList::Edit puts the list back
+  // otherwise). Cancels where no window is installed.
+  virtual bool ExecuteCriteriaEditor(TVeskCraft& /*Model*/, TVeskCriteriaList& /*List*/) { return false; }
+  // "Resistance calculations.": edits Model's resistance settings in place and
+  // shows their report through Commands. Cancels where no window is installed.
+  virtual bool ExecuteResistance(TVeskCraft& /*Model*/, const TVeskAnalysisCommands& /*Commands*/) { return false; }
+  // The keel and rudder wizard: one window for the whole run, so its inputs keep
+  // their values between openings; each Send while it is open adds a layer with
+  // an undo entry of its own. True when it closed with OK; cancels where no
+  // window is installed.
+  virtual bool ExecuteKeelWizard(TVeskCraft& /*Model*/) { return false; }
 };

@@ -24,6 +24,7 @@
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "platform/canvas.h"
+#include "tools/dialog_fields.h"
 #include "ui/controls/num_input.h"
 #include "viewport/widget/viewport_widget.h"
 
@@ -35,38 +36,6 @@ constexpr int ButtonHeight = 24;
 // The largest speeds Michlet takes, 39.9 and 40 m/s, in knots.
 constexpr double MaxStartSpeed = 77.56;
 constexpr double MaxEndSpeed = 77.75;
-
-struct TFieldSpec {
-  const char* Name;
-  int Decimals;
-  bool Validate;
-  double Min, Max;
-};
-
-TVeskNumInput* Field(QWidget* Parent, const TFieldSpec& Spec) {
-  auto* Input = NamedChild<TVeskNumInput>(Parent, Spec.Name);
-  if (Spec.Decimals == 0) Input->SetDataType(dtInteger);
-  Input->SetDecimals(Spec.Decimals);
-  Input->SetAlignment(taRightJustify);
-  if (Spec.Validate) {
-    Input->SetMax(Spec.Max);
-    Input->SetMin(Spec.Min);
-    Input->SetValidate(true);
-  }
-  return Input;
-}
-
-// A caption, the field and an optional unit label on one row of Grid.
-void AddRow(QGridLayout& Grid, QWidget* Parent, const char* LabelName, const QString& Caption, QWidget* Input,
-            QLabel** Unit = nullptr, const char* UnitName = nullptr) {
-  const int Row = Grid.rowCount();
-  Grid.addWidget(NamedLabel(Parent, LabelName, Caption), Row, 0);
-  Grid.addWidget(Input, Row, 1);
-  if (Unit) {
-    *Unit = NamedLabel(Parent, UnitName, "");
-    Grid.addWidget(*Unit, Row, 2);
-  }
-}
 
 int32_t Odd(int32_t Value) { return Value % 2 == 0 ? Value + 1 : Value; }
 

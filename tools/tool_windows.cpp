@@ -65,6 +65,14 @@ bool TQtToolWindows::ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model,
   return MakeTranslated<TVeskExpanedplatesDialog>(Owner)->Execute(Model, Plates);
 }
 
+bool TQtToolWindows::ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) {
+  if (!FKeelWizard) FKeelWizard = new TVeskKeelWizardDialog(Owner);
+  TranslateForm(FKeelWizard);
+  return FKeelWizard->Execute(Model);
+}
+
+void TQtToolWindows::CreateStartupWindows(QWidget* MainWindow) { FKeelWizard = new TVeskKeelWizardDialog(MainWindow); }
+
 QWidget* TQtToolWindows::CreateLinesplanWindow(TVeskCraft& Model) {
   auto Form = std::make_unique<TVeskLinesplanForm>();
   TranslateForm(Form->LinesplanFrame);

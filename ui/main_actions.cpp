@@ -283,7 +283,7 @@ const TMainActionSpec Table[] = {
      [](const F& f) { return f.ControlFaces > 0 && f.ShowControlNet; }, nullptr, P,
      [](TMainForm& M) { M.Edit().SubdivideControlNet(); }},
     {"KeelRudderWizard", "Tools", "Keel and rudder wizard", "", "Design a keel or rudder from a wing section.", false,
-     No, HasChildren, nullptr, P, nullptr /* later: the keel and rudder wizard */},
+     No, HasChildren, nullptr, P, [](TMainForm& M) { M.KeelRudderWizard(); }},
     {"ImportMarkers", "Tools/Markers", "Import", "", "Read markers from a file.", false, No,
      Always, nullptr, P, [](TMainForm& M) { M.Edit().ImportMarkers(); }},
     {"DeleteMarkers", "Tools/Markers", "Delete all markers", "", "Delete every marker.", false, No,

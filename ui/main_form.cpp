@@ -127,6 +127,7 @@ TMainForm::TMainForm(std::vector<std::string> CommandLine, QWidget* Parent)
   FEdit->Dialogs = FEditDialogs.get();
   FControlPointForm = new TVeskControlPointForm(*FModel, this);
   FModel->ControlPointEditor = FControlPointForm;
+  CreateToolStartupWindows(this);
 
   resize(1036, 586);
   FMdiArea = new QMdiArea(this);
@@ -696,6 +697,10 @@ void TMainForm::RebuildWindowMenu() {
       if (Target) FMdiArea->setActiveSubWindow(Target);
     });
   }
+}
+
+void TMainForm::KeelRudderWizard() {
+  if (FEdit->Dialogs) FEdit->Dialogs->ExecuteKeelWizard(*FModel);
 }
 
 void TMainForm::EditCursorIncrement() {

@@ -71,6 +71,7 @@ public:
   void OpenRecentFile(const std::string& FileName);
   // The click on the increment or the geometry counts of the status bar.
   void EditCursorIncrement();
+  void KeelRudderWizard();
 
   // --- what tests and the layout reader look at ------------------------------------
   QAction* Action(std::string_view Name) const;

@@ -141,6 +141,28 @@ bool TVeskCriteriaList::LoadFromFile(const std::filesystem::path& FileName) {
   return true;
 }
 
+bool TVeskCriteriaList::Edit(const std::function<bool(TVeskCriteriaList&)>& RunEditor) {
+  TVeskFileBuffer Backup;
+  SaveBinary(Backup);
+  const std::string FileName = FFileName, Extension = FExtension;
+  const bool WasModified = Modified;
+  const auto PutBack = [&] {
+    LoadBinary(Backup);
+    FFileName = FileName;
+    FExtension = Extension;
+    Modified = WasModified;
+  };
+  bool Kept = false;
+  try {
+    Kept = RunEditor(*this);
+  } catch (...) {
+    PutBack();
+    throw;
+  }
+  if (!Kept) PutBack();
+  return Kept;
+}
+
 std::string TVeskCriteriaList::GetFilename() const {
   // The name is kept without its extension, which is added back as it was written.
   return (FFileName.empty() ? std::string("criteria") : FFileName) + FExtension;

@@ -7,6 +7,7 @@
 // record, compressed behind the marker).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,12 @@ public:
   // That file's path without its extension; empty when there is none.
   const std::string& GetFileName() const { return FFileName; }
   TVeskFileVersion GetFileVersion() const { return FFileVersion; }
+
+  // The editing run of the criteria editor: RunEditor edits this list and answers
+  // whether its changes stay (closed with OK, nothing marked unsaved). Otherwise,
+  // and when the editor fails, the list is put back whole as it was before: its
+  // criteria, file name and Modified flag. Returns RunEditor's answer.
+  bool Edit(const std::function<bool(TVeskCriteriaList&)>& RunEditor);
 
   // Set by the editor when the user changes the list.
   bool Modified = false;

@@ -42,6 +42,10 @@ public:
   TVeskUnitSystem GetUnits() const override { return Units; }
   float GetWaterDensity() const override { return 1.025f; }
   float GetProjectDraft() const override { return Draft; }
+  float GetProjectLength() const override { return ProjectLength; }
+  float GetProjectBeam() const override { return ProjectBeam; }
+  float GetAppendageCoefficient() const override { return AppendageCoefficient; }
+  TVeskCraft* GetCraft() override { return nullptr; }
   uint32_t GetSelectColor() const override { return SelectColor; }
   const TVeskPreferences& GetPreferences() const override { return Preferences; }
   void SetProgressText(const std::string& Text) override { ProgressTexts.push_back(Text); }
@@ -88,6 +92,9 @@ public:
   int HydrostaticsInvalidated = 0;
   TVeskUnitSystem Units = usMetric;
   float Draft = 1.5f;
+  float ProjectLength = 10;
+  float ProjectBeam = 3;
+  float AppendageCoefficient = 1;
   uint32_t SelectColor = 0x00FF00FF;
   T3DCoordinate HullMin{0, -2, 0};
   T3DCoordinate HullMax{10, 2, 3};

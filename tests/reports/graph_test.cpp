@@ -238,10 +238,6 @@ TEST(Graph, MarkerShapesAroundThePoint) {
   Series->LineType = ltPoints;
   Series->AddPoint(0, 0);
   Series->AddPoint(10, 10);
-  struct Case {
-    uint8_t Style;
-    std::string Prefix;
-  };
   Graph.Draw();
   const TPoint P = ScreenOf(Graph, 0, 0);
   const auto At = [&](int Dx, int Dy) { return std::to_string(P.X + Dx) + "," + std::to_string(P.Y + Dy); };

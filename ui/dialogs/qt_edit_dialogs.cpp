@@ -69,6 +69,10 @@ TVeskToolWindows& GetToolWindows() {
   return *Windows;
 }
 
+void CreateToolStartupWindows(QWidget* MainWindow) {
+  if (TVeskToolWindows* Windows = InstalledToolWindows()) Windows->CreateStartupWindows(MainWindow);
+}
+
 template <class T>
 std::unique_ptr<T> TQtEditDialogs::Make() const {
   auto Dialog = std::make_unique<T>(FOwner);
@@ -208,3 +212,5 @@ bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletV
 bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
   return GetToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
 }
+
+bool TQtEditDialogs::ExecuteKeelWizard(TVeskCraft& Model) { return GetToolWindows().ExecuteKeelWizard(FOwner, Model); }

@@ -19,6 +19,9 @@ public:
   virtual bool ExecuteMichletOutput(QWidget* Owner, TVeskCraft& Model, const TVeskMichletValues& Values,
                                     const TVeskAskFileName& AskFileName) = 0;
   virtual bool ExecuteDevelopedPlates(QWidget* Owner, TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) = 0;
+  virtual bool ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) = 0;
+  // The windows made once when the main window is made and kept for the run.
+  virtual void CreateStartupWindows(QWidget* MainWindow) = 0;
   // The lines plan window of Model, translated, bound to it and fitted; a
   // top-level window the caller owns until it puts it into a child window.
   virtual QWidget* CreateLinesplanWindow(TVeskCraft& Model) = 0;
@@ -26,6 +29,8 @@ public:
 
 // Not owned; nullptr takes them away again.
 void SetToolWindows(TVeskToolWindows* Windows);
+// Makes the tools' start-up windows on MainWindow, when tools are installed.
+void CreateToolStartupWindows(QWidget* MainWindow);
 // The installed windows; throws std::logic_error while none are installed.
 TVeskToolWindows& GetToolWindows();
 
@@ -56,6 +61,7 @@ public:
   bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
                             const TVeskAskFileName& AskFileName) override;
   bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
+  bool ExecuteKeelWizard(TVeskCraft& Model) override;
 
 private:
   // A new dialog of type T owned by the owner window and translated.
