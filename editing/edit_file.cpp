@@ -4,7 +4,7 @@
 
 #include "editing/edit.h"
 #include "editing/edit_support.h"
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "foundation/file_version.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"

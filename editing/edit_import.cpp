@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editing/edit.h"
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "editing/formats/iges_reader.h"
 #include "editing/formats/marker_sources.h"
 #include "editing/formats/reader_input.h"

@@ -1,5 +1,6 @@
 #include "foundation/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -78,4 +79,24 @@ std::string Windows1252ToUtf8(std::string_view Text) {
 
 std::string FileTextToUtf8(std::string_view Text) {
   return IsValidUtf8(Text) ? std::string(Text) : Windows1252ToUtf8(Text);
+}
+
+namespace {
+
+char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+
+}  // namespace
+
+void MakeUpperCase(std::string& Text) {
+  for (char& C : Text) C = Upper(C);
+}
+
+std::string UpperCase(std::string_view Text) {
+  std::string Result(Text);
+  MakeUpperCase(Result);
+  return Result;
+}
+
+bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) { return Upper(a) == Upper(b); });
 }

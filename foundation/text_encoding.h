@@ -15,3 +15,8 @@ std::string Windows1252ToUtf8(std::string_view Text);
 
 // Text unchanged when it is valid UTF-8, else converted from Windows-1252.
 std::string FileTextToUtf8(std::string_view Text);
+
+// ASCII upper case; other bytes stay.
+std::string UpperCase(std::string_view Text);
+void MakeUpperCase(std::string& Text);
+bool SameTextIgnoringCase(std::string_view A, std::string_view B);

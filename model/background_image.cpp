@@ -6,7 +6,25 @@
 
 namespace {
 bool IsByte(int32_t Value) { return Value >= 0 && Value <= 255; }
+
+class TViewportBackgroundLink final : public TVeskBackgroundImageLink {
+public:
+  void AssignData(TVeskViewport& Viewport, const TJpegImage* Picture, const TVeskBackgroundSettings& Settings,
+                  bool NoRepaint) override {
+    Viewport.GetBackgroundImage().AssignData(Picture, Settings, NoRepaint);
+  }
+  bool GetSettings(const TVeskViewport& Viewport, TVeskBackgroundSettings& Settings) const override {
+    Settings = Viewport.GetBackgroundImage().Settings();
+    return true;
+  }
+};
+
 }  // namespace
+
+TVeskBackgroundImageLink& ViewportBackgroundLink() {
+  static TViewportBackgroundLink Link;
+  return Link;
+}
 
 TVeskBackgroundImageData::TVeskBackgroundImageData(TVeskCraft* Owner) : FOwner(Owner) { Clear(); }
 

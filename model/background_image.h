@@ -7,26 +7,14 @@
 
 #include "foundation/jpeg_image.h"
 #include "platform/canvas.h"
+#include "viewport/background_image.h"
 #include "viewport/viewport.h"
 
 class TVeskCraft;
 class TVeskFileBuffer;
 
-// The placement and blending of a picture as a viewport's background layer holds it.
-struct TVeskBackgroundSettings {
-  TVeskViewType ShowInView = fvPerspective;
-  TPoint Origin;  // the picture pixel that lies on the model origin
-  float Scale = 1.0f;
-  bool Transparent = false;
-  TColor TransparentColor = 0;
-  uint8_t Alpha = 255;
-  uint8_t Quality = 100;
-  uint8_t Tolerance = 3;
-  bool operator==(const TVeskBackgroundSettings&) const = default;
-};
-
-// How the model reaches the background picture of a viewport; installed on the
-// model by the code that gives viewports their background layer.
+// How the model reaches the background picture of a viewport. The model starts
+// with ViewportBackgroundLink; tests may install another.
 class TVeskBackgroundImageLink {
 public:
   virtual ~TVeskBackgroundImageLink() = default;
@@ -36,6 +24,9 @@ public:
   // The viewport's current settings; false when it has no background layer.
   virtual bool GetSettings(const TVeskViewport& Viewport, TVeskBackgroundSettings& Settings) const = 0;
 };
+
+// The link over each viewport's own TVeskBackgroundImage.
+TVeskBackgroundImageLink& ViewportBackgroundLink();
 
 class TVeskBackgroundImageData {
 public:

@@ -24,7 +24,7 @@
 #include "viewport/form_storage.h"
 #include "viewport/viewport.h"
 
-TVeskCraft::TVeskCraft() {
+TVeskCraft::TVeskCraft() : FBackgroundImageLink(&ViewportBackgroundLink()) {
   FPreferences = std::make_unique<TVeskPreferences>(this);
   FPreferences->Load();
   FProjectSettings = std::make_unique<TVeskProjectSettings>(this);

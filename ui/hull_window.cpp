@@ -6,20 +6,29 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
 #include "editing/edit.h"
 #include "foundation/file_buffer.h"
+#include "foundation/geometry_utils.h"
+#include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "model/background_image.h"
 #include "model/craft.h"
 #include "model/display.h"
 #include "model/hull_window_layout.h"
+#include "model/preferences.h"
+#include "model/project_settings.h"
 #include "model/undo.h"
+#include "platform/input_query.h"
+#include "platform/printer.h"
 #include "platform/qt/guard_ui.h"
 #include "ui/qt_text.h"
+#include "viewport/background_image.h"
 #include "viewport/shading.h"
 #include "viewport/widget/viewport_widget.h"
 
@@ -80,26 +89,27 @@ const THullActionSpec Table[] = {
     {"ShowDevelopablity", "Mode", "Developablity check", "Ctrl+D", nullptr, IsMode<vmShadeDevelopable>,
      SetMode<vmShadeDevelopable>},
     {"BackgroundVisible", "Background image", "Visible", "", PictureHere, [](const H& h) { return h.PictureVisible; },
-     nullptr /* later: the background picture of the views */},
+     [](TVeskHullWindow& W) { W.BackgroundVisible(); }},
     {"Backgroundclear", "Background image", "Clear", "", [](const H& h) { return h.HasPicture; }, nullptr,
      [](TVeskHullWindow& W) { W.BackgroundClear(); }},
     {"ImportBackGround", "Background image", "Load", "", Parallel, nullptr,
      [](TVeskHullWindow& W) { W.ImportBackground(); }},
     {"BackgroundExport", "Background image", "Save", "", EditablePicture, nullptr,
-     nullptr /* later: the background picture of the views */},
+     [](TVeskHullWindow& W) { W.Viewport().GetBackgroundImage().SaveImage(); }},
     {"BackgroundOrigin", "Background image", "Origin", "", EditablePicture, nullptr, SetBackgroundMode<1>},
     {"BackgroundScale", "Background image", "Set scale", "", EditablePicture, nullptr, SetBackgroundMode<2>},
     {"BackgroundTransparentColor", "Background image", "Transparent color", "", EditablePicture, nullptr,
      SetBackgroundMode<3>},
     {"BackgroundTolerance", "Background image", "Tolerance", "",
      [](const H& h) { return EditablePicture(h) && h.PictureTransparent; }, nullptr,
-     nullptr /* later: the background picture of the views */},
+     [](TVeskHullWindow& W) { W.BackgroundTolerance(); }},
     {"BackgroundBlending", "Background image", "Blending", "", EditablePicture, nullptr,
-     nullptr /* later: the background picture of the views */},
+     [](TVeskHullWindow& W) { W.Viewport().GetBackgroundImage().ShowBlendingDialog(); }},
     {"Print", "", "Print", "", [](const H& h) { return h.Mode == vmWireFrame; }, nullptr,
-     nullptr /* later: printing the views */},
-    {"SaveAsBitmap", "", "Save image", "", nullptr, nullptr, nullptr /* later: saving the views as pictures */},
-    {"EditLights", "", "Lights...", "", nullptr, nullptr, nullptr /* later: the lighting dialog */},
+     [](TVeskHullWindow& W) { W.PrintView(); }},
+    {"SaveAsBitmap", "", "Save image", "", nullptr, nullptr, [](TVeskHullWindow& W) { W.SaveViewAsBitmap(); }},
+    {"EditLights", "", "Lights...", "", nullptr, nullptr,
+     [](TVeskHullWindow& W) { W.Viewport().ShowLightingDialog(); }},
 };
 static_assert(std::size(Table) == HullActionCount);
 
@@ -286,7 +296,7 @@ THullWindowFacts TVeskHullWindow::ReadFacts() const {
   F.HasPicture = Layer && Layer->HasPicture();
   F.PictureVisible = F.HasPicture && Layer->GetVisible();
   TVeskBackgroundSettings Settings;
-  const TVeskBackgroundImageLink* Link = FModel ? FModel->GetBackgroundImageLink() : nullptr;
+  const TVeskBackgroundImageLink* Link = FModel ? FModel->GetBackgroundImageLink() : &ViewportBackgroundLink();
   if (F.HasPicture && Link && Link->GetSettings(View, Settings)) {
     F.PictureInThisView = Settings.ShowInView == F.ViewType;
     F.PictureTransparent = Settings.Transparent;
@@ -375,6 +385,45 @@ void TVeskHullWindow::ImportBackground() {
 void TVeskHullWindow::BackgroundClear() {
   const THullWindowFacts F = ReadFacts();
   if (F.Attached && F.HasPicture && F.PictureVisible && FCommands) FCommands->BackgroundClear(Viewport());
+}
+
+void TVeskHullWindow::BackgroundVisible() {
+  TVeskBackgroundImage& Picture = Viewport().GetBackgroundImage();
+  Picture.SetVisible(!Picture.GetVisible());
+}
+
+void TVeskHullWindow::BackgroundTolerance() {
+  TVeskBackgroundImage& Picture = Viewport().GetBackgroundImage();
+  std::string Text = std::to_string(Picture.GetTolerance());
+  if (!PromptInputQuery(Userstring(220), Userstring(221) + " (0-255)", Text)) return;
+  int32_t Value = 0;
+  if (!TryTextToInteger(Text, Value)) {
+    ShowMessageDialog(Userstring(222) + "!", mtError, {mbOK});
+    return;
+  }
+  Picture.SetTolerance(static_cast<uint8_t>(std::clamp(Value, 0, 255)));
+}
+
+void TVeskHullWindow::PrintView() {
+  TVeskViewport& View = Viewport();
+  if (TPrinterService* Printer = InstalledPrinter()) {
+    Printer->SetOrientation(View.ClientWidth() > View.ClientHeight() ? TPrinterOrientation::Landscape
+                                                                     : TPrinterOrientation::Portrait);
+    TPrintRange Range;
+    if (!Printer->PrintDialog(Range)) return;
+  }
+  const TVeskUnitSystem Units = FModel ? FModel->GetProjectSettings().GetUnits() : usMetric;
+  View.Print(Units, View.GetViewType() != fvPerspective, "KORVAline " + GetViewName());
+}
+
+void TVeskHullWindow::SaveViewAsBitmap() {
+  std::filesystem::path Name;
+  if (FModel) {
+    Name = std::filesystem::path(FModel->GetPreferences().GetExportDirectory()) /
+           std::filesystem::path(FModel->GetFilename()).filename();
+    Name.replace_extension(".bmp");
+  }
+  Viewport().SaveAsBitmap(Name.string(), true);
 }
 
 // ---- layout record ------------------------------------------------------------------------

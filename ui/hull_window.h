@@ -90,6 +90,13 @@ public:
   void DeselectAll();
   void ImportBackground();
   void BackgroundClear();
+  void BackgroundVisible();
+  // Asks for the tolerance of the transparent colour (0 to 255).
+  void BackgroundTolerance();
+  // The print dialog, then the view to scale (asked for in the parallel views).
+  void PrintView();
+  // The view as a picture named after the model, in the export folder.
+  void SaveViewAsBitmap();
 
 protected:
   void closeEvent(QCloseEvent* Event) override;

@@ -13,6 +13,7 @@
 #include "platform/qt/guard_ui.h"
 #include "platform/qt/startup.h"
 #include "reports/viewer/report_viewer.h"
+#include "ui/dialogs/qt_viewport_dialogs.h"
 #include "ui/main_form.h"
 #include "ui/splash_window.h"
 
@@ -34,6 +35,7 @@ int RunKorvaline(int Argc, char** Argv) {
   UseNeutralNumberFormat();
   InstallQtServices();
   InstallReportViewer();
+  InstallViewportDialogs();
   // The program's one list of stability criteria, with the built-in sets, for the whole run.
   GlobalCriteriaList();
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "viewport/alpha_buffer.h"
+#include "viewport/background_image.h"
 #include "viewport/shading.h"
 
 namespace {
@@ -35,18 +36,6 @@ int32_t ClampToPixel(int64_t Value) {
 // Integer division truncating toward zero, as the fitting rule wants.
 int32_t Div(int32_t A, int32_t B) { return A / B; }
 
-// The eight corners of a box in the order the fitting and the zoom limit use.
-std::array<T3DCoordinate, 8> BoxCorners(const T3DCoordinate& Min, const T3DCoordinate& Max) {
-  return {{{Min.X, Min.Y, Min.Z},
-           {Max.X, Min.Y, Min.Z},
-           {Max.X, Max.Y, Min.Z},
-           {Min.X, Max.Y, Min.Z},
-           {Min.X, Min.Y, Max.Z},
-           {Max.X, Min.Y, Max.Z},
-           {Max.X, Max.Y, Max.Z},
-           {Min.X, Max.Y, Max.Z}}};
-}
-
 struct TViewPreset {
   float Angle, Elevation;
 };
@@ -61,6 +50,17 @@ TViewPreset ViewPreset(TVeskViewType ViewType) {
 }
 
 }  // namespace
+
+std::array<T3DCoordinate, 8> BoxCorners(const T3DCoordinate& Min, const T3DCoordinate& Max) {
+  return {{{Min.X, Min.Y, Min.Z},
+           {Max.X, Min.Y, Min.Z},
+           {Max.X, Max.Y, Min.Z},
+           {Min.X, Max.Y, Min.Z},
+           {Min.X, Min.Y, Max.Z},
+           {Max.X, Min.Y, Max.Z},
+           {Max.X, Max.Y, Max.Z},
+           {Min.X, Max.Y, Max.Z}}};
+}
 
 float CameraFocalLength(TVeskCameraType Camera) {
   switch (Camera) {
@@ -80,7 +80,9 @@ TVeskViewport::TVeskViewport()
     : FFieldOfView(CameraFieldOfView(ftStandard)),
       FShadingPasses(CreateSoftwareShadingPasses()),
       FZBuffer(std::make_unique<TVeskZBuffer>(*this)),
-      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)) {
+      FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)),
+      FBackgroundImage(std::make_unique<TVeskBackgroundImage>(*this)),
+      FBackgroundLayer(FBackgroundImage.get()) {
   FFrameBitmap.SetSize(10, 10);
   TVeskLight Light;
   Light.Position = T3DCoordinate{50, 20, 2};

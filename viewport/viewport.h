@@ -9,12 +9,14 @@
 // and the tests use it. On screen a TVeskViewportWidget is its host: the host
 // reports the client size and the cursor, repaints, and shows the last frame.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/unit_conversion.h"
 #include "foundation/vector_math.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -23,6 +25,8 @@ class TVeskFileBuffer;
 class TVeskViewport;
 class TVeskZBuffer;
 class TVeskAlphaBuffer;
+class TPrinterService;
+class TVeskBackgroundImage;
 
 enum TVeskViewType : int32_t { fvBodyplan = 0, fvProfile = 1, fvPlan = 2, fvPerspective = 3 };
 
@@ -37,6 +41,9 @@ enum TVeskViewportmode : int32_t {
 
 // The lens of the perspective view.
 enum TVeskCameraType : int32_t { ftWide = 0, ftStandard = 1, ftShortTele = 2, ftMediumTele = 3, ftFarTele = 4 };
+
+// The eight corners of a box in the order fitting, zoom limit and printing use.
+std::array<T3DCoordinate, 8> BoxCorners(const T3DCoordinate& Min, const T3DCoordinate& Max);
 
 // Focal length in millimetres; an unknown ordinal counts as the 50 mm lens.
 float CameraFocalLength(TVeskCameraType Camera);
@@ -217,6 +224,9 @@ public:
   int GetPrinterDpi() const { return FPrinterDpi; }
   void SetPrinterDpi(int Dpi) { FPrinterDpi = Dpi; }
   void SetPrintLineFactor(float Factor) { FPrintLineFactor = Factor; }
+  // Pen widths and symbol sizes on a page of Dpi dots per inch for a drawing whose
+  // larger side spans Extent printer pixels.
+  static float PrintLineFactorFor(int Dpi, long double Extent);
 
   uint8_t GetBackgroundEditMode() const { return FBackgroundEditMode; }
   bool GetPanOrZoomActive() const { return FPanOrZoomActive; }
@@ -265,11 +275,24 @@ public:
   Bitmap& GetFrameBitmap() { return FFrameBitmap; }
   // The last frame shown in the window; the host paints it and the overlays.
   const Bitmap& GetPanelBitmap() const { return FPanelBitmap; }
-  // Renders one frame of Width × Height onto Target, fitted like the window
-  // (zoom and pan kept), and restores the window's projection afterwards.
+  // --- printing and pictures (viewport_print.cpp) ---------------------------------
+  // Every one of these gives back the view exactly as it was (projection, canvas,
+  // frame size, printer fields), also when it fails or is cancelled.
+  //
+  // Renders one frame of Width × Height onto Target showing what the window shows:
+  // the picture is the window scaled by the smaller of the two size ratios, pan
+  // included. Without a window (or with an empty one) the box is fitted to the
+  // frame, zoom and pan kept.
   void RenderToCanvas(Canvas& Target, int Width, int Height);
   // The same into a fresh bitmap.
   Bitmap RenderToBitmap(int Width, int Height);
+  // Prints the view on the current printer at 1 : n, n proposed so that the
+  // drawing fills the page (asked for when AskScale, with lengths in Units); the
+  // printer's document is called Title.
+  void Print(TVeskUnitSystem Units, bool AskScale, const std::string& Title);
+  // Saves the view as a 24-bit BMP file: with the dialog the user picks the size
+  // and the name (FileName proposed), else the window's size and FileName.
+  void SaveAsBitmap(const std::string& FileName, bool ShowDialog);
 
   // --- canvas setters: change DrawingCanvas only when the value differs ----------
   void SetPenColor(TColor Color);
@@ -364,6 +387,12 @@ public:
   // A depth-tested line of Width pixels, drawn in front of the faces it lies on.
   void DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const T3DCoordinate& P2, uint8_t R, uint8_t G,
                      uint8_t B);
+  // The lighting dialog: the user edits the lights, seeing each change at once.
+  void ShowLightingDialog();
+  // The view's own background picture, its background layer unless another one
+  // is set.
+  TVeskBackgroundImage& GetBackgroundImage() { return *FBackgroundImage; }
+  const TVeskBackgroundImage& GetBackgroundImage() const { return *FBackgroundImage; }
   // Not owned.
   void SetBackgroundLayer(TVeskBackgroundLayer* Layer) { FBackgroundLayer = Layer; }
   TVeskBackgroundLayer* GetBackgroundLayer() const { return FBackgroundLayer; }
@@ -408,6 +437,9 @@ private:
   void DragBackgroundOrigin(int X, int Y);
   void PanOrZoomStep(TShiftState Shift, int X, int Y);
   void RotateStep(int X, int Y);
+  // Printing (viewport_print.cpp).
+  class TSavedView;
+  void PrintPage(TPrinterService& Printer, TVeskUnitSystem Units, bool AskScale, const std::string& Title);
   // Shaded drawing on a printer page (shading.cpp).
   void PrintTriangle(const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B);
 
@@ -443,6 +475,7 @@ private:
   std::unique_ptr<TVeskShadingPasses> FShadingPasses;
   std::unique_ptr<TVeskZBuffer> FZBuffer;
   std::unique_ptr<TVeskAlphaBuffer> FAlphaBuffer;
+  std::unique_ptr<TVeskBackgroundImage> FBackgroundImage;
   TVeskBackgroundLayer* FBackgroundLayer = nullptr;
   std::unique_ptr<Bitmap> FCoordinateReadout;
   TRect FCoordinateReadoutRect;

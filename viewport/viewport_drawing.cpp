@@ -153,34 +153,6 @@ void TVeskViewport::Redraw() {
     DrawCoordinateReadout(Cursor.X, Cursor.Y);
 }
 
-// The on-screen state comes back however the frame ends, so a drawing that throws
-// leaves the view as it was.
-void TVeskViewport::RenderToCanvas(Canvas& Target, int Width, int Height) {
-  struct TScreenState {
-    TVeskViewport& View;
-    bool Printing;
-    int Width, Height;
-    ~TScreenState() {
-      View.FPrinting = Printing;
-      View.FFrameWidth = Width;
-      View.FFrameHeight = Height;
-      View.InitializeViewport(View.FMin, View.FMax);
-    }
-  } const Saved{*this, FPrinting, FFrameWidth, FFrameHeight};
-  const TCanvasSwap OnTarget(FDrawingCanvas, &Target);
-  FPrinting = true;
-  FFrameWidth = std::max(Width, 0);
-  FFrameHeight = std::max(Height, 0);
-  InitializeViewport(FMin, FMax);
-  Redraw();
-}
-
-Bitmap TVeskViewport::RenderToBitmap(int Width, int Height) {
-  Bitmap Result(Width, Height, FColor);
-  RenderToCanvas(*CreateBitmapCanvas(Result), Width, Height);
-  return Result;
-}
-
 // ---------------------------------------------------------------------------
 // Canvas setters
 

@@ -37,26 +37,6 @@ bool ParseCoordinate(std::string_view Text, float& Value) {
   return true;
 }
 
-namespace {
-
-char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
-
-}  // namespace
-
-void MakeUpperCase(std::string& Text) {
-  for (char& C : Text) C = Upper(C);
-}
-
-std::string UpperCase(std::string_view Text) {
-  std::string Result(Text);
-  MakeUpperCase(Result);
-  return Result;
-}
-
-bool SameTextIgnoringCase(std::string_view A, std::string_view B) {
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char a, char b) { return Upper(a) == Upper(b); });
-}
-
 bool TOnceMessages::First(int Kind) {
   if (std::find(FShown.begin(), FShown.end(), Kind) != FShown.end()) return false;
   FShown.push_back(Kind);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text_encoding.h"
+
 // Raised by a reader for a file it cannot go on with; the text is for the user.
 class EImportError : public std::runtime_error {
 public:
@@ -31,10 +33,6 @@ std::vector<std::string_view> SplitLines(std::string_view Text);
 // A whole-text number as TryTextToFloat reads it, within MaxImportedCoordinate.
 bool ParseCoordinate(std::string_view Text, float& Value);
 
-// ASCII upper case; other bytes stay.
-std::string UpperCase(std::string_view Text);
-void MakeUpperCase(std::string& Text);
-bool SameTextIgnoringCase(std::string_view A, std::string_view B);
 
 // A damaged file would otherwise ask for OK once per bad number: each kind of
 // message is told for its first occurrence only.

@@ -15,7 +15,7 @@
 #include "model/preferences.h"
 #include "linesplan_fixture.h"
 #include "platform/language_fixture.h"
-#include "support/command_output.h"
+#include "support/independent_reader.h"
 #include "support/test_paths.h"
 #include "tools/linesplan/dxf_export.h"
 

@@ -1,16 +1,22 @@
 // The lines plan window offscreen: its actions (captions, states, order, keys),
 // binding and unbinding the model, the model's redraw and zoom reaching it, the
-// DXF command through the file dialog with a failed write, and the main window's
-// action that opens it.
+// DXF command through the file dialog with a failed write, printing (to a PDF
+// file read back by poppler), the bitmap, and the main window's action that
+// opens it.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,9 +26,16 @@
 #include "linesplan_fixture.h"
 #include "foundation/user_strings.h"
 #include "model/preferences.h"
+#include "platform/qt/modal_run.h"
+#include "platform/qt/printer.h"
 #include "support/file_size_limit.h"
+#include "support/independent_reader.h"
+#include "support/picture_compare.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/scripted_input_query.h"
 #include "support/scripted_messages.h"
+#include "support/scripted_printer.h"
+#include "support/scripted_viewport_dialogs.h"
 #include "support/test_folder.h"
 #include "tools/linesplan/dxf_export.h"
 #include "tools/linesplan/form.h"
@@ -208,6 +221,90 @@ TEST_F(LinesplanWindow, ExportDxfThroughTheFileDialog) {
   fs::remove(Written);
   Frame->ExportDXF->trigger();
   EXPECT_FALSE(fs::exists(Written));
+}
+
+// Printing: the orientation follows the window's shape, the print dialog decides,
+// the scale is asked, and the job carries the lines plan's title.
+TEST_F(LinesplanWindow, PrintAsksTheDialogAndTheScale) {
+  TScriptedPrinter Printer;
+  TScriptedInputQuery Queries;
+  Printer.Orientation = TPrinterOrientation::Portrait;
+  Printer.Ranges.Cancel();
+  Frame->Print->trigger();
+  EXPECT_EQ(Printer.Orientation, TPrinterOrientation::Landscape) << "the window is wider than high";
+  EXPECT_EQ(Printer.Asked.size(), 1u);
+  EXPECT_TRUE(Printer.JobTitles.empty()) << "cancelled in the print dialog";
+  EXPECT_TRUE(Queries.Asked.empty());
+
+  Printer.Ranges.Answer({1, 1});
+  Queries.Answer("200");
+  Frame->Print->trigger();
+  ASSERT_EQ(Queries.Asked.size(), 1u);
+  EXPECT_EQ(Queries.Asked[0].Caption, Userstring(193));
+  ASSERT_EQ(Printer.JobTitles, std::vector<std::string>{Userstring(246)});
+  ASSERT_EQ(Printer.Sheets.size(), 1u);
+  // On paper the curves are sampled finely and the view comes back as it was.
+  int Fine = 0;
+  for (const std::string& Call : Printer.Sheets[0])
+    Fine += Call.rfind("Polyline(", 0) == 0 && std::count(Call.begin(), Call.end(), '(') == 1252;
+  EXPECT_GT(Fine, 0);
+  EXPECT_FALSE(Frame->View().GetPrinting());
+  EXPECT_TRUE(Messages.Shown.empty());
+
+  // Portrait for a window higher than wide.
+  Form->resize(400, 800);
+  QCoreApplication::processEvents();
+  Printer.Ranges.Cancel();
+  Frame->Print->trigger();
+  EXPECT_EQ(Printer.Orientation, TPrinterOrientation::Portrait);
+}
+
+// To the PDF printer: one landscape page, looked at as a picture.
+TEST_F(LinesplanWindow, PrintToPdf) {
+  const fs::path Pdf = TestOutputDir() / "linesplan_box.pdf";
+  fs::remove(Pdf);
+  TQtPrinterService Printer;
+  SetPrinterService(&Printer);
+  Printer.SetOutputFile(Pdf.string());
+  TScriptedInputQuery Queries;
+  Queries.Answer("100");
+  // The print dialog of a file printer: confirmed as it stands.
+  const TScopedModalRunner Confirm([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  Frame->PrintExecute();
+  SetPrinterService(nullptr);
+  ASSERT_TRUE(fs::exists(Pdf));
+  const std::string Info = CommandOutput("pdfinfo \"" + Pdf.string() + "\"");
+  EXPECT_NE(Info.find("Pages:           1\n"), std::string::npos) << Info;
+  float W = 0, H = 0;
+  const size_t At = Info.find("Page size:");
+  ASSERT_NE(At, std::string::npos);
+  std::sscanf(Info.c_str() + At, "Page size: %f x %f", &W, &H);
+  EXPECT_GT(W, H) << Info;
+  const fs::path Picture = TestOutputDir() / "linesplan_box_pdf";
+  EXPECT_EQ(std::system(("pdftoppm -r 40 -png -singlefile \"" + Pdf.string() + "\" \"" + Picture.string() + "\"").c_str()), 0);
+  EXPECT_TRUE(fs::exists(Picture.string() + ".png"));
+  EXPECT_TRUE(Messages.Shown.empty());
+}
+
+// The bitmap: the name proposed from the export folder and the model, the size
+// the user chose.
+TEST_F(LinesplanWindow, SaveBitmapAtTheChosenSize) {
+  const fs::path Folder = FreshTestFolder("tools");
+  Model->GetPreferences().SetExportDirectory(Folder.string());
+  Model->SetFilename((Folder / "boat.v2.vsk").string());
+  TScriptedViewportDialogs Dialogs;
+  Dialogs.Answer(TImageAnswer{1200, 700, (Folder / "sheet.png").string()});
+  Frame->SaveBitmap->trigger();
+  ASSERT_EQ(Dialogs.Proposed.size(), 1u);
+  EXPECT_EQ(Dialogs.Proposed[0].FileName, (Folder / "boat.v2_Linesplan.bmp").string());
+  const QImage Saved(QString::fromStdString((Folder / "sheet.bmp").string()));
+  ASSERT_FALSE(Saved.isNull());
+  EXPECT_EQ(Saved.size(), QSize(1200, 700));
+  EXPECT_TRUE(HasContent(Saved));
+  Dialogs.Cancel();
+  fs::remove(Folder / "sheet.bmp");
+  Frame->SaveBitmap->trigger();
+  EXPECT_FALSE(fs::exists(Folder / "sheet.bmp"));
 }
 
 // The main window's action opens one lines plan window in a child window, bound to

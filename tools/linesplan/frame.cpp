@@ -7,11 +7,14 @@
 
 #include <filesystem>
 
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "foundation/safe_write.h"
+#include "foundation/user_strings.h"
 #include "model/craft.h"
 #include "model/preferences.h"
+#include "model/project_settings.h"
 #include "platform/file_dialogs.h"
+#include "platform/printer.h"
 #include "platform/qt/guard_ui.h"
 #include "tools/linesplan/dxf_export.h"
 #include "ui/dialogs/modal_form.h"
@@ -82,6 +85,8 @@ void TVeskLinesplanFrame::BuildToolBar() {
   for (QAction* Switch : {ShowFillColor, UseLights, ShowMonochrome})
     ConnectGuarded(Switch, &QAction::triggered, this, [this] { Switched(false); });
   ConnectGuarded(MirrorPlanView, &QAction::triggered, this, [this] { Switched(true); });
+  ConnectGuarded(Print, &QAction::triggered, this, [this] { PrintExecute(); });
+  ConnectGuarded(SaveBitmap, &QAction::triggered, this, [this] { SaveBitmapExecute(); });
   ConnectGuarded(ExportDXF, &QAction::triggered, this, [this] { ExportDXFExecute(); });
 }
 
@@ -145,6 +150,25 @@ void TVeskLinesplanFrame::ViewportRequestExtents(T3DCoordinate& Min, T3DCoordina
 
 void TVeskLinesplanFrame::ViewportRedraw() {
   if (FShip) DrawLinesplan(View(), *FShip, FLayout, Options());
+}
+
+void TVeskLinesplanFrame::PrintExecute() {
+  if (!FShip) return;
+  // Without a printer the view's print says so itself.
+  if (TPrinterService* Printer = InstalledPrinter()) {
+    const TVeskViewport& V = View();
+    Printer->SetOrientation(V.ClientWidth() > V.ClientHeight() ? TPrinterOrientation::Landscape
+                                                               : TPrinterOrientation::Portrait);
+    TPrintRange Range;
+    if (!Printer->PrintDialog(Range)) return;
+  }
+  View().Print(FShip->GetProjectSettings().GetUnits(), true, Userstring(246));
+}
+
+void TVeskLinesplanFrame::SaveBitmapExecute() {
+  if (!FShip) return;
+  View().SaveAsBitmap(LinesplanBitmapPath(FShip->GetPreferences().GetExportDirectory(), FShip->GetFilename()).string(),
+                      true);
 }
 
 void TVeskLinesplanFrame::ExportDXFExecute() {

@@ -32,6 +32,8 @@ public:
   // --- handlers -------------------------------------------------------------------
   void ViewportRequestExtents(T3DCoordinate& Min, T3DCoordinate& Max);
   void ViewportRedraw();
+  void PrintExecute();
+  void SaveBitmapExecute();
   void ExportDXFExecute();
 
   TVeskViewport& View() const;

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 #include "foundation/safe_write.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/unit_conversion.h"

@@ -136,6 +136,14 @@ void TVeskStringGrid::SetCurrentCell(int Col, int Row) {
   if (FModel->Contains(Col, Row)) setCurrentIndex(FModel->index(Row, Col));
 }
 
+// Moving the current cell away commits the editor of the cell left.
+void TVeskStringGrid::EndEdit() {
+  if (!IsEditingCell()) return;
+  const QModelIndex Current = currentIndex();
+  setCurrentIndex(QModelIndex());
+  setCurrentIndex(Current);
+}
+
 void TVeskStringGrid::SetDefaultRowHeight(int Value) {
   FDefaultRowHeight = std::max(Value, 1);
   UpdateSectionSizes();

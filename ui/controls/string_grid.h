@@ -74,6 +74,9 @@ public:
   void SetEditing(bool Value);
   // A cell's editor is open.
   bool IsEditingCell() const { return state() == QAbstractItemView::EditingState; }
+  // Ends an open cell edit and stores its text, as leaving the cell does: before
+  // the owner's data change under the cell, or the window closes.
+  void EndEdit();
 
   // ---- colours and switches ----
   // The grid's colour: editable cells and empty cells.

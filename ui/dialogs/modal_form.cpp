@@ -1,5 +1,6 @@
 #include "ui/dialogs/modal_form.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -47,6 +48,12 @@ QHBoxLayout* TVeskModalForm::AddOkCancelRow(QWidget* Parent, QToolButton*& Ok, Q
   Row->addWidget(Ok);
   Row->addWidget(Cancel);
   return Row;
+}
+
+QFrame* SunkenPanel(QWidget* Parent, const char* Name) {
+  auto* Panel = NamedChild<QFrame>(Parent, Name);
+  Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return Panel;
 }
 
 QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text) {

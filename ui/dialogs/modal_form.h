@@ -14,6 +14,7 @@
 
 #include "platform/qt/guard_ui.h"
 
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -45,6 +46,9 @@ protected:
                               const QString& OkCaption = "OK", const char* CancelName = "BitBtn2",
                               const QString& CancelCaption = "Cancel");
 };
+
+// A sunken panel of Parent, where a dialog puts its fields.
+QFrame* SunkenPanel(QWidget* Parent, const char* Name);
 
 // A label of Parent with its object name and text.
 QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text);

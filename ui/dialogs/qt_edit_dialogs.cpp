@@ -9,11 +9,13 @@
 #include "platform/qt/form_translation.h"
 #include "ui/controls/num_input.h"
 #include "ui/dialogs/axis_ticks_dialogs.h"
+#include "ui/dialogs/criteria/editor_dialog.h"
 #include "ui/dialogs/dxf_export_2d_dialog.h"
 #include "ui/dialogs/intersect_layer_dialog.h"
 #include "ui/dialogs/intersection_dialog.h"
 #include "ui/dialogs/new_model_dialog.h"
 #include "ui/dialogs/plane_dialogs.h"
+#include "ui/dialogs/resistance/calculations_dialog.h"
 #include "ui/dialogs/point_dialogs.h"
 #include "ui/dialogs/select_layers_dialog.h"
 #include "ui/dialogs/undo_history_dialog.h"
@@ -211,6 +213,14 @@ bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletV
 
 bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
   return GetToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
+}
+
+bool TQtEditDialogs::ExecuteCriteriaEditor(TVeskCraft& Model, TVeskCriteriaList& List) {
+  return Make<TVeskStabilityCriteriaDialog>()->Execute(&Model, List);
+}
+
+bool TQtEditDialogs::ExecuteResistance(TVeskCraft& Model, const TVeskAnalysisCommands& Commands) {
+  return Make<TVeskResistanceDialog>()->Execute(Model, Commands);
 }
 
 bool TQtEditDialogs::ExecuteKeelWizard(TVeskCraft& Model) { return GetToolWindows().ExecuteKeelWizard(FOwner, Model); }

@@ -61,6 +61,8 @@ public:
   bool ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
                             const TVeskAskFileName& AskFileName) override;
   bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override;
+  bool ExecuteCriteriaEditor(TVeskCraft& Model, TVeskCriteriaList& List) override;
+  bool ExecuteResistance(TVeskCraft& Model, const TVeskAnalysisCommands& Commands) override;
   bool ExecuteKeelWizard(TVeskCraft& Model) override;
 
 private:

@@ -25,8 +25,7 @@ TVeskStandardDialog::TVeskStandardDialog(QWidget* Parent) : TVeskModalForm(Paren
   CancelButton = AddModalButton(Panel1, "CancelButton", "&Cancel", mrCancel);
   CancelButton->setToolTip("Cancel operation.");
   for (QToolButton* Button : {OKButton, CancelButton}) Button->setFixedSize(ButtonWidth, ButtonHeight);
-  Panel2 = NamedChild<QFrame>(this, "Panel2");
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel2 = SunkenPanel(this, "Panel2");
   Panel3 = NamedChild<QFrame>(this, "Panel3");
   Panel3->setFixedHeight(SpacerHeight);
 

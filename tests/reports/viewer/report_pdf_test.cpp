@@ -9,12 +9,11 @@
 
 #include "platform/qt/printer.h"
 #include "reports/report_output.h"
-#include "support/command_output.h"
+#include "support/independent_reader.h"
 #include "support/scripted_messages.h"
 #include "support/test_paths.h"
 
 namespace {
-
 
 TEST(ReportPdf, PagesTwoToThreeOfFive) {
   TScriptedMessages Messages;

@@ -1,7 +1,7 @@
-#include "editing/file_names.h"
+#include "foundation/file_names.h"
 
-#include "editing/formats/reader_input.h"
 #include "foundation/message_dialog.h"
+#include "foundation/text_encoding.h"
 
 bool HasExtension(const std::filesystem::path& Name, std::string_view Extension) {
   return SameTextIgnoringCase(Name.extension().string(), Extension);

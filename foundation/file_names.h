@@ -1,7 +1,8 @@
 #pragma once
-// File names the commands make. Extensions are compared without regard to case,
-// and a name keeps an extension that matches in another case: on this file system
-// "Boat.VSK" and "Boat.vsk" are two files, and the one chosen is the one meant.
+// File names the program makes (models, pictures, exports). Extensions are
+// compared without regard to case, and a name keeps an extension that matches in
+// another case: on this file system "Boat.VSK" and "Boat.vsk" are two files, and
+// the one chosen is the one meant.
 
 #include <filesystem>
 #include <string>
