@@ -236,6 +236,7 @@ TEST_F(LinesplanWindow, PrintAsksTheDialogAndTheScale) {
   EXPECT_TRUE(Printer.JobTitles.empty()) << "cancelled in the print dialog";
   EXPECT_TRUE(Queries.Asked.empty());
 
+  AddStation(*Model, 3);
   Printer.Ranges.Answer({1, 1});
   Queries.Answer("200");
   Frame->Print->trigger();
