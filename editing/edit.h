@@ -8,6 +8,7 @@
 // commands), and it must go before the model does.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 
 class TVeskCraft;
 class TVeskCriticalPoint;
+class TVeskFileBuffer;
+struct TOffsetsTable;
 class TVeskIntersection;
 class TVeskMarker;
 class TVeskSpline;
@@ -201,6 +204,37 @@ public:
   // such a plane; the curves are used up. No undo entry (the caller makes it).
   void AddMarkers(std::vector<std::unique_ptr<TVeskSpline>>& Curves);
 
+  // --- hull imports (edit_hull_import.cpp, edit_surface_import.cpp,
+  //     edit_offsets_import.cpp) ---------------------------------------------------------
+  // Each command asks for its file and hands the contents to the import of the same
+  // name. An import reads the whole file before it touches the model: a file it
+  // refuses has been told and leaves the model, its name, changed flag and undo
+  // list as they were (true when the model took the file). An accepted import is
+  // one undo entry. Most replace the model (after the save question); a part, the
+  // exchange file and the wave elevations go into it.
+  void ImportCarene();
+  bool ImportCarene(std::string_view Bytes, const std::string& FileName);
+  void ImportChines();
+  bool ImportChines(std::string_view Bytes, const std::string& FileName);
+  virtual void ImportHullFile();
+  bool ReadHullFile(std::string_view Bytes, const std::string& FileName);
+  void ImportVXE();
+  bool ImportVXE(TVeskFileBuffer& Buffer, const std::string& FileName);
+  void ImportVRML();
+  bool ImportVRML(std::string_view Bytes, const std::string& FileName);
+  void ImportPart();
+  bool ImportPart(TVeskFileBuffer& Buffer, const std::string& FileName);
+  void ImportSurface();
+  bool ImportSurface(std::string_view Bytes, const std::string& FileName);
+  void ImportMichletWaves();
+  bool ImportMichletWaves(std::string_view Bytes, const std::string& FileName);
+  void ImportPolyCad();
+  bool ImportPolyCad(std::string_view Bytes, const std::string& FileName);
+  void ImportOffsets();
+  bool ImportOffsets(std::string_view Bytes, const std::string& FileName);
+  // Adds Marker with the ends of its curve that run along the centre plane cut off.
+  void AddTrimmedMarker(TVeskMarker* Marker);
+
   // --- intersections (edit_intersections.cpp) ------------------------------------------
   // A station, buttock, waterline or diagonal at Distance, built at once: nullptr
   // when the model has one within 1e-5 already or the plane misses the hull. No
@@ -210,6 +244,22 @@ public:
   void InsertIntersection(TVeskIntersection* Intersection);
 
 private:
+  // edit_hull_import.cpp: the open dialog of an import, starting in the import
+  // directory; false when cancelled.
+  bool AskImportFile(const char* Filter, std::string& FileName) const;
+  // The same, with the file's contents, read under the name with the format's
+  // Extension (none when empty); false when cancelled or when the file could not be
+  // read (told).
+  bool AskImportFile(const char* Filter, std::string_view Extension, std::string& FileName, std::string& Bytes) const;
+  // The folder of an accepted import's file becomes the import directory.
+  void TakeImportDirectory(const std::string& FileName);
+  // The steps of an import that replaces the model, once the file has been read:
+  // the save question (when AskToSave; false when the user backs out), one undo
+  // entry, the model cleared, Build, and the model named after the file, changed.
+  bool ReplaceModel(const std::string& UndoText, const std::string& FileName, bool AskToSave,
+                    const std::function<void()>& Build);
+  // edit_offsets_import.cpp: the net, sections and markers of a table of offsets.
+  void BuildOffsetsHull(const TOffsetsTable& Table);
   // What the analysis windows run: the silent model check and ShowReport.
   TVeskAnalysisCommands AnalysisCommands();
   // What follows a change of the control net's geometry or topology.

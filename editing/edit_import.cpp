@@ -1,7 +1,6 @@
 // The marker import: reference curves from a DXF drawing, an IGES file, a text
 // file of points or a marker file.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "editing/formats/iges_reader.h"
 #include "editing/formats/marker_sources.h"
 #include "editing/formats/reader_input.h"
+#include "editing/hull_import_support.h"
 #include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "geometry/curves/spline.h"
@@ -18,11 +18,11 @@
 #include "model/display.h"
 #include "model/intersection.h"
 #include "model/marker.h"
-#include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/undo.h"
 #include "platform/busy_cursor.h"
-#include "platform/file_dialogs.h"
+
+using hull_import_detail::TellError;
 
 namespace {
 
@@ -35,8 +35,6 @@ constexpr char MarkerFilter[] =
 // and more than PlaneSpan along both others.
 constexpr float FlatSpan = 0.001f;
 constexpr float PlaneSpan = 0.01f;
-
-void TellError(const std::string& Text) { ShowMessageDialog(Text, mtError, {mbOK}); }
 
 // The contents the command goes on with; false when the file has been told as
 // unreadable. A DXF drawing that cannot be opened reads as empty.
@@ -63,12 +61,9 @@ bool ReadMarkerSource(TVeskMarkerSource Source, const std::string& FileName, std
 }  // namespace
 
 void TVeskEdit::ImportMarkers() {
-  TFileDialogRequest Request;
-  Request.InitialDir = Model.GetPreferences().GetImportDirectory();
-  Request.Filter = MarkerFilter;
   std::string FileName;
-  if (!PromptOpenFileName(Request, FileName)) return;
-  Model.GetPreferences().SetImportDirectory(std::filesystem::path(FileName).parent_path().string());
+  if (!AskImportFile(MarkerFilter, FileName)) return;
+  TakeImportDirectory(FileName);
   const TVeskMarkerSource Source = MarkerSourceOf(FileName);
   std::string Bytes;
   if (ReadMarkerSource(Source, FileName, Bytes)) ImportMarkers(Source, Bytes);

@@ -40,20 +40,6 @@ private:
   TFasterList<TVeskSpline>& FCurves;
 };
 
-// The limit mask of a crease point (1/6, 2/3, 1/6), with the ends held.
-std::unique_ptr<TVeskMatrix> InterpolationInverse(int N) {
-  TVeskMatrix A;
-  A.SetSize(N, N);
-  A.SetValue(0, 0, 1);
-  A.SetValue(N - 1, N - 1, 1);
-  for (int i = 1; i < N - 1; ++i) {
-    A.SetValue(i, i - 1, 1.0f / 6);
-    A.SetValue(i, i, 2.0f / 3);
-    A.SetValue(i, i + 1, 1.0f / 6);
-  }
-  return A.Invert();
-}
-
 using TPointGrid = std::vector<std::vector<TVeskSubdivisionControlPoint*>>;  // [curve][sample]
 
 // The control points whose crease line interpolates N samples of Curve.
@@ -126,6 +112,19 @@ void DeleteLeftovers(TVeskSubdivisionSurface& Surface) {
 
 }  // namespace
 
+std::unique_ptr<TVeskMatrix> CreaseInterpolationInverse(int N) {
+  TVeskMatrix A;
+  A.SetSize(N, N);
+  A.SetValue(0, 0, 1);
+  A.SetValue(N - 1, N - 1, 1);
+  for (int i = 1; i < N - 1; ++i) {
+    A.SetValue(i, i - 1, 1.0f / 6);
+    A.SetValue(i, i, 2.0f / 3);
+    A.SetValue(i, i + 1, 1.0f / 6);
+  }
+  return A.Invert();
+}
+
 std::string LoftProblem(int32_t N, const TFasterList<TVeskSpline>& Curves) {
   if (N < 3) return "A hull can only be made with at least 3 points per curve.";
   int Usable = 0;
@@ -144,7 +143,7 @@ void TVeskCraft::LoftStations(int32_t N, TFasterList<TVeskSpline>& Curves) {
     ShowMessageDialog(Problem, mtError, TMsgDlgButtons{mbOK});
     return;
   }
-  const std::unique_ptr<TVeskMatrix> Inverse = InterpolationInverse(N);
+  const std::unique_ptr<TVeskMatrix> Inverse = CreaseInterpolationInverse(N);
   if (!Inverse) {
     ShowMessageDialog("The interpolation of the curves failed.", mtError, TMsgDlgButtons{mbOK});
     return;

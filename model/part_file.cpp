@@ -112,7 +112,8 @@ bool ReadPartHeader(TVeskFileBuffer& Buffer, TVeskPartFile& Part) {
   return true;
 }
 
-void ReadPartNet(TVeskFileBuffer& Buffer, TVeskSubdivisionSurface& Net) {
+// Answers the number of layers the file holds.
+int32_t ReadPartNet(TVeskFileBuffer& Buffer, TVeskSubdivisionSurface& Net) {
   const int32_t Layers = ReadCount(Buffer, 4, "part layers");
   for (int32_t i = 0; i < Layers; ++i) (i == 0 ? Net.FGetLayer(0) : Net.AddNewLayer())->LoadBinary(Buffer);
   CheckRecord(Buffer, true, "part layers");
@@ -150,6 +151,7 @@ void ReadPartNet(TVeskFileBuffer& Buffer, TVeskSubdivisionSurface& Net) {
     Net.AddControlCurve(Curve);
     for (int32_t k = 0; k < m; ++k) Curve->AddPoint(Net_Points[ReadIndex(Buffer, Points, "part curve")]);
   }
+  return Layers;
 }
 
 }  // namespace
@@ -198,7 +200,7 @@ bool ReadPartFile(TVeskFileBuffer& Buffer, TVeskPartFile& Part) {
   Buffer.ResetPosition();
   try {
     if (!ReadPartHeader(Buffer, Read)) return false;
-    ReadPartNet(Buffer, *Read.Surface);
+    Read.Layers = ReadPartNet(Buffer, *Read.Surface);
   } catch (const std::exception& Error) {
     // A short read has been told by the buffer.
     if (Buffer.ShowErrors() && !Buffer.ReadError())

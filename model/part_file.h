@@ -30,6 +30,8 @@ void ExportPart(TVeskCraft& Model, const TFasterList<TVeskSubdivisionControlFace
 struct TVeskPartFile {
   TVeskFileVersion Version = CurrentVersion;
   TVeskUnitSystem Units = usMetric;
+  // The layers of the file: the first Layers of the surface (which always holds one).
+  int32_t Layers = 0;
   std::unique_ptr<TVeskSubdivisionSurface> Surface;
 };
 

@@ -22,12 +22,6 @@ enum TIGESMessage { imInvalidCharacter, imInvalidCurve };
 
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
 
-std::string_view Trimmed(std::string_view Text) {
-  while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
-  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
-  return Text;
-}
-
 char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
 
 // ---- units ----

@@ -37,6 +37,12 @@ bool ParseCoordinate(std::string_view Text, float& Value) {
   return true;
 }
 
+std::string_view Trimmed(std::string_view Text) {
+  while (!Text.empty() && static_cast<unsigned char>(Text.front()) <= ' ') Text.remove_prefix(1);
+  while (!Text.empty() && static_cast<unsigned char>(Text.back()) <= ' ') Text.remove_suffix(1);
+  return Text;
+}
+
 bool TOnceMessages::First(int Kind) {
   if (std::find(FShown.begin(), FShown.end(), Kind) != FShown.end()) return false;
   FShown.push_back(Kind);

@@ -33,6 +33,8 @@ std::vector<std::string_view> SplitLines(std::string_view Text);
 // A whole-text number as TryTextToFloat reads it, within MaxImportedCoordinate.
 bool ParseCoordinate(std::string_view Text, float& Value);
 
+// Text without the blanks (and control characters) at either end.
+std::string_view Trimmed(std::string_view Text);
 
 // A damaged file would otherwise ask for OK once per bad number: each kind of
 // message is told for its first occurrence only.

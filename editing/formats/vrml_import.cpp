@@ -31,6 +31,13 @@ TVeskMeshData MeshOf(const std::vector<TVRMLIndexedFaceSet*>& FaceSets) {
 
 }  // namespace
 
+bool ReadVRMLMesh(std::string_view Bytes, TVeskMeshData& Mesh) {
+  TVRMLList Document;
+  if (!Document.LoadFromBytes(Bytes)) return false;
+  Mesh = MeshOf(Document.CreateFaceSetList());
+  return true;
+}
+
 bool ImportVRML(TVeskSubdivisionSurface& Surface, const std::string& FileName) {
   std::error_code Error;
   if (!std::filesystem::exists(FileName, Error)) return false;

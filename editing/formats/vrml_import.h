@@ -4,8 +4,15 @@
 // control point.
 
 #include <string>
+#include <string_view>
+
+#include "geometry/subdivision/mesh_import.h"
 
 class TVeskSubdivisionSurface;
+
+// The face sets of a VRML 1.0 file with their coordinate nodes, each node once;
+// false (told) for a file that is no VRML 1.0 file.
+bool ReadVRMLMesh(std::string_view Bytes, TVeskMeshData& Mesh);
 
 // Nothing happens (false) when no file of that name exists. A file without face
 // sets that have coordinates, or with points that are no numbers, is told and

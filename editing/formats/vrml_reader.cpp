@@ -261,26 +261,28 @@ void TVRMLList::LoadFromFile(const std::string& FileName) {
   LoadFromBytes(Bytes);
 }
 
-void TVRMLList::LoadFromBytes(std::string_view Bytes) {
+bool TVRMLList::LoadFromBytes(std::string_view Bytes) {
   Clear();
   const std::vector<std::string_view> Lines = SplitLines(Bytes);
   const std::string FirstLine = Lines.empty() ? std::string() : UpperCase(Lines[0]);
   if (FirstLine.find("#VRML V1.0 ASCII") == std::string::npos) {
     if (FirstLine.find("#VRML V2.0 UTF8") != std::string::npos) Version = 1;
     TellNotVRML();
-    return;
+    return false;
   }
   const std::string Text = CleanedText(Lines);
   if (Text.empty()) {
     TellNotVRML();
-    return;
+    return false;
   }
   try {
     TVRMLReader(*this, Text).ReadDocument();
   } catch (const ETooDeep&) {
     Clear();
     TellNotVRML();
+    return false;
   }
+  return true;
 }
 
 TVRMLobject* TVRMLList::GetObject(int32_t Index) const {

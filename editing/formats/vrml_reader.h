@@ -103,8 +103,8 @@ public:
   // ("Unable to open file!").
   void LoadFromFile(const std::string& FileName);
   // Anything but a VRML 1.0 file with content is told ("This is not a valid VRML
-  // 1.0 file!") and leaves the document empty.
-  void LoadFromBytes(std::string_view Bytes);
+  // 1.0 file!") and leaves the document empty (false).
+  bool LoadFromBytes(std::string_view Bytes);
 
   int32_t Count() const { return static_cast<int32_t>(FNodes.size()); }
   // nullptr outside the list.

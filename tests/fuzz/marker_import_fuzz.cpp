@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/craft_analysis.h"
 #include "editing/edit.h"
 #include "editing/formats/marker_sources.h"
 #include "foundation/file_buffer.h"
@@ -38,10 +37,7 @@ void AddBox(TVeskSubdivisionSurface& Surface) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;
-  InstallSilentMessages();
-  setenv("XDG_CONFIG_HOME", "/nonexistent-korvaline-fuzz", 1);
-  auto Model = std::make_unique<TVeskCraft>();
-  AttachAnalysis(*Model);
+  const std::unique_ptr<TVeskCraft> Model = FreshImportModel();
   AddBox(Model->GetSurface());
   Model->SetFileChanged(false);
   TVeskEdit Edit(*Model);

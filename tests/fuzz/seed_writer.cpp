@@ -476,6 +476,20 @@ void WriteExchangeSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
   Seeds.Put("vxe_file", "empty", {}, Nothing);
 }
 
+// The hull imports' binary formats: the exchange file (selector 3) and a part of a
+// grid with its layer (selector 5), as the import reads them.
+void WriteHullImportSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
+  TVeskFileBuffer Exchange;
+  WriteExchangeFile(Model, Exchange);
+  Seeds.Put("hull_imports", "exchange", {3}, Exchange);
+  TVeskCraft Grid;
+  AttachAnalysis(Grid);
+  AddGrid(Grid.GetSurface(), 3, 4);
+  TVeskFileBuffer Part;
+  WritePartFile(Grid, Grid.GetSurface().ControlFaces(), Part);
+  Seeds.Put("hull_imports", "part", {5}, Part);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,6 +511,7 @@ int main(int argc, char** argv) {
   WriteRecordSeeds(Seeds, *Model, Analysis);
   WriteModelFileSeeds(Seeds, *Model, Analysis);
   WriteExchangeSeeds(Seeds, *Model);
+  WriteHullImportSeeds(Seeds, *Model);
   WriteReportSeeds(Seeds, *Model);
   return 0;
 }

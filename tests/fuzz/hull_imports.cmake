@@ -1,0 +1,1 @@
+korva_fuzzer(hull_imports hull_imports_fuzz.cpp LIBS korva_editing korva_analysis)
