@@ -172,6 +172,9 @@ public:
   // chosen there is kept in them for the next report. A report the viewer cannot
   // read has been told to the user and shows no window.
   void ShowReport(const std::vector<std::string>& Lines, const std::string& Title, TVeskReportPictures Pictures);
+  // The design hydrostatics report of the model at its project draft; it needs the
+  // main particulars and checks the model first unless the project says not to.
+  void DesignHydrostatics();
   // The hydrostatics table over the project's range of drafts. The range the form
   // closes with is stored in the project settings, one undo entry when it changed.
   void HydrostaticsDialog();

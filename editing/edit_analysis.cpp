@@ -2,11 +2,14 @@
 
 #include "analysis/stability/criteria_list.h"
 #include "editing/edit.h"
+#include "editing/reports/design_hydrostatics.h"
+#include "foundation/message_dialog.h"
 #include "foundation/user_strings.h"
 #include "model/craft.h"
 #include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/undo.h"
+#include "platform/busy_cursor.h"
 #include "reports/html_viewer.h"
 
 namespace {
@@ -25,6 +28,20 @@ void TVeskEdit::ShowReport(const std::vector<std::string>& Lines, const std::str
   int ZoomIndex = Preferences.HTMLReportZoomIndex;
   Viewer.Preview(ZoomIndex);
   Preferences.HTMLReportZoomIndex = ZoomIndex;
+}
+
+void TVeskEdit::DesignHydrostatics() {
+  if (!Model.GetProjectSettings().GetMainParticularsSet()) {
+    ShowMessageDialog(Userstring(96) + "!", mtError, {mbOK});
+    return;
+  }
+  TVeskReport Report;
+  {
+    TBusyCursor Busy;
+    if (!Model.GetProjectSettings().GetDisableSurfaceCheck()) CheckModel(false);
+    Report = DesignHydrostaticsReport(Model);
+  }
+  ShowReport(Report.Lines, Report.Title, std::move(Report.Pictures));
 }
 
 TVeskAnalysisCommands TVeskEdit::AnalysisCommands() {

@@ -315,7 +315,7 @@ const TMainActionSpec Table[] = {
      [](const F& f) { return f.ControlFaces > 0 && f.MainParticularsSet; }, nullptr, P,
      [](TMainForm& M) { M.ShowLinesplan(); }},
     {"DesignHydrostatics", "View", "Design hydrostatics", "", "The hydrostatics at the design draft.", false,
-     {tbView, 2}, HasFaces, nullptr, P, nullptr /* later: the design hydrostatics report */},
+     {tbView, 2}, HasFaces, nullptr, P, [](TMainForm& M) { M.Edit().DesignHydrostatics(); }},
     {"HydrostaticsDialog", "View", "Hydrostatics...", "", "Hydrostatics over a range of drafts.", false, {tbView, 3},
      HasFaces, nullptr, P, nullptr /* later: the hydrostatics dialog */},
     {"DevelopLayers", "View", "Plate developments...", "", "Unroll the developable layers into plates.", false, No,
