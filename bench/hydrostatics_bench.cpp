@@ -1,13 +1,17 @@
 // The hydrostatics of a refined Wigley hull (a 33 x 17 net on one side, in a
 // symmetric layer, with 21 stations) at each precision: one full calculation at
-// the design draft, and a sweep over 50 drafts as the hydrostatics table makes it.
+// the design draft, a sweep over 50 drafts as the hydrostatics table makes it, and
+// the table itself over those drafts.
 // The refinement itself is done before timing; "faces" counts the refined faces
 // of one side, so the cost per face shows how the work grows with precision.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "analysis/hydrostatic_calc.h"
+#include "analysis/hydrostatics_table.h"
 #include "analysis/hull_fixtures.h"
 #include "geometry/subdivision/face.h"
 
@@ -88,6 +92,21 @@ void BM_FiftyDrafts(benchmark::State& State) {
   Report(State, H, 50);
 }
 BENCHMARK(BM_FiftyDrafts)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
+
+// The hydrostatics table over the same 50 drafts, report lines included, beside
+// the bare sweep above: the difference is what the table adds.
+void BM_FiftyDraftTable(benchmark::State& State) {
+  THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
+  const float Step = kDraft * 1.4f / 50;
+  const TVeskHydrostaticsRange Range{Step, kDraft * 1.4f, Step, 0};
+  if (HydrostaticsTableDrafts(Range).size() != 50) State.SkipWithError("not 50 drafts");
+  for (auto _ : State) {
+    const std::vector<std::string> Lines = BuildHydrostaticsTable(*H.Craft, Range);
+    benchmark::DoNotOptimize(Lines.data());
+  }
+  Report(State, H, 50);
+}
+BENCHMARK(BM_FiftyDraftTable)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -166,6 +166,34 @@ public:
   // viewer; the plates are released when it closes. The model is not changed.
   void DevelopLayers();
 
+  // --- exports (edit_export*.cpp) -------------------------------------------------------
+  // Each asks for the file (in the export folder, which it remembers; Michlet's
+  // does not) and writes it safely: a failed write is told and leaves a previous
+  // file as it was. None changes the model, beyond the corrections of the silent
+  // model check that STL and Michlet run first.
+  // Sections of the stations, multi body (".hll") or single body (".app").
+  void ExportArchimedes();
+  void ExportGHS();
+  void ExportOffsets();
+  // The points of the refined mesh.
+  void ExportCoordinates();
+  void ExportSTL();
+  // Stations, buttocks and waterlines as flat drawings into the folder and the
+  // units of the 2D DXF dialog: one file per kind or per intersection.
+  void ExportDXF2DPolylines();
+  void ExportDXF3DPolylines();
+  void ExportDXFFaces();
+  void ExportVXE();
+  // The selected faces, or those of layers chosen in a dialog; no face stays
+  // selected afterwards.
+  void ExportPart();
+  void ExportMarkers();
+  // The refined mesh, or the control net when its filter is chosen.
+  void ExportObj();
+  // The Michlet input file from the Michlet dialog; an imperial model is written
+  // as its metric copy and comes back as it was.
+  void ExportMichlet();
+
   // --- analyses and reports (edit_analysis.cpp) -------------------------------------
   // Shows a report in the report viewer, which takes the pictures (the n-th IMG
   // with a SRC gets the n-th). It opens at the preferences' zoom, and the zoom
@@ -247,6 +275,9 @@ public:
   void InsertIntersection(TVeskIntersection* Intersection);
 
 private:
+  // edit_export_hull.cpp: true when the project's main particulars are set;
+  // otherwise the user is told to set them first.
+  bool MainParticularsSet() const;
   // edit_hull_import.cpp: the open dialog of an import, starting in the import
   // directory; false when cancelled.
   bool AskImportFile(const char* Filter, std::string& FileName) const;

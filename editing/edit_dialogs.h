@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hydrostatics_range.h"
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
 #include "reports/show_report.h"
@@ -131,16 +132,6 @@ struct TVeskLayerCommands {
   std::function<void()> DeleteEmptyLayers;
 };
 
-// The range of the hydrostatics table: drafts from StartDraft to EndDraft in steps
-// of DraftStep, at Trim (draft forward minus draft aft).
-struct TVeskHydrostaticsRange {
-  float StartDraft = 0;
-  float EndDraft = 0;
-  float DraftStep = 0;
-  float Trim = 0;
-  bool operator==(const TVeskHydrostaticsRange&) const = default;
-};
-
 // What an analysis window runs besides its own calculation: the silent model
 // check before it calculates, and the report viewer.
 struct TVeskAnalysisCommands {
@@ -184,7 +175,8 @@ public:
                                       TVeskSubdivisionLayer*& Layer1, TVeskSubdivisionLayer*& Layer2) = 0;
   // "Layer properties.": edits the model's layers in place. The whole visit is one
   // undo entry, user text 244, which the dialog makes: kept when it is closed with
-  // "Done" (true), and the model put back from it otherwise.
+  // "Done" (true) after a change, and the model put back from it otherwise. The
+  // entries Commands make while it is open are dropped when it closes.
   virtual bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) = 0;
   // "Export intersections to DXF as 2D polylines.".
   virtual bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) = 0;

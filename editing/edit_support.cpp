@@ -4,6 +4,7 @@
 
 #include "geometry/subdivision/surface.h"
 #include "model/craft.h"
+#include "model/undo.h"
 
 namespace edit_detail {
 
@@ -59,6 +60,18 @@ int TFacePool::GroupOf(const TVeskSubdivisionControlFace* Face) const {
 int TFacePool::Find(const TVeskSubdivisionControlFace* Face) const {
   const auto At = std::lower_bound(FFaces.begin(), FFaces.end(), Face, EarlierFace);
   return At != FFaces.end() && *At == Face ? static_cast<int>(At - FFaces.begin()) : -1;
+}
+
+TUndoEntriesSince::TUndoEntriesSince(TVeskCraft& Model)
+    : FModel(Model), FPosition(Model.UndoPosition), FPreviousPosition(Model.PreviousUndoPosition) {
+  for (const TVeskUndoObject* Entry : Model.UndoList) FBefore.insert(Entry->Serial());
+}
+
+void TUndoEntriesSince::Drop() {
+  for (int i = FModel.GetUndoCount() - 1; i >= 0; --i)
+    if (!FBefore.contains(FModel.GetUndoObject(i)->Serial())) FModel.GetUndoObject(i)->Delete();
+  FModel.UndoPosition = std::min(FPosition, FModel.GetUndoCount());
+  FModel.PreviousUndoPosition = FPreviousPosition;
 }
 
 }  // namespace edit_detail

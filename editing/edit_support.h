@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,19 @@ public:
 private:
   TVeskCraft& FModel;
   uint64_t FSerial;
+};
+
+// The undo entries a dialog or a step makes on its own from here on: Drop takes
+// them out again, last first, and puts the list's positions back.
+class TUndoEntriesSince {
+public:
+  explicit TUndoEntriesSince(TVeskCraft& Model);
+  void Drop();
+
+private:
+  TVeskCraft& FModel;
+  std::unordered_set<uint64_t> FBefore;
+  int32_t FPosition, FPreviousPosition;
 };
 
 // Faces in creation order, each taken out once into a numbered group: the last one

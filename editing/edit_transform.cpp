@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <unordered_set>
 
 #include "editing/edit.h"
 #include "editing/edit_support.h"
@@ -180,16 +179,11 @@ void TVeskEdit::HullformTransformation() {
     return;
   }
   TVeskProvisionalUndo Undo(Model, Userstring(159));
-  std::unordered_set<uint64_t> Before;
-  for (const TVeskUndoObject* Entry : Model.UndoList) Before.insert(Entry->Serial());
-  const int32_t Position = Model.UndoPosition, PreviousPosition = Model.PreviousUndoPosition;
+  edit_detail::TUndoEntriesSince DialogSteps(Model);
   bool Modified = false;
   const bool Accepted = Dialogs && Dialogs->ExecuteHullformTransformation(Model, Modified);
   // The dialog's own steps are part of this one entry.
-  for (int i = Model.GetUndoCount() - 1; i >= 0; --i)
-    if (!Before.contains(Model.GetUndoObject(i)->Serial())) Model.GetUndoObject(i)->Delete();
-  Model.UndoPosition = std::min(Position, Model.GetUndoCount());
-  Model.PreviousUndoPosition = PreviousPosition;
+  DialogSteps.Drop();
   if (Accepted) Undo.Settle(Modified);
   else if (Modified) Undo.Restore();
   else Undo.Settle(false);

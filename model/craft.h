@@ -290,6 +290,11 @@ public:
   // curve. Destroys the curves (the list object stays the caller's), also when it
   // fails; fewer than two usable curves or N below 3 are told to the user.
   void LoftStations(int32_t N, TFasterList<TVeskSpline>& Curves);
+  // Copies of the station curves for the exports that describe the hull by its
+  // sections: a station's pieces joined end to end, each running up from its lower
+  // end, no point below y = 0 (points moved up become knuckles). CloseAtCentreline
+  // closes each down to the centre plane at its upper end. Appended to List.
+  void CollectStationCurves(std::vector<std::unique_ptr<TVeskSpline>>& List, bool CloseAtCentreline);
 
   // --- the surface's elements ---------------------------------------------------------
   int GetLayerCount() const;

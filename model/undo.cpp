@@ -166,6 +166,49 @@ void TVeskProvisionalUndo::Restore() {
   FSnapshot = nullptr;
 }
 
+TVeskDialogUndo::TVeskDialogUndo(TVeskCraft& Model, const std::string& Description)
+    : FModel(Model),
+      FUndo(Model, Description),
+      FList(Model.UndoList),
+      FPosition(Model.UndoPosition),
+      FPreviousPosition(Model.PreviousUndoPosition) {
+  Model.UndoList.Clear();
+  Model.UndoPosition = 0;
+  Model.PreviousUndoPosition = -1;
+}
+
+TVeskDialogUndo::~TVeskDialogUndo() {
+  if (!FListAside) return;
+  // Nothing here may throw: the destructor also runs while an exception passes.
+  try {
+    BringBackList();
+  } catch (...) {
+  }
+  try {
+    FUndo.Restore();
+  } catch (...) {
+  }
+}
+
+void TVeskDialogUndo::BringBackList() {
+  FListAside = false;
+  DeleteFrom(FModel, 0);
+  FModel.UndoList = FList;
+  FModel.UndoPosition = FPosition;
+  FModel.PreviousUndoPosition = FPreviousPosition;
+  FModel.FireUpdateUndoData();
+}
+
+void TVeskDialogUndo::Keep(bool Changed) {
+  BringBackList();
+  FUndo.Settle(Changed);
+}
+
+void TVeskDialogUndo::Restore() {
+  BringBackList();
+  FUndo.Restore();
+}
+
 TVeskUndoObject* CreateLastStateUndo(TVeskCraft& Model) {
   TVeskUndoObject* Snapshot = TakeSnapshot(Model, Userstring(71));
   Snapshot->IsLastState = true;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/faster_list.h"
 #include "foundation/file_buffer.h"
 #include "foundation/file_version.h"
 #include "foundation/serial_object.h"
@@ -85,6 +86,35 @@ public:
 private:
   TVeskUndoObject* FSnapshot;
   int FExceptionsBefore;
+};
+
+// The snapshot of a dialog that changes the model as it goes and may run commands
+// that make undo entries of their own (a new layer, the empty layers deleted).
+// While it is open the model's undo list is set aside, so those commands find an
+// empty list and neither drop the redo entries nor trim the old ones; when it
+// closes their entries go and the list comes back as it was. Then the visit is
+// one entry (Keep with a change), none (Keep without), or undone (Restore). A
+// bracket that is neither kept nor restored, as when an exception passes, puts
+// the model back.
+class TVeskDialogUndo {
+public:
+  TVeskDialogUndo(TVeskCraft& Model, const std::string& Description);
+  ~TVeskDialogUndo();
+  TVeskDialogUndo(const TVeskDialogUndo&) = delete;
+  TVeskDialogUndo& operator=(const TVeskDialogUndo&) = delete;
+
+  // The visit stays: one undo entry when Changed, else the snapshot is dropped.
+  void Keep(bool Changed);
+  // The visit is undone: the model goes back to the snapshot.
+  void Restore();
+
+private:
+  void BringBackList();
+  TVeskCraft& FModel;
+  TVeskProvisionalUndo FUndo;
+  TFasterList<TVeskUndoObject> FList;
+  int32_t FPosition, FPreviousPosition;
+  bool FListAside = true;
 };
 
 // The snapshot of the current state ("Last state"), always accepted.

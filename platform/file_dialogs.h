@@ -16,19 +16,27 @@ struct TFileDialogRequest {
   std::string Filter;
   // The dialog asks before a chosen existing file is replaced.
   bool OverwritePrompt = false;
+  // The entry of Filter (from 0) shown first; the dialog answers with the one the
+  // user chose, so that a command can tell two formats of one extension apart.
+  int FilterIndex = 0;
 };
 
 class TFileDialogService {
 public:
   virtual ~TFileDialogService() = default;
-  // Each answers true with the chosen name, false when the user cancelled.
-  virtual bool Open(const TFileDialogRequest& Request, std::string& FileName) = 0;
-  virtual bool Save(const TFileDialogRequest& Request, std::string& FileName) = 0;
+  // Each answers true with the chosen name, false when the user cancelled; on true
+  // Request.FilterIndex is the filter the user chose.
+  virtual bool Open(TFileDialogRequest& Request, std::string& FileName) = 0;
+  virtual bool Save(TFileDialogRequest& Request, std::string& FileName) = 0;
 };
 
 // nullptr restores the headless default, which cancels every question.
 void SetFileDialogService(TFileDialogService* Service);
 TFileDialogService* GetFileDialogService();
 
+// Request receives the chosen filter; the const forms are for callers that do not
+// ask which.
+bool PromptOpenFileName(TFileDialogRequest& Request, std::string& FileName);
+bool PromptSaveFileName(TFileDialogRequest& Request, std::string& FileName);
 bool PromptOpenFileName(const TFileDialogRequest& Request, std::string& FileName);
 bool PromptSaveFileName(const TFileDialogRequest& Request, std::string& FileName);

@@ -3,6 +3,9 @@
 // of the refined mesh; TVeskSubdivisionControlFace a face of the control net that
 // belongs to a layer and owns the refined faces and interior edges made from it.
 
+#include <string>
+#include <vector>
+
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
 #include "geometry/subdivision/base.h"
@@ -86,6 +89,11 @@ public:
 
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;
+  // Appends the face as DXF entities on its layer's layer: a quad as one polygon
+  // mesh over its refined points, any other face one 3DFACE per refined face; each
+  // followed by its mirror image when the layer is symmetric and the surface draws
+  // both sides. The surface must be built.
+  void ExportDXF(std::vector<std::string>& Strings);
 
   // Refined data of the current level (filled by refinement, emptied by ClearChildren).
   TFasterList<TVeskSubdivisionFace> Children;       // owned

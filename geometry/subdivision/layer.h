@@ -94,6 +94,11 @@ public:
   // twin " (P)". The surface is rebuilt first when it is not built.
   void Unroll(std::vector<std::unique_ptr<TVeskDevelopedPatch>>& List);
 
+  // Appends a visible layer as DXF entities: each rectangular patch of its quads
+  // as one polygon mesh, the faces that fit none one by one (ExportDXF of the
+  // face); mirror images as the face writer makes them.
+  void ExportDXF(std::vector<std::string>& Strings);
+
   void LoadBinary(TVeskFileBuffer& Buffer);
   void SaveBinary(TVeskFileBuffer& Buffer) const;
   // The fixed layer record of the exchange file: the name as FGetName gives it, no

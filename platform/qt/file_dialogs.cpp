@@ -1,5 +1,7 @@
 #include "platform/qt/file_dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -42,6 +44,20 @@ QString StartPath(const TFileDialogRequest& Request) {
 
 QWidget* DialogOwner() { return QApplication::activeWindow(); }
 
+// Runs one of Qt's file dialogs with the request's filter preselected and answers
+// with the filter the user left chosen.
+template <class TDialog>
+bool Ask(TFileDialogRequest& Request, std::string& FileName, const TDialog& Dialog) {
+  const QStringList Filters = QString::fromStdString(QtFileFilter(Request.Filter)).split(";;", Qt::SkipEmptyParts);
+  QString Selected = Request.FilterIndex >= 0 && Request.FilterIndex < Filters.size() ? Filters[Request.FilterIndex]
+                                                                                     : QString();
+  const QString Chosen = Dialog(Filters.join(";;"), &Selected);
+  if (Chosen.isEmpty()) return false;
+  FileName = Chosen.toStdString();
+  Request.FilterIndex = std::max<int>(0, static_cast<int>(Filters.indexOf(Selected)));
+  return true;
+}
+
 }  // namespace
 
 std::string QtFileFilter(const std::string& Filter) {
@@ -62,25 +78,20 @@ std::string QtFileFilter(const std::string& Filter) {
   return Result;
 }
 
-bool TQtFileDialogService::Open(const TFileDialogRequest& Request, std::string& FileName) {
-  const QString Chosen = QFileDialog::getOpenFileName(DialogOwner(), QString::fromStdString(Request.Title),
-                                                      StartPath(Request),
-                                                      QString::fromStdString(QtFileFilter(Request.Filter)));
-  if (Chosen.isEmpty()) return false;
-  FileName = Chosen.toStdString();
-  return true;
+bool TQtFileDialogService::Open(TFileDialogRequest& Request, std::string& FileName) {
+  return Ask(Request, FileName, [&Request](const QString& Filter, QString* Selected) {
+    return QFileDialog::getOpenFileName(DialogOwner(), QString::fromStdString(Request.Title), StartPath(Request),
+                                        Filter, Selected);
+  });
 }
 
-bool TQtFileDialogService::Save(const TFileDialogRequest& Request, std::string& FileName) {
+bool TQtFileDialogService::Save(TFileDialogRequest& Request, std::string& FileName) {
   const QFileDialog::Options Options =
       Request.OverwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-  const QString Chosen = QFileDialog::getSaveFileName(DialogOwner(), QString::fromStdString(Request.Title),
-                                                      StartPath(Request),
-                                                      QString::fromStdString(QtFileFilter(Request.Filter)), nullptr,
-                                                      Options);
-  if (Chosen.isEmpty()) return false;
-  FileName = Chosen.toStdString();
-  return true;
+  return Ask(Request, FileName, [&Request, Options](const QString& Filter, QString* Selected) {
+    return QFileDialog::getSaveFileName(DialogOwner(), QString::fromStdString(Request.Title), StartPath(Request),
+                                        Filter, Selected, Options);
+  });
 }
 
 void InstallQtFileDialogs() {

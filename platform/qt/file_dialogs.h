@@ -10,8 +10,8 @@ std::string QtFileFilter(const std::string& Filter);
 
 class TQtFileDialogService final : public TFileDialogService {
 public:
-  bool Open(const TFileDialogRequest& Request, std::string& FileName) override;
-  bool Save(const TFileDialogRequest& Request, std::string& FileName) override;
+  bool Open(TFileDialogRequest& Request, std::string& FileName) override;
+  bool Save(TFileDialogRequest& Request, std::string& FileName) override;
 };
 
 // Makes the Qt dialogs answer PromptOpenFileName and PromptSaveFileName.

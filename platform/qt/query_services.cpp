@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 
 #include "platform/qt/modal_run.h"
@@ -44,11 +45,23 @@ bool TQtFolderChooserService::Choose(const std::string& Title, std::string& Fold
   return true;
 }
 
+bool TQtFontChooserService::Choose(TFontChoice& Font) {
+  QFontDialog Dialog(QFont(ToQt(Font.Name), Font.Size));
+  Dialog.setObjectName("FontChooser");
+  Dialog.setOption(QFontDialog::ScalableFonts, true);
+  if (RunModal(Dialog) != QDialog::Accepted) return false;
+  const QFont Chosen = Dialog.currentFont();
+  Font = {Chosen.family().toStdString(), Chosen.pointSize()};
+  return true;
+}
+
 void InstallQtQueryServices() {
   static TQtInputQueryService InputQuery;
   static TQtColorChooserService ColorChooser;
   static TQtFolderChooserService FolderChooser;
+  static TQtFontChooserService FontChooser;
   SetInputQueryService(&InputQuery);
   SetColorChooserService(&ColorChooser);
   SetFolderChooserService(&FolderChooser);
+  SetFontChooserService(&FontChooser);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The Qt dialogs behind the input query, the colour chooser and the folder
-// chooser. Each runs modally through RunModal, so a test can drive the real
+// The Qt dialogs behind the input query, the colour chooser, the folder chooser
+// and the font chooser. Each runs modally through RunModal, so a test can drive the real
 // dialog headless.
 
 #include "platform/color_chooser.h"
 #include "platform/folder_chooser.h"
+#include "platform/font_chooser.h"
 #include "platform/input_query.h"
 
 class TQtInputQueryService final : public TInputQueryService {
@@ -22,5 +23,10 @@ public:
   bool Choose(const std::string& Title, std::string& Folder) override;
 };
 
-// Makes the three Qt dialogs answer; needs a QApplication.
+class TQtFontChooserService final : public TFontChooserService {
+public:
+  bool Choose(TFontChoice& Font) override;
+};
+
+// Makes the four Qt dialogs answer; needs a QApplication.
 void InstallQtQueryServices();

@@ -11,17 +11,9 @@
 #include "edit_fixture.h"
 #include "platform/busy_cursor.h"
 #include "platform/qt/busy_cursor.h"
+#include "support/counting_cursor.h"
 
 namespace {
-
-class TCountingCursor final : public TBusyCursorService {
-public:
-  TCountingCursor() { SetBusyCursorService(this); }
-  ~TCountingCursor() override { SetBusyCursorService(nullptr); }
-  void Begin() override { ++Begins, ++Depth; }
-  void End() override { ++Ends, --Depth; }
-  int Begins = 0, Ends = 0, Depth = 0;
-};
 
 // Records whether the hourglass was showing when a message came, and can throw
 // instead of answering.

@@ -92,6 +92,8 @@ public:
   std::deque<bool> MichletAnswers;
   std::vector<TVeskMichletValues> PresetMichlets;
   std::vector<std::string> MichletFiles;
+  // The file cannot be written (EFileError after the name was asked for).
+  bool MichletFails = false;
   // The developed-plates viewer: runs with the plates it is shown (while they
   // live); its result is the viewer's. Every showing is counted.
   std::function<bool(TVeskCraft&, TFasterList<TVeskDevelopedPatch>&)> PlatesViewer;
@@ -189,6 +191,7 @@ public:
     const bool Ok = MichletAnswers.front();
     MichletAnswers.pop_front();
     if (Ok) MichletFiles.push_back(AskFileName());
+    if (Ok && MichletFails) throw EFileError("disk full");
     return Ok;
   }
   bool ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) override {

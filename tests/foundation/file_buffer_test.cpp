@@ -13,7 +13,7 @@
 #include "foundation/lzh_compression.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
-#include "support/test_paths.h"
+#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +56,7 @@ protected:
     fs::create_directories(Folder);
   }
   // Everything in the folder, to prove that no temporary file was left behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return FolderEntries(Folder); }
   fs::path Folder;
 };
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "support/file_size_limit.h"
-#include "support/test_paths.h"
+#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,12 +24,7 @@ protected:
     std::ifstream file(Name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return FolderEntries(Folder); }
   fs::path Folder;
 };
 

@@ -4,11 +4,14 @@
 // version, dice), then a record as the program writes it. Run it again whenever a
 // writer changes and copy the folders over tests/fuzz/seeds/.
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,6 +52,7 @@
 #include "model/intersection.h"
 #include "model/marker.h"
 #include "model/part_file.h"
+#include "model/preferences.h"
 #include "model/project_settings.h"
 #include "model/wind_silhouette.h"
 #include "platform/bitmap.h"
@@ -492,6 +496,32 @@ void WriteHullImportSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
 
 }  // namespace
 
+// The preferences file as the program writes it: the defaults, and one with tool
+// bars, a window placement, a reordered report list and a font of its own.
+void WritePreferencesSeeds(const TSeedFolder& Seeds, TVeskCraft& Model) {
+  const fs::path Folder = fs::temp_directory_path() / ("korva_seed_preferences_" + std::to_string(getpid()));
+  setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
+  fs::create_directories(TVeskPreferences::FileName().parent_path());
+  const auto Write = [&](const std::string& Name) {
+    Model.GetPreferences().Save();
+    std::ifstream File(TVeskPreferences::FileName(), std::ios::binary);
+    const std::vector<uint8_t> Bytes{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+    Seeds.Put("preferences", Name, {}, Bytes);
+  };
+  TVeskPreferences& Preferences = Model.GetPreferences();
+  Write("defaults");
+  Preferences.MainWindow = {10, 20, 600, 800, 2};
+  Preferences.ToolBars = {{"File", true, 0, 0, 120, 24, true}, {"Layer", false, 300, 200, 90, 24, false}};
+  std::swap(Preferences.HydrostaticsReport.front(), Preferences.HydrostaticsReport.back());
+  Preferences.HydrostaticsReport[3].Enabled = false;
+  Preferences.HTMLReportFontName = "Liberation Serif";
+  Preferences.HTMLReportFontSize = 9;
+  Preferences.MaxUndoMemory = 12;
+  Write("changed");
+  Preferences.Clear();
+  fs::remove_all(Folder);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   static TSilentMessages Messages;
@@ -513,5 +543,6 @@ int main(int argc, char** argv) {
   WriteExchangeSeeds(Seeds, *Model);
   WriteHullImportSeeds(Seeds, *Model);
   WriteReportSeeds(Seeds, *Model);
+  WritePreferencesSeeds(Seeds, *Model);
   return 0;
 }

@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <vector>
+
 #include "model/preferences.h"
 #include "model/undo.h"
 #include "model_file_fixture.h"
@@ -172,3 +175,86 @@ INSTANTIATE_TEST_SUITE_P(Entries, HistoryJump, testing::Values(0, 1, 2, 3),
                          });
 
 }  // namespace
+
+namespace {
+
+// Three commands, two of them undone: an undo list with redo entries and a last state.
+std::vector<TVeskUndoObject*> HistoryWithRedo(TVeskCraft& Craft) {
+  Command(Craft, 10);
+  Command(Craft, 20);
+  Command(Craft, 30);
+  Undo(Craft);
+  Undo(Craft);
+  std::vector<TVeskUndoObject*> Entries;
+  for (TVeskUndoObject* Entry : Craft.UndoList) Entries.push_back(Entry);
+  return Entries;
+}
+
+std::vector<TVeskUndoObject*> Entries(TVeskCraft& Craft) {
+  return {Craft.UndoList.begin(), Craft.UndoList.end()};
+}
+
+}  // namespace
+
+TEST_F(UndoTest, ADialogThatIsUndoneLeavesTheListAsItWasWithItsRedoEntries) {
+  AddHull(*Model);
+  const std::vector<TVeskUndoObject*> Before = HistoryWithRedo(*Model);
+  const int32_t Position = Model->UndoPosition, Previous = Model->PreviousUndoPosition;
+  const float X = FirstX(*Model);
+  {
+    TVeskDialogUndo Bracket(*Model, "layer properties");
+    // A command inside the dialog makes an entry of its own, which drops no redo entry.
+    EXPECT_EQ(Model->GetUndoCount(), 0);
+    Command(*Model, 99);
+    EXPECT_EQ(Model->GetUndoCount(), 1);
+    Bracket.Restore();
+  }
+  EXPECT_EQ(Entries(*Model), Before);
+  EXPECT_EQ(Model->UndoPosition, Position);
+  EXPECT_EQ(Model->PreviousUndoPosition, Previous);
+  EXPECT_EQ(FirstX(*Model), X);
+  ASSERT_TRUE(Redo(*Model));
+  EXPECT_EQ(FirstX(*Model), 20);
+}
+
+TEST_F(UndoTest, ADialogKeptWithAChangeIsOneEntryAndUndoGoesBackBeforeIt) {
+  AddHull(*Model);
+  Command(*Model, 10);
+  const float X = FirstX(*Model);
+  {
+    TVeskDialogUndo Bracket(*Model, "layer properties");
+    Command(*Model, 50);
+    Command(*Model, 60);
+    Bracket.Keep(true);
+  }
+  ASSERT_EQ(Model->GetUndoCount(), 2);
+  EXPECT_EQ(Model->GetUndoObject(1)->GetUndoText(), "layer properties");
+  EXPECT_EQ(FirstX(*Model), 60);
+  ASSERT_TRUE(Undo(*Model));
+  EXPECT_EQ(FirstX(*Model), X);
+}
+
+TEST_F(UndoTest, ADialogKeptWithoutAChangeAddsNoEntry) {
+  AddHull(*Model);
+  Command(*Model, 10);
+  const std::vector<TVeskUndoObject*> Before = Entries(*Model);
+  {
+    TVeskDialogUndo Bracket(*Model, "layer properties");
+    Bracket.Keep(false);
+  }
+  EXPECT_EQ(Entries(*Model), Before);
+}
+
+TEST_F(UndoTest, ADialogLeftByAnExceptionPutsTheModelBack) {
+  AddHull(*Model);
+  Command(*Model, 10);
+  const std::vector<TVeskUndoObject*> Before = Entries(*Model);
+  try {
+    TVeskDialogUndo Bracket(*Model, "layer properties");
+    Command(*Model, 70);
+    throw std::runtime_error("window failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(Entries(*Model), Before);
+  EXPECT_EQ(FirstX(*Model), 10);
+}

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_paths.h"
 
@@ -20,4 +22,12 @@ inline std::filesystem::path FreshTestFolder(const std::string& Subsystem) {
   std::filesystem::create_directories(Folder / "config");
   setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
   return Folder;
+}
+
+// The names in Folder, sorted (to show that no temporary file was left behind).
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& Folder) {
+  std::vector<std::string> Names;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder)) Names.push_back(Entry.path().filename().string());
+  std::sort(Names.begin(), Names.end());
+  return Names;
 }

@@ -132,9 +132,9 @@ TEST(LinesplanDxf, ProposedFileNames) {
 }
 
 TEST(LinesplanDxf, LayerNamesWithoutForbiddenCharacters) {
-  EXPECT_EQ(DxfLayerName("Base"), "Base");
-  EXPECT_EQ(DxfLayerName("a<b>c/d\\e\"f:g;h?i*j|k=l`m\tn\x01o"), "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o");
-  EXPECT_EQ(DxfLayerName("Linie, Basis"), "Linie, Basis");
+  EXPECT_EQ(LinesplanLayerName("Base"), "Base");
+  EXPECT_EQ(LinesplanLayerName("a<b>c/d\\e\"f:g;h?i*j|k=l`m\tn\x01o"), "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o");
+  EXPECT_EQ(LinesplanLayerName("Linie, Basis"), "Linie, Basis");
 }
 
 // The layers of base line, design waterline and centreline carry the texts of the

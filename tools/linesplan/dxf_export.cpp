@@ -6,6 +6,7 @@
 
 #include "foundation/geometry_utils.h"
 #include "foundation/user_strings.h"
+#include "geometry/dxf_output.h"
 #include "geometry/curves/spline.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/point.h"
@@ -83,7 +84,7 @@ public:
 
 private:
   static TDxfLayer Layer(const std::string& Name, TColor Color) {
-    return {DxfLayerName(Name), std::to_string(NearestDxfColorIndex(Color))};
+    return {LinesplanLayerName(Name), std::to_string(NearestDxfColorIndex(Color))};
   }
   float x0() const { return L.ModelBoxMin.X; }
   float x1() const { return L.ModelBoxMax.X; }
@@ -264,11 +265,10 @@ private:
 
 }  // namespace
 
-std::string DxfLayerName(const std::string& Name) {
-  std::string Result = Name;
+std::string LinesplanLayerName(const std::string& Name) {
+  std::string Result = DxfLayerName(Name);
   for (char& C : Result)
-    if (static_cast<unsigned char>(C) < 32 || C == 127 || std::string_view("<>/\\\":;?*|=`").find(C) != std::string_view::npos)
-      C = '_';
+    if (std::string_view("<>/\\\":;?*|=`").find(C) != std::string_view::npos) C = '_';
   return Result;
 }
 

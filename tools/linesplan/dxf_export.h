@@ -19,9 +19,10 @@ struct TLinesplanDxf {
   std::map<std::string, int> EntityCounts;
 };
 
-// A layer name DXF accepts: the characters it forbids in names (<>/\":;?*|=` and
-// control characters) become "_".
-std::string DxfLayerName(const std::string& Name);
+// A layer name DXF accepts: besides the control characters (DxfLayerName) the
+// characters it forbids in names, <>/\":;?*|=` and the backquote, become "_";
+// the layers of the lines plan take user texts, which may hold any of them.
+std::string LinesplanLayerName(const std::string& Name);
 
 // Writes the entities of the four views. Curves are built where needed and sampled
 // at 100 fragments plus their knuckles; their own fragment counts stay as they were.

@@ -1,5 +1,6 @@
 #include "ui/dialogs/modal_form.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,4 +61,10 @@ QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text) {
   auto* Label = NamedChild<QLabel>(Parent, Name);
   Label->setText(Text);
   return Label;
+}
+
+QCheckBox* NamedCheckBox(QWidget* Parent, const char* Name, const QString& Caption) {
+  auto* Box = NamedChild<QCheckBox>(Parent, Name);
+  Box->setText(Caption);
+  return Box;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/qt/guard_ui.h"
 
+class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -52,6 +53,8 @@ QFrame* SunkenPanel(QWidget* Parent, const char* Name);
 
 // A label of Parent with its object name and text.
 QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text);
+// A check box of Parent with its object name and caption.
+QCheckBox* NamedCheckBox(QWidget* Parent, const char* Name, const QString& Caption);
 
 // Runs Body through GuardUi whenever Signal of Sender fires (its arguments are
 // not passed); the connection ends with Receiver.

@@ -11,8 +11,10 @@
 #include "ui/dialogs/axis_ticks_dialogs.h"
 #include "ui/dialogs/criteria/editor_dialog.h"
 #include "ui/dialogs/dxf_export_2d_dialog.h"
+#include "ui/dialogs/hydrostatics_form.h"
 #include "ui/dialogs/intersect_layer_dialog.h"
 #include "ui/dialogs/intersection_dialog.h"
+#include "ui/dialogs/layer_dialog.h"
 #include "ui/dialogs/new_model_dialog.h"
 #include "ui/dialogs/plane_dialogs.h"
 #include "ui/dialogs/resistance/calculations_dialog.h"
@@ -181,6 +183,10 @@ bool TQtEditDialogs::ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLa
   return true;
 }
 
+bool TQtEditDialogs::ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) {
+  return Make<TVeskLayerDialog>()->Execute(Model, Commands);
+}
+
 bool TQtEditDialogs::ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) {
   const auto Dialog = Make<TVeskDXFExport2DDialog>();
   Dialog->Edit1->SetValue(Values.SegmentLength);
@@ -192,6 +198,18 @@ bool TQtEditDialogs::ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) {
   Values.ExportDirectory = Dialog->GetExportDirectory();
   Values.Units = static_cast<TVeskDXFExportUnits>(Dialog->ComboBox1->currentIndex());
   Values.CreateIndividualFiles = Dialog->CheckBox1->isChecked();
+  return true;
+}
+
+bool TQtEditDialogs::ExecuteHydrostatics(TVeskCraft& Model, TVeskHydrostaticsRange& Range,
+                                         const TVeskAnalysisCommands& Commands) {
+  const auto Form = Make<TVeskHydrostaticsForm>();
+  Form->SetStartDraft(Range.StartDraft);
+  Form->SetEndDraft(Range.EndDraft);
+  Form->SetDraftStep(Range.DraftStep);
+  Form->SetTrim(Range.Trim);
+  if (!Form->Execute(Model, Commands)) return false;
+  Range = {Form->GetStartDraft(), Form->GetEndDraft(), Form->GetDraftStep(), Form->GetTrim()};
   return true;
 }
 

@@ -52,9 +52,10 @@ public:
   bool ExecuteSelectLayers(TVeskCraft& Model, TVeskSelectLayersMode Mode, TVeskLayerSelection& Selection) override;
   bool ExecuteIntersectLayers(const std::vector<TVeskSubdivisionLayer*>& Layers, TVeskSubdivisionLayer*& Layer1,
                               TVeskSubdivisionLayer*& Layer2) override;
-  // Cancels until the layer dialog's window exists.
-  bool ExecuteLayerProperties(TVeskCraft&, const TVeskLayerCommands&) override { return false; }
+  bool ExecuteLayerProperties(TVeskCraft& Model, const TVeskLayerCommands& Commands) override;
   bool ExecuteDXFExport2D(TVeskDXFExport2DValues& Values) override;
+  bool ExecuteHydrostatics(TVeskCraft& Model, TVeskHydrostaticsRange& Range,
+                           const TVeskAnalysisCommands& Commands) override;
   bool ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Chosen) override;
   // These throw std::logic_error while no tool windows are installed.
   bool ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) override;

@@ -1,0 +1,1 @@
+korva_fuzzer(preferences preferences_fuzz.cpp LIBS korva_model)
