@@ -20,7 +20,7 @@ struct TLinesplanDxf {
 };
 
 // A layer name DXF accepts: besides the control characters (DxfLayerName) the
-// characters it forbids in names, <>/\":;?*|=` and the backquote, become "_";
+// characters it forbids in names (<>/\":;?*|= and the backquote) become "_";
 // the layers of the lines plan take user texts, which may hold any of them.
 std::string LinesplanLayerName(const std::string& Name);
 
