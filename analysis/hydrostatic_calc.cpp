@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/craft_analysis.h"
+#include "analysis/hydrostatic_sweep.h"
 #include "analysis/hydrostatic_volume.h"
 #include "analysis/tank_list.h"
 #include "foundation/geometry_utils.h"
@@ -264,10 +265,31 @@ void TVeskHydrostaticCalc::Calculate() {
   FCalculated = true;
 }
 
+std::vector<TVeskDraftHydrostatics> TVeskHydrostaticCalc::CalculateDrafts(const std::vector<float>& Drafts) {
+  std::vector<TVeskDraftHydrostatics> Results;
+  if (Drafts.empty()) return Results;
+  TVeskSubdivisionSurface& Surface = Ship->GetSurface();
+  if (!Surface.FGetBuild()) Surface.Rebuild();
+  SetDraft(Drafts.front());
+  struct TSweepReset {
+    std::unique_ptr<TVeskSubmergedSweep>& Sweep;
+    ~TSweepReset() { Sweep.reset(); }
+  } Reset{FSweep};
+  FSweep = std::make_unique<TVeskSubmergedSweep>(Surface, GetWaterlinePlane(), *this);
+  Results.reserve(Drafts.size());
+  for (float Draft : Drafts) {
+    SetDraft(Draft);
+    Calculate();
+    Results.push_back(TVeskDraftHydrostatics{FDraft, FErrors, Data});
+  }
+  return Results;
+}
+
 void TVeskHydrostaticCalc::CalculateBody(float& SubmergedLength, float& SubmergedBeam) {
   const TVeskPlane Plane = GetWaterlinePlane();
   Data.WaterlinePlane = Plane;
   const T3DCoordinate R = ProjectOnPlane(ZERO, Plane);
+  const bool Swept = FSweep && FSweep->Serves(Plane);
   TVeskSubmergedIntegrator Integrator(Plane, R, *this);
   bool BoxFound = false;
   for (const TVeskSubdivisionLayer* Layer : Ship->GetSurface().Layers()) {
@@ -280,8 +302,9 @@ void TVeskHydrostaticCalc::CalculateBody(float& SubmergedLength, float& Submerge
       UpdateMinMax(Layer->Min, Data.ModelMin, Data.ModelMax);
       UpdateMinMax(Layer->Max, Data.ModelMin, Data.ModelMax);
     }
-    Integrator.AddLayer(*Layer);
+    if (!Swept) Integrator.AddLayer(*Layer);
   }
+  if (Swept) Integrator.Result() = FSweep->Body(Plane, R);
   const TVeskSubmergedBody& Body = Integrator.Result();
   if (!Body.WaterlineFound && !Body.InWater) FErrors |= heNotSubmerged;
   if (Body.OppositeNeighbours || (Body.InWater && Body.Volume < 0)) FErrors |= heInconsistentNormals;

@@ -19,6 +19,7 @@
 #include "model/intersection.h"
 
 class TVeskCraft;
+class TVeskSubmergedSweep;
 class TVeskTank;
 class TVeskTankList;
 
@@ -78,6 +79,13 @@ struct TVeskHydrostaticsData {
   std::vector<TVeskSectionalArea> SectionalAreas;
 };
 
+// The results of one draft of a range.
+struct TVeskDraftHydrostatics {
+  float Draft = 0;
+  uint8_t Errors = 0;
+  TVeskHydrostaticsData Data;
+};
+
 class TVeskHydrostaticCalc : public TVeskHydrostaticCalcBase, public TVeskShipToEarth {
 public:
   explicit TVeskHydrostaticCalc(TVeskCraft* AShip);
@@ -103,6 +111,11 @@ public:
   // Every result of the present condition for the parts CalculationSet asks for.
   // Problems of the hull end up in Errors; only an unknown unit system throws.
   void Calculate();
+  // Calculate at each of Drafts, at the present trim and heel, as one draft at a
+  // time would, with the submerged body of every draft from one sweep over the
+  // refined faces (the hydrostatics table, the draft for a displacement). The
+  // calculation is left at the last draft.
+  std::vector<TVeskDraftHydrostatics> CalculateDrafts(const std::vector<float>& Drafts);
 
   // Through (0, 0, T - t/2), (L, 0, T + t/2) and the heeled point beside the
   // second, with its normal pointing up.
@@ -133,6 +146,8 @@ private:
   void CalculateSectionalAreas(const std::vector<TVeskTankSections*>& Tanks);
   void CalculateLateralPlane();
 
+  // Set while CalculateDrafts runs.
+  std::unique_ptr<TVeskSubmergedSweep> FSweep;
   float FHeelingAngle = 0;
   float FTrim = 0;
   float FDraft = 0;

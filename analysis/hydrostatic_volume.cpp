@@ -113,6 +113,11 @@ void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace&
   FlushPart();
 }
 
+void TVeskSubmergedIntegrator::AddFacePart(const TVeskSubdivisionFace& Face, bool Mirror) {
+  AddClippedFace(Face, Mirror);
+  FlushPart();
+}
+
 void TVeskSubmergedIntegrator::AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror, bool Register) {
   const int N = Face.Points.Count();
   if (N < 3) return;
@@ -253,8 +258,12 @@ void TVeskSubmergedIntegrator::RegisterPoint(const T3DCoordinate& P, float D) {
 }
 
 void TVeskSubmergedIntegrator::CheckNeighbours(const TVeskSubdivisionControlFace& Face) {
+  if (!Body.OppositeNeighbours && TurnedAgainstNeighbour(Face)) Body.OppositeNeighbours = true;
+}
+
+bool TVeskSubmergedIntegrator::TurnedAgainstNeighbour(const TVeskSubdivisionControlFace& Face) {
   const int N = Face.Points.Count();
-  for (int i = 0; i < N && !Body.OppositeNeighbours; ++i) {
+  for (int i = 0; i < N; ++i) {
     const TVesksubdivisionPoint* P = Face.Points[i];
     const TVesksubdivisionPoint* Q = Face.Points[(i + 1) % N];
     const TVeskSubdivisionEdge* Edge = TVeskSubdivisionSurface::EdgeExists(P, Q);
@@ -264,6 +273,7 @@ void TVeskSubmergedIntegrator::CheckNeighbours(const TVeskSubdivisionControlFace
     if (!Layer || !Layer->FGetUseForHydrostatics()) continue;
     const int M = Other->Points.Count();
     const int j = Other->IndexOfPoint(P);
-    if (j >= 0 && Other->Points[(j + 1) % M] == Q) Body.OppositeNeighbours = true;
+    if (j >= 0 && Other->Points[(j + 1) % M] == Q) return true;
   }
+  return false;
 }

@@ -63,6 +63,12 @@ public:
 
   // Its faces, and for a symmetric layer their mirror image as well.
   void AddLayer(const TVeskSubdivisionLayer& Layer);
+  // The part of one refined face below the waterplane, as a face the waterplane
+  // may cross (for the sweep over drafts, which takes whole faces from its table).
+  void AddFacePart(const TVeskSubdivisionFace& Face, bool Mirror);
+  TVeskSubmergedBody& Result() { return Body; }
+  // Some neighbour in a hydrostatic layer runs a shared edge the same way.
+  static bool TurnedAgainstNeighbour(const TVeskSubdivisionControlFace& Face);
   const TVeskSubmergedBody& Result() const { return Body; }
 
 private:

@@ -1,11 +1,15 @@
 // The hydrostatics of a refined Wigley hull (a 33 x 17 net on one side, in a
 // symmetric layer, with 21 stations) at each precision: one full calculation at
 // the design draft, a sweep over 50 drafts as the hydrostatics table makes it, and
-// the table itself over those drafts.
+// the table itself over those drafts. The sweep over the same drafts through
+// CalculateDrafts, which integrates every refined face once, and BM_SweepRatios
+// prints that sweep against one full calculation and its body integration per
+// refined face.
 // The refinement itself is done before timing; "faces" counts the refined faces
 // of one side, so the cost per face shows how the work grows with precision.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +96,56 @@ void BM_FiftyDrafts(benchmark::State& State) {
   Report(State, H, 50);
 }
 BENCHMARK(BM_FiftyDrafts)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
+
+std::vector<float> FiftyDrafts() {
+  std::vector<float> Drafts;
+  for (int i = 1; i <= 50; ++i) Drafts.push_back(kDraft * 1.4f * i / 50);
+  return Drafts;
+}
+
+void BM_FiftyDraftsSweep(benchmark::State& State) {
+  THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
+  TVeskHydrostaticCalc Calc(H.Craft.get());
+  const std::vector<float> Drafts = FiftyDrafts();
+  for (auto _ : State) benchmark::DoNotOptimize(Calc.CalculateDrafts(Drafts));
+  Report(State, H, 50);
+}
+BENCHMARK(BM_FiftyDraftsSweep)->DenseRange(fpLow, fpVeryHigh)->Unit(benchmark::kMillisecond);
+
+// Milliseconds of the fastest of a few runs.
+template <typename TRun>
+double Milliseconds(TRun&& Run) {
+  double Best = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    const auto Start = std::chrono::steady_clock::now();
+    Run();
+    Best = std::min(Best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
+  }
+  return Best;
+}
+
+void BM_SweepRatios(benchmark::State& State) {
+  THull& H = Hull(fpVeryHigh);
+  const std::vector<float> Drafts = FiftyDrafts();
+  double One = 0, Sweep = 0, SweepBody = 0;
+  for (auto _ : State) {
+    TVeskHydrostaticCalc Calc(H.Craft.get());
+    One = Milliseconds([&] {
+      Calc.SetCalculated(false);
+      Calc.SetDraft(kDraft);
+      Calc.Calculate();
+    });
+    Sweep = Milliseconds([&] { Calc.CalculateDrafts(Drafts); });
+    Calc.CalculationSet = 0;
+    SweepBody = Milliseconds([&] { Calc.CalculateDrafts(Drafts); });
+  }
+  State.counters["one_ms"] = One;
+  State.counters["fifty_drafts_ms"] = Sweep;
+  State.counters["fifty_over_one"] = One > 0 ? Sweep / One : 0;
+  // Both sides of the symmetric layer are integrated.
+  State.counters["sweep_body_ns_per_face"] = SweepBody * 1e6 / (2.0 * H.Faces * Drafts.size());
+}
+BENCHMARK(BM_SweepRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The hydrostatics table over the same 50 drafts, report lines included, beside
 // the bare sweep above: the difference is what the table adds.

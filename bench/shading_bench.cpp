@@ -3,11 +3,15 @@
 // triangles through Mesa's software rasteriser (OSMesa, one thread) with depth
 // test and lighting, so both figures come from one run. The "covered" counter
 // tells how many pixels each renderer filled, to show the scenes are alike.
+// Our frames run on one thread per core (KORVA_THREADS to choose) and on one
+// thread; Mesa's on one thread and on its default number of threads.
+// BM_FrameRatios prints parallel / one-thread and parallel / Mesa's default.
 
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -69,42 +73,67 @@ void FitHullView(TVeskViewport& V) {
   V.ZoomExtents();
 }
 
-void OurFrame(benchmark::State& State, uint8_t Alpha, bool Gouraud) {
-  const std::vector<TTriangle>& Triangles = Mesh();
-  TVeskViewport V;
-  FitHullView(V);
-  V.SetViewportMode(vmShade);
-  V.OnRedraw = [&Triangles, Alpha, Gouraud](TVeskViewport* S) {
-    for (const TTriangle& T : Triangles) {
-      if (Gouraud)
-        S->DrawGouraudTriangle(T.P[0], T.P[1], T.P[2], 200, 60, 40, 40, 200, 60, 60, 40, 200);
-      else
-        S->DrawShadedTriangle(T.P[0], T.P[1], T.P[2], 200, 180, 120, Alpha);
-    }
-  };
-  Bitmap Target(FrameW, FrameH);
-  for (auto _ : State) {
-    QtCanvas Canvas(Target);
-    V.RenderToCanvas(Canvas, FrameW, FrameH);
+// Our viewport with the whole mesh as its drawing.
+class TOurScene {
+public:
+  TOurScene(uint8_t Alpha, bool Gouraud, int Threads) : FTarget(FrameW, FrameH) {
+    const std::vector<TTriangle>& Triangles = Mesh();
+    FitHullView(FViewport);
+    FViewport.SetViewportMode(vmShade);
+    FViewport.SetShadingThreads(Threads);
+    FViewport.OnRedraw = [&Triangles, Alpha, Gouraud](TVeskViewport* S) {
+      for (const TTriangle& T : Triangles) {
+        if (Gouraud)
+          S->DrawGouraudTriangle(T.P[0], T.P[1], T.P[2], 200, 60, 40, 40, 200, 60, 60, 40, 200);
+        else
+          S->DrawShadedTriangle(T.P[0], T.P[1], T.P[2], 200, 180, 120, Alpha);
+      }
+    };
   }
-  State.counters["covered"] = CoveredPixels(Target, V.GetColor());
-  State.counters["triangles"] = static_cast<double>(Triangles.size());
+  void Frame() {
+    QtCanvas Canvas(FTarget);
+    FViewport.RenderToCanvas(Canvas, FrameW, FrameH);
+  }
+  void Report(benchmark::State& State) {
+    State.counters["covered"] = CoveredPixels(FTarget, FViewport.GetColor());
+    State.counters["triangles"] = static_cast<double>(Mesh().size());
+    State.counters["threads"] = FViewport.GetShadingThreads();
+  }
+
+private:
+  TVeskViewport FViewport;
+  Bitmap FTarget;
+};
+
+void OurFrame(benchmark::State& State, uint8_t Alpha, bool Gouraud, int Threads) {
+  TOurScene Scene(Alpha, Gouraud, Threads);
+  for (auto _ : State) Scene.Frame();
+  Scene.Report(State);
 }
 
-void BM_ShadedFrame(benchmark::State& State) { OurFrame(State, 255, false); }
-void BM_GouraudFrame(benchmark::State& State) { OurFrame(State, 255, true); }
-void BM_TransparentFrame(benchmark::State& State) { OurFrame(State, 160, false); }
+void BM_ShadedFrame(benchmark::State& State) { OurFrame(State, 255, false, 0); }
+void BM_GouraudFrame(benchmark::State& State) { OurFrame(State, 255, true, 0); }
+void BM_TransparentFrame(benchmark::State& State) { OurFrame(State, 160, false, 0); }
+void BM_ShadedFrameOneThread(benchmark::State& State) { OurFrame(State, 255, false, 1); }
+void BM_GouraudFrameOneThread(benchmark::State& State) { OurFrame(State, 255, true, 1); }
+void BM_TransparentFrameOneThread(benchmark::State& State) { OurFrame(State, 160, false, 1); }
 BENCHMARK(BM_ShadedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GouraudFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransparentFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadedFrameOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GouraudFrameOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransparentFrameOneThread)->Unit(benchmark::kMillisecond);
 
 // --- the same scene through OSMesa ---------------------------------------------
 
 class TMesaContext {
 public:
-  TMesaContext() : FPixels(static_cast<size_t>(FrameW) * FrameH) {
-    // One rasteriser thread, like our shader.
-    setenv("LP_NUM_THREADS", "1", 1);
+  explicit TMesaContext(bool OneThread) : FPixels(static_cast<size_t>(FrameW) * FrameH) {
+    // One rasteriser thread, like our shader on one thread, or llvmpipe's default.
+    if (OneThread)
+      setenv("LP_NUM_THREADS", "1", 1);
+    else
+      unsetenv("LP_NUM_THREADS");
     FContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (FContext && !OSMesaMakeCurrent(FContext, FPixels.data(), GL_UNSIGNED_BYTE, FrameW, FrameH)) {
       OSMesaDestroyContext(FContext);
@@ -193,36 +222,54 @@ void SetMesaCamera() {
   glLoadMatrixd(ModelView);
 }
 
-void MesaFrame(benchmark::State& State, uint8_t Alpha, GLenum ShadeModel) {
-  TMesaContext Context;
-  if (!Context.Valid()) {
-    State.SkipWithError("no OSMesa context");
-    return;
+// The mesh as GL arrays in a context of its own; OneThread limits llvmpipe to a
+// single rasteriser thread, else it takes its default number.
+class TMesaScene {
+public:
+  TMesaScene(uint8_t Alpha, GLenum ShadeModel, bool OneThread)
+      : FContext(OneThread),
+        FArrays(MesaArrays(Alpha)), FAlpha(Alpha) {
+    if (!FContext.Valid()) return;
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(ShadeModel);
+    if (Alpha != 255) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    SetMesaCamera();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, FArrays.Vertices.data());
+    glNormalPointer(GL_FLOAT, 0, FArrays.Normals.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, FArrays.Colors.data());
+    glClearColor(1, 1, 1, 1);
   }
-  const TMesaArrays A = MesaArrays(Alpha);
-  glEnable(GL_DEPTH_TEST);
-  glShadeModel(ShadeModel);
-  if (Alpha != 255) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
-  SetMesaCamera();
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, A.Vertices.data());
-  glNormalPointer(GL_FLOAT, 0, A.Normals.data());
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, A.Colors.data());
-  glClearColor(1, 1, 1, 1);
-  for (auto _ : State) {
+  bool Valid() const { return FContext.Valid(); }
+  void Frame() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Transparent faces test depth but do not write it, as ours.
-    glDepthMask(Alpha == 255 ? GL_TRUE : GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(A.Vertices.size() / 3));
+    glDepthMask(FAlpha == 255 ? GL_TRUE : GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(FArrays.Vertices.size() / 3));
     glFinish();
   }
-  State.counters["covered"] = Context.Covered();
+  int Covered() const { return FContext.Covered(); }
+
+private:
+  TMesaContext FContext;
+  TMesaArrays FArrays;
+  uint8_t FAlpha;
+};
+
+void MesaFrame(benchmark::State& State, uint8_t Alpha, GLenum ShadeModel, bool OneThread = true) {
+  TMesaScene Scene(Alpha, ShadeModel, OneThread);
+  if (!Scene.Valid()) {
+    State.SkipWithError("no OSMesa context");
+    return;
+  }
+  for (auto _ : State) Scene.Frame();
+  State.counters["covered"] = Scene.Covered();
   State.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
@@ -232,5 +279,36 @@ void BM_MesaTransparentFrame(benchmark::State& State) { MesaFrame(State, 160, GL
 BENCHMARK(BM_MesaFlatFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MesaGouraudFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MesaTransparentFrame)->Unit(benchmark::kMillisecond);
+void BM_MesaFlatFrameThreads(benchmark::State& State) { MesaFrame(State, 255, GL_FLAT, false); }
+BENCHMARK(BM_MesaFlatFrameThreads)->Unit(benchmark::kMillisecond);
+
+// Milliseconds of the fastest of a few frames.
+template <typename TScene>
+double FrameMilliseconds(TScene& Scene) {
+  double Best = 1e30;
+  for (int I = 0; I < 8; ++I) {
+    const auto Start = std::chrono::steady_clock::now();
+    Scene.Frame();
+    Best = std::min(Best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
+  }
+  return Best;
+}
+
+void BM_FrameRatios(benchmark::State& State) {
+  double Parallel = 0, Single = 0, Mesa = 0;
+  for (auto _ : State) {
+    TOurScene Ours(255, false, 0), OursOne(255, false, 1);
+    Parallel = FrameMilliseconds(Ours);
+    Single = FrameMilliseconds(OursOne);
+    TMesaScene Llvmpipe(255, GL_FLAT, false);
+    Mesa = Llvmpipe.Valid() ? FrameMilliseconds(Llvmpipe) : 0;
+  }
+  State.counters["parallel_ms"] = Parallel;
+  State.counters["single_ms"] = Single;
+  State.counters["llvmpipe_ms"] = Mesa;
+  State.counters["parallel_over_single"] = Single > 0 ? Parallel / Single : 0;
+  State.counters["parallel_over_llvmpipe"] = Mesa > 0 ? Parallel / Mesa : 0;
+}
+BENCHMARK(BM_FrameRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,6 +48,10 @@ void TVeskEdit::ExportPart() {
   // The faces were chosen to be written, not to stay selected.
   for (int i = Model.GetSelectedControlFaceCount() - 1; i >= 0; --i) Model.GetSelectedControlFace(i)->FSetSelected(false);
   Model.Redraw();
+  ExportPartFile(Model, Faces);
+}
+
+void ExportPartFile(TVeskCraft& Model, const TFasterList<TVeskSubdivisionControlFace>& Faces) {
   if (Faces.Count() == 0) return;
   TVeskExportDialog Dialog{"KORVAline geometry part (*.Part)|*.part", {".part"}};
   const std::string FileName = AskExportFileName(Model, Dialog);

@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/faster_list.h"
+
 class TVeskCraft;
+class TVeskSubdivisionControlFace;
 class TVeskFileBuffer;
 
 struct TVeskExportDialog {
@@ -38,3 +41,8 @@ std::string AskExportFileName(TVeskCraft& Model, TVeskExportDialog& Dialog);
 bool WriteExportLines(const std::string& FileName, const std::vector<std::string>& Lines,
                       std::string_view LineEnd = "\r\n", const std::string& Failure = {});
 bool WriteExportBuffer(const std::string& FileName, TVeskFileBuffer& Buffer, const std::string& Failure = {});
+
+// Asks for a part file name and writes Faces (of any surface: the keel wizard's
+// appendage too) with their layers, points, edges and curves at the model's file
+// version. Nothing for an empty list or a cancelled dialog.
+void ExportPartFile(TVeskCraft& Model, const TFasterList<TVeskSubdivisionControlFace>& Faces);

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "analysis/cog_symbol.h"
+#include "editing/export_file.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/unit_conversion.h"
 #include "geometry/subdivision/face.h"
@@ -27,7 +28,6 @@
 #include "model/undo.h"
 #include "platform/qt/bitmap_image.h"
 #include "tools/dialog_fields.h"
-#include "tools/part_export.h"
 #include "ui/controls/group_box.h"
 #include "ui/controls/num_input.h"
 #include "viewport/viewport.h"
@@ -346,7 +346,7 @@ void TVeskKeelWizardDialog::SpeedButton2Click() {
   TFasterList<TVeskSubdivisionControlFace> Faces;
   Faces.SetCapacity(Part.FGetNumberOfControlFaces());
   for (TVeskSubdivisionControlFace* Face : Part.ControlFaces()) Faces.Add(Face);
-  ExportFacesAsPart(*FModel, Faces);
+  ExportPartFile(*FModel, Faces);
 }
 
 // ---- preview -------------------------------------------------------------------------------

@@ -31,13 +31,17 @@ uint32_t BlendOver(uint32_t Pixel, uint32_t Fragment) {
 
 }  // namespace
 
-void TVeskAlphaBuffer::Empty() {
-  for (uint32_t P : FTouched) {
+void TVeskAlphaBuffer::Empty(TLane& Lane) {
+  for (uint32_t P : Lane.Touched) {
     FCount[P] = 0;
     FHead[P] = -1;
   }
-  FTouched.clear();
-  FPoolUsed = 0;
+  Lane.Touched.clear();
+  Lane.PoolUsed = 0;
+}
+
+void TVeskAlphaBuffer::Empty() {
+  for (TLane& Lane : FLanes) Empty(Lane);
 }
 
 void TVeskAlphaBuffer::PrepareFrame() {
@@ -52,33 +56,48 @@ void TVeskAlphaBuffer::PrepareFrame() {
   Height = std::max(H, 0);
   FHead.assign(static_cast<size_t>(Width) * Height, -1);
   FCount.assign(static_cast<size_t>(Width) * Height, 0);
-  FTouched.clear();
-  FPoolUsed = 0;
+  for (TLane& Lane : FLanes) {
+    Lane.Touched.clear();
+    Lane.PoolUsed = 0;
+  }
 }
 
-void TVeskAlphaBuffer::AddToNewChunk(size_t P, const TAlphaFragment& Fragment) {
+void TVeskAlphaBuffer::SetLanes(int Count) {
+  Empty();
+  FLanes.resize(static_cast<size_t>(std::max(Count, 1)));
+}
+
+size_t TVeskAlphaBuffer::PixelCount() const {
+  size_t Count = 0;
+  for (const TLane& Lane : FLanes) Count += Lane.Touched.size();
+  return Count;
+}
+
+void TVeskAlphaBuffer::AddToNewChunk(TLane& Lane, size_t P, const TAlphaFragment& Fragment) {
   const int Count = FCount[P];
-  if (Count < MaxFragments && FPoolUsed < static_cast<size_t>(MaxChunks)) {
-    if (FPoolUsed == FPool.size()) FPool.emplace_back();
-    FPool[FPoolUsed].Next = FHead[P];
-    FPool[FPoolUsed].Fragments[0] = Fragment;
-    FHead[P] = static_cast<int32_t>(FPoolUsed++);
+  // The pool's bound is shared out between the lanes.
+  const size_t Bound = static_cast<size_t>(MaxChunks) / FLanes.size();
+  if (Count < MaxFragments && Lane.PoolUsed < Bound) {
+    if (Lane.PoolUsed == Lane.Pool.size()) Lane.Pool.emplace_back();
+    Lane.Pool[Lane.PoolUsed].Next = FHead[P];
+    Lane.Pool[Lane.PoolUsed].Fragments[0] = Fragment;
+    FHead[P] = static_cast<int32_t>(Lane.PoolUsed++);
     FCount[P] = static_cast<uint8_t>(Count + 1);
-    if (Count == 0) FTouched.push_back(static_cast<uint32_t>(P));
+    if (Count == 0) Lane.Touched.push_back(static_cast<uint32_t>(P));
     return;
   }
   // A full pixel, or the pool is exhausted: the pixel's last fragment gives way
   // (a pixel with none has no place at all).
-  if (Count > 0) FPool[FHead[P]].Fragments[ChunkSize - 1] = Fragment;
+  if (Count > 0) Lane.Pool[FHead[P]].Fragments[ChunkSize - 1] = Fragment;
 }
 
-int TVeskAlphaBuffer::Gather(size_t Pixel, TAlphaFragment* Out) const {
+int TVeskAlphaBuffer::Gather(const TLane& Lane, size_t Pixel, TAlphaFragment* Out) const {
   const int Count = FCount[Pixel];
   if (Count == 0) return 0;
   int Chunk = (Count - 1) / ChunkSize;
   int Entries = Count - Chunk * ChunkSize;
-  for (int32_t Index = FHead[Pixel]; Index >= 0 && Chunk >= 0; Index = FPool[Index].Next, --Chunk) {
-    const TAlphaFragment* From = FPool[Index].Fragments;
+  for (int32_t Index = FHead[Pixel]; Index >= 0 && Chunk >= 0; Index = Lane.Pool[Index].Next, --Chunk) {
+    const TAlphaFragment* From = Lane.Pool[Index].Fragments;
     TAlphaFragment* To = Out + Chunk * ChunkSize;
     for (int I = 0; I < Entries; ++I) To[I] = From[I];
     Entries = ChunkSize;
@@ -86,28 +105,34 @@ int TVeskAlphaBuffer::Gather(size_t Pixel, TAlphaFragment* Out) const {
   return Count;
 }
 
-void TVeskAlphaBuffer::BlendPixel(uint32_t& Target, float Z, size_t Pixel) {
+void TVeskAlphaBuffer::BlendPixel(const TLane& Lane, uint32_t& Target, float Z, size_t Pixel) {
   TAlphaFragment Sorted[MaxFragments];
-  const int Count = Gather(Pixel, Sorted);
+  const int Count = Gather(Lane, Pixel, Sorted);
   SortByDepth(Sorted, Count);
   for (int I = 0; I < Count; ++I)
     if (Sorted[I].Depth >= Z) Target = BlendOver(Target, Sorted[I].Color);
 }
 
-void TVeskAlphaBuffer::BlendFragments() {
+void TVeskAlphaBuffer::BlendLane(int Index) {
+  if (Index < 0 || Index >= static_cast<int>(FLanes.size())) return;
+  TLane& Lane = FLanes[Index];
   Bitmap& Frame = Viewport.GetFrameBitmap();
   const TVeskZBuffer& Depths = Viewport.GetZBuffer();
   if (Frame.Width() == Width && Frame.Height() == Height && Depths.Width == Width && Depths.Height == Height) {
     // The usual frame: all three grids are alike, so the pixel index serves all.
     uint32_t* Pixels = Frame.ScanLine(0);
-    for (uint32_t P : FTouched) BlendPixel(Pixels[P], Depths.Depths[P], P);
+    for (uint32_t P : Lane.Touched) BlendPixel(Lane, Pixels[P], Depths.Depths[P], P);
   } else {
-    for (uint32_t P : FTouched) {
+    for (uint32_t P : Lane.Touched) {
       const int32_t X = static_cast<int32_t>(P % Width), Y = static_cast<int32_t>(P / Width);
-      if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
+      if (X < Frame.Width() && Y < Frame.Height()) BlendPixel(Lane, Frame.ScanLine(Y)[X], Depths.DepthAt(X, Y), P);
     }
   }
-  Empty();
+  Empty(Lane);
+}
+
+void TVeskAlphaBuffer::BlendFragments() {
+  for (int Lane = 0; Lane < static_cast<int>(FLanes.size()); ++Lane) BlendLane(Lane);
 }
 
 int TVeskAlphaBuffer::FragmentCount(int32_t X, int32_t Y) const {
@@ -118,6 +143,6 @@ int TVeskAlphaBuffer::FragmentCount(int32_t X, int32_t Y) const {
 std::vector<TAlphaFragment> TVeskAlphaBuffer::Fragments(int32_t X, int32_t Y) const {
   if (X < 0 || Y < 0 || X >= Width || Y >= Height) return {};
   TAlphaFragment Out[MaxFragments];
-  const int Count = Gather(static_cast<size_t>(Y) * Width + X, Out);
+  const int Count = Gather(LaneOfRow(Y), static_cast<size_t>(Y) * Width + X, Out);
   return std::vector<TAlphaFragment>(Out, Out + Count);
 }

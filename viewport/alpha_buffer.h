@@ -9,10 +9,16 @@
 // the order they first received a fragment: that is the order their chunks were
 // taken from the pool and the order the faces were drawn, so the blending pass
 // reads pool, frame and depths close to where it read last.
+//
+// When a frame is shaded by several threads, each lane (see shading_bands.h) has
+// a pool and a list of touched pixels of its own, so lanes never share memory
+// and can blend their pixels side by side.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "viewport/shading_bands.h"
 
 class TVeskViewport;
 
@@ -35,6 +41,10 @@ public:
 
   // Reallocates the per-pixel records when the frame size changed.
   void PrepareFrame();
+  // The number of lanes the next fragments are kept in (1 unless a frame is
+  // shaded by several threads); call after PrepareFrame, before any fragment.
+  void SetLanes(int Count);
+  int GetLanes() const { return static_cast<int>(FLanes.size()); }
   // Inline for the common case, a pixel whose newest chunk has room: the shader
   // calls it for every transparent pixel.
   void AddFragment(int32_t X, int32_t Y, float Depth, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
@@ -44,23 +54,26 @@ public:
                                       (static_cast<uint32_t>(B) << 16) | (static_cast<uint32_t>(Alpha) << 24),
                                   Depth};
     const int Count = FCount[P];
+    TLane& Lane = FLanes[TVeskShadingBands::LaneOf(Y, static_cast<int>(FLanes.size()))];
     if (Count % ChunkSize == 0) {
-      AddToNewChunk(P, Fragment);
+      AddToNewChunk(Lane, P, Fragment);
       return;
     }
-    FPool[FHead[P]].Fragments[Count % ChunkSize] = Fragment;
+    Lane.Pool[FHead[P]].Fragments[Count % ChunkSize] = Fragment;
     FCount[P] = static_cast<uint8_t>(Count + 1);
   }
   // Blends every pixel's fragments that are not behind the opaque surface into
   // the frame bitmap and leaves the buffer empty.
   void BlendFragments();
+  // The same for the pixels of one lane only; lanes may be blended at once.
+  void BlendLane(int Lane);
 
   int FragmentCount(int32_t X, int32_t Y) const;
   // A pixel's fragments in the order they were added (for tests and tools).
   std::vector<TAlphaFragment> Fragments(int32_t X, int32_t Y) const;
 
   // Pixels holding fragments now.
-  size_t PixelCount() const { return FTouched.size(); }
+  size_t PixelCount() const;
 
   TVeskViewport& Viewport;
   int32_t Width = 0, Height = 0;
@@ -70,16 +83,23 @@ private:
     TAlphaFragment Fragments[ChunkSize];
     int32_t Next;  // the pixel's previous (older) chunk, -1 for none
   };
+  struct TLane {
+    std::vector<uint32_t> Touched;  // pixel indices in order of their first fragment
+    std::vector<TChunk> Pool;
+    size_t PoolUsed = 0;
+  };
+  const TLane& LaneOfRow(int32_t Y) const {
+    return FLanes[TVeskShadingBands::LaneOf(Y, static_cast<int>(FLanes.size()))];
+  }
   // Writes a pixel's fragments, oldest first, to Out; returns their number.
-  int Gather(size_t Pixel, TAlphaFragment* Out) const;
-  void BlendPixel(uint32_t& Target, float Z, size_t Pixel);
+  int Gather(const TLane& Lane, size_t Pixel, TAlphaFragment* Out) const;
+  void BlendPixel(const TLane& Lane, uint32_t& Target, float Z, size_t Pixel);
+  void Empty(TLane& Lane);
   void Empty();
   // A pixel without fragments or with a full newest chunk.
-  void AddToNewChunk(size_t Pixel, const TAlphaFragment& Fragment);
+  void AddToNewChunk(TLane& Lane, size_t Pixel, const TAlphaFragment& Fragment);
 
-  std::vector<int32_t> FHead;  // newest chunk of each pixel
+  std::vector<int32_t> FHead;  // newest chunk of each pixel, in its lane's pool
   std::vector<uint8_t> FCount;
-  std::vector<uint32_t> FTouched;  // pixel indices in order of their first fragment
-  std::vector<TChunk> FPool;
-  size_t FPoolUsed = 0;
+  std::vector<TLane> FLanes = std::vector<TLane>(1);
 };

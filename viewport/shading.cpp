@@ -1,8 +1,8 @@
 // The software shading renderer: lighting, triangle filling with a depth buffer,
 // transparent fragments, per-corner colours and depth-tested lines.
 //
-// Everything that writes pixels goes through a TRaster: the part of the frame
-// bitmap that the depth buffer covers too. Spans, line pixels and the rows a
+// Everything that writes pixels goes through a TShadingTarget: the part of the
+// frame bitmap that the depth buffer covers too, and the rows of it one thread owns. Spans, line pixels and the rows a
 // triangle walks are clipped to it first, so no operation can touch memory
 // outside either buffer whatever the projected coordinates are (a point near the
 // eye can project to the ends of the integer range).
@@ -16,31 +16,12 @@
 #include <limits>
 
 #include "viewport/alpha_buffer.h"
+#include "viewport/shading_queue.h"
 
 namespace {
 
-struct TRaster {
-  uint32_t* Pixels = nullptr;
-  float* Depths = nullptr;
-  int PixelStride = 0, DepthStride = 0;
-  int Width = 0, Height = 0;
-  uint32_t* PixelRow(int Y) const { return Pixels + static_cast<ptrdiff_t>(Y) * PixelStride; }
-  float* DepthRow(int Y) const { return Depths + static_cast<ptrdiff_t>(Y) * DepthStride; }
-};
-
-// False when there is nothing to draw on (no frame prepared yet).
-bool MakeRaster(TVeskViewport& Viewport, TRaster& R) {
-  Bitmap& Frame = Viewport.GetFrameBitmap();
-  TVeskZBuffer& Z = Viewport.GetZBuffer();
-  R.Width = std::min({Viewport.GetFrameWidth(), Frame.Width(), Z.Width});
-  R.Height = std::min({Viewport.GetFrameHeight(), Frame.Height(), Z.Height});
-  if (R.Width <= 0 || R.Height <= 0) return false;
-  R.Pixels = Frame.ScanLine(0);
-  R.PixelStride = Frame.Width();
-  R.Depths = Z.Depths.data();
-  R.DepthStride = Z.Width;
-  return true;
-}
+uint32_t* PixelRow(const TShadingTarget& T, int Y) { return T.Pixels + static_cast<ptrdiff_t>(Y) * T.PixelStride; }
+float* DepthRow(const TShadingTarget& T, int Y) { return T.Depths + static_cast<ptrdiff_t>(Y) * T.DepthStride; }
 
 inline uint32_t PixelWord(int R, int G, int B) {
   return 0xFF000000u | (static_cast<uint32_t>(R) << 16) | (static_cast<uint32_t>(G) << 8) | static_cast<uint32_t>(B);
@@ -194,9 +175,11 @@ bool ClipSpan(const TEdge<Colours>& A, const TEdge<Colours>& B, int Width, TSpan
 }
 
 // Writes the spans of a triangle; Fill (Y, Span) does the pixels.
+// Rows the lane does not own are walked all the same (without a span), so every
+// lane steps the edges exactly as one thread drawing the whole triangle does.
 template <bool Colours, typename TFill>
 void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, const TVeskProjectedVertex& C,
-                  int Width, int Height, TFill&& Fill) {
+                  int Width, int Height, const TVeskShadingBands& Bands, TFill&& Fill) {
   const TVeskProjectedVertex* V[3] = {&A, &B, &C};
   if (V[1]->Y < V[0]->Y) std::swap(V[0], V[1]);
   if (V[2]->Y < V[1]->Y) {
@@ -206,6 +189,8 @@ void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, 
   if (V[0]->Y >= Height || V[2]->Y <= 0) return;
   if (V[0]->X < 0 && V[1]->X < 0 && V[2]->X < 0) return;
   if (V[0]->X > Width && V[1]->X > Width && V[2]->X > Width) return;
+  const int Bottom = V[0]->Y == V[2]->Y ? V[0]->Y + 1 : V[2]->Y;
+  if (!Bands.OwnsAny(std::max(V[0]->Y, 0), std::min(Bottom, Height))) return;
 
   TSpan S;
   if (V[0]->Y == V[2]->Y) {
@@ -227,7 +212,7 @@ void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, 
     Short.Advance(Skip);
     const int Last = std::min(Bottom, Height);
     for (int Y = static_cast<int>(Top + Skip); Y < Last; ++Y) {
-      if (ClipSpan(Long, Short, Width, S)) Fill(Y, S);
+      if (Bands.Owns(Y) && ClipSpan(Long, Short, Width, S)) Fill(Y, S);
       Long.Step();
       Short.Step();
     }
@@ -237,15 +222,6 @@ void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, 
   if (!Part(V[0]->Y, V[1]->Y) || V[2]->Y == V[1]->Y) return;
   Short.Start(*V[1], *V[2]);
   Part(V[1]->Y, V[2]->Y);
-}
-
-void ProjectCorners(TVeskViewport& Viewport, const T3DCoordinate& P1, const T3DCoordinate& P2,
-                    const T3DCoordinate& P3, TVeskProjectedVertex* V) {
-  TVeskZBuffer& Z = Viewport.GetZBuffer();
-  Z.BeginProjection();
-  Z.Project(P1, V[0]);
-  Z.Project(P2, V[1]);
-  Z.Project(P3, V[2]);
 }
 
 // The unit normal of a triangle with the length floor of 1e-6, as the vector
@@ -271,18 +247,193 @@ uint32_t Bits(float Value) {
   return Result;
 }
 
+// One colour over a projected triangle, opaque into the frame and the depths,
+// transparent into the fragments.
+void FillFlat(const TShadingTarget& T, const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B,
+              uint8_t Alpha) {
+  if (Alpha == 255) {
+    const uint32_t Word = PixelWord(R, G, B);
+    WalkTriangle<false>(V[0], V[1], V[2], T.Width, T.Height, T.Bands, [&T, Word](int Y, const TSpan& S) {
+      uint32_t* Pixels = PixelRow(T, Y);
+      float* Z = DepthRow(T, Y);
+      float D = S.D;
+      for (int X = S.XL; X < S.XR; ++X, D += S.DD) {
+        if (D > Z[X] + DepthTieTolerance) {
+          Pixels[X] = Word;
+          Z[X] = D;
+        }
+      }
+    });
+    return;
+  }
+  TVeskAlphaBuffer& Fragments = *T.Fragments;
+  WalkTriangle<false>(V[0], V[1], V[2], T.Width, T.Height, T.Bands, [&](int Y, const TSpan& S) {
+    const float* Z = DepthRow(T, Y);
+    float D = S.D;
+    for (int X = S.XL; X < S.XR; ++X, D += S.DD)
+      if (D > Z[X] + DepthTieTolerance) Fragments.AddFragment(X, Y, D, R, G, B, Alpha);
+  });
+}
+
+// Corner colours (8.8 fixed point in the vertices) interpolated; always opaque.
+void FillGouraud(const TShadingTarget& T, const TVeskProjectedVertex* V) {
+  WalkTriangle<true>(V[0], V[1], V[2], T.Width, T.Height, T.Bands, [&T](int Y, const TSpan& S) {
+    uint32_t* Pixels = PixelRow(T, Y);
+    float* Z = DepthRow(T, Y);
+    float D = S.D;
+    int32_t C0 = S.C[0], C1 = S.C[1], C2 = S.C[2];
+    for (int X = S.XL; X < S.XR; ++X) {
+      if (D > Z[X] + DepthTieTolerance) {
+        Pixels[X] = PixelWord(Channel(C0), Channel(C1), Channel(C2));
+        Z[X] = D;
+      }
+      D += S.DD;
+      C0 += S.DC[0], C1 += S.DC[1], C2 += S.DC[2];
+    }
+  });
+}
+
+int LinePen(const TShadingTarget& T, int32_t Width) { return std::clamp(Width, 1, std::max(T.Width, T.Height)); }
+
+// The rows a line's pixels can reach, clipped to the target: [Top, Bottom].
+void LineRows(const TShadingTarget& T, const TShadingCommand& Line, int64_t& Top, int64_t& Bottom) {
+  const int64_t Pen = LinePen(T, Line.Pen);
+  Top = std::max<int64_t>(std::min(Line.V[0].Y, Line.V[1].Y) - Pen, 0);
+  Bottom = std::min<int64_t>(static_cast<int64_t>(std::max(Line.V[0].Y, Line.V[1].Y)) + Pen, T.Height - 1);
+}
+
+// A depth-tested line from A toward E (the last pixel excluded).
+void DrawLine(const TShadingTarget& T, const TShadingCommand& Line) {
+  const TVeskProjectedVertex& A = Line.V[0];
+  const TVeskProjectedVertex& E = Line.V[1];
+  const int Pen = LinePen(T, Line.Pen);
+  // A wide line is drawn whole by the lane of its band (it fits one band, see
+  // NeedsOneThread); a thin one pixel by pixel by the lane of each row.
+  if (Pen >= 2 && !T.Bands.All) {
+    int64_t Top, Bottom;
+    LineRows(T, Line, Top, Bottom);
+    if (Top > Bottom || !T.Bands.Owns(static_cast<int>(Top))) return;
+  }
+  const bool EveryRow = T.Bands.All || Pen >= 2;
+  const int64_t DX = static_cast<int64_t>(E.X) - A.X, DY = static_cast<int64_t>(E.Y) - A.Y;
+  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
+  const int64_t Major = XMajor ? std::llabs(DX) : std::llabs(DY);
+  const int64_t Minor = XMajor ? std::llabs(DY) : std::llabs(DX);
+  if (Major == 0) return;  // the last pixel is never drawn, so nothing is
+  const int64_t MajorStart = XMajor ? A.X : A.Y, MinorStart = XMajor ? A.Y : A.X;
+  const int MajorSign = (XMajor ? DX : DY) < 0 ? -1 : 1;
+  const int MinorSign = (XMajor ? DY : DX) < 0 ? -1 : 1;
+  // Only the steps whose major coordinate can touch the raster are walked.
+  const int64_t Size = XMajor ? T.Width : T.Height;
+  const int64_t Low = -Pen, High = Size + Pen;  // major coordinates worth a look
+  int64_t First = MajorSign > 0 ? Low - MajorStart : MajorStart - High;
+  int64_t Last = MajorSign > 0 ? High - MajorStart : MajorStart - Low;
+  First = std::max<int64_t>(First, 0);
+  Last = std::min<int64_t>(Last, Major - 1);
+
+  const long double Start = static_cast<long double>(A.Depth) + DepthLineBias;
+  const long double DepthStep = (static_cast<long double>(E.Depth) - A.Depth) / Major;
+  const uint32_t Word = PixelWord(Line.In[0], Line.In[1], Line.In[2]);
+  for (int64_t K = First; K <= Last; ++K) {
+    // Minor steps after K major ones, rounding halves down: the pixels of
+    // Bresenham's walk, computed directly so a clipped start needs no walk.
+    const int64_t MinorOffset =
+        static_cast<int64_t>((static_cast<__int128>(2 * K) * Minor + Major - 1) / (2 * static_cast<__int128>(Major)));
+    const int64_t P = MajorStart + MajorSign * K, Q = MinorStart + MinorSign * MinorOffset;
+    const int64_t X = XMajor ? P : Q, Y = XMajor ? Q : P;
+    if (X < 0 || Y < 0 || X >= T.Width || Y >= T.Height) continue;
+    if (!EveryRow && !T.Bands.Owns(static_cast<int>(Y))) continue;
+    const float Depth = static_cast<float>(Start + DepthStep * K);
+    float& Z = DepthRow(T, static_cast<int>(Y))[X];
+    if (!(Depth >= Z)) continue;
+    if (Pen < 2) {
+      PixelRow(T, static_cast<int>(Y))[X] = Word;
+    } else {
+      const int64_t Left = std::max<int64_t>(X - Pen / 2, 0), Top = std::max<int64_t>(Y - Pen / 2, 0);
+      const int64_t Right = std::min<int64_t>(X - Pen / 2 + Pen, T.Width);
+      const int64_t Bottom = std::min<int64_t>(Y - Pen / 2 + Pen, T.Height);
+      for (int64_t Row = Top; Row < Bottom; ++Row)
+        std::fill(PixelRow(T, static_cast<int>(Row)) + Left, PixelRow(T, static_cast<int>(Row)) + Right, Word);
+    }
+    Z = Depth;
+  }
+}
+
 class TSoftwareShadingPasses : public TVeskShadingPasses {
 public:
   void PrepareFrame(TVeskViewport& Viewport) override {
     Viewport.GetZBuffer().PrepareFrame();
     Viewport.GetAlphaBuffer().PrepareFrame();
+    Viewport.GetAlphaBuffer().SetLanes(Viewport.GetShadingQueue().Begin());
   }
-  void BlendFragments(TVeskViewport& Viewport) override { Viewport.GetAlphaBuffer().BlendFragments(); }
+  void BlendFragments(TVeskViewport& Viewport) override {
+    TVeskShadingQueue& Queue = Viewport.GetShadingQueue();
+    if (Queue.Active())
+      Queue.End();
+    else
+      Viewport.GetAlphaBuffer().BlendFragments();
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<TVeskShadingPasses> CreateSoftwareShadingPasses() { return std::make_unique<TSoftwareShadingPasses>(); }
+
+// ---------------------------------------------------------------------------
+// Drawing written-down primitives
+
+bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& T) {
+  Bitmap& Frame = Viewport.GetFrameBitmap();
+  TVeskZBuffer& Z = Viewport.GetZBuffer();
+  T.Width = std::min({Viewport.GetFrameWidth(), Frame.Width(), Z.Width});
+  T.Height = std::min({Viewport.GetFrameHeight(), Frame.Height(), Z.Height});
+  if (T.Width <= 0 || T.Height <= 0) return false;
+  T.Pixels = Frame.ScanLine(0);
+  T.PixelStride = Frame.Width();
+  T.Depths = Z.Depths.data();
+  T.DepthStride = Z.Width;
+  T.Fragments = &Viewport.GetAlphaBuffer();
+  T.Bands = TVeskShadingBands{};
+  return true;
+}
+
+void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, TShadingCommand& C) {
+  if (C.Kind == TShadingCommand::Fill) return;
+  Cache.Begin(Viewport);
+  const int Corners = C.Kind == TShadingCommand::Line ? 2 : 3;
+  for (int I = 0; I < Corners; ++I) Cache.Project(Viewport, C.P[I], C.V[I]);
+  if (C.Kind == TShadingCommand::Line) return;
+  const T3DCoordinate N = FaceNormal(C.V[0].Point, C.V[1].Point, C.V[2].Point);
+  const T3DCoordinate Center = Centroid(C.V);
+  if (C.Kind == TShadingCommand::Gouraud) {
+    uint8_t Lit[9];
+    ShadeChannels(Viewport.Lights, Center, N, C.In, 9, Lit);
+    for (int I = 0; I < 3; ++I)
+      C.V[I].R = Lit[3 * I] * 256, C.V[I].G = Lit[3 * I + 1] * 256, C.V[I].B = Lit[3 * I + 2] * 256;
+    return;
+  }
+  const T3DCoordinate Eye = Viewport.GetCameraLocation();
+  const double Toward = Dot(N, static_cast<double>(Center.X) - Eye.X, static_cast<double>(Center.Y) - Eye.Y,
+                            static_cast<double>(Center.Z) - Eye.Z);
+  const uint8_t* Base = C.Alpha > 253 && Toward >= 0 ? C.In + 3 : C.In;
+  ShadeChannels(Viewport.Lights, Center, N, Base, 3, C.Lit);
+}
+
+void DrawShadingCommand(const TShadingTarget& T, const TShadingCommand& C) {
+  switch (C.Kind) {
+    case TShadingCommand::Face: FillFlat(T, C.V, C.Lit[0], C.Lit[1], C.Lit[2], C.Alpha); break;
+    case TShadingCommand::Fill: FillFlat(T, C.V, C.In[0], C.In[1], C.In[2], C.Alpha); break;
+    case TShadingCommand::Gouraud: FillGouraud(T, C.V); break;
+    case TShadingCommand::Line: DrawLine(T, C); break;
+  }
+}
+
+bool NeedsOneThread(const TShadingTarget& T, const TShadingCommand& C) {
+  if (C.Kind != TShadingCommand::Line || LinePen(T, C.Pen) < 2) return false;
+  int64_t Top, Bottom;
+  LineRows(T, C, Top, Bottom);
+  return Top <= Bottom && (Top >> TVeskShadingBands::BandShift) != (Bottom >> TVeskShadingBands::BandShift);
+}
 
 // ---------------------------------------------------------------------------
 // Depth buffer
@@ -316,17 +467,17 @@ void TVeskZBuffer::PrepareFrame() {
   std::fill(Depths.begin(), Depths.end(), -1.0f);
 }
 
-TVeskZBuffer::TProjectionState TVeskZBuffer::CurrentState() const {
+TVeskProjectionCache::TState TVeskProjectionCache::CurrentState(const TVeskViewport& Viewport) {
   const T3DCoordinate Eye = Viewport.GetCameraLocation(), Center = Viewport.GetViewCenter();
   const TPoint Pan = Viewport.GetPan(), Screen = Viewport.GetScreenCenter();
-  return TProjectionState{{Viewport.GetZoom(), Viewport.GetScale(), static_cast<float>(Pan.X + Screen.X),
-                           static_cast<float>(Pan.Y + Screen.Y), Eye.X, Eye.Y, Eye.Z, Center.X, Center.Y, Center.Z,
-                           Viewport.GetAngle(), Viewport.GetElevation(), Viewport.DepthNear, Viewport.DepthFar}};
+  return TState{{Viewport.GetZoom(), Viewport.GetScale(), static_cast<float>(Pan.X + Screen.X),
+                 static_cast<float>(Pan.Y + Screen.Y), Eye.X, Eye.Y, Eye.Z, Center.X, Center.Y, Center.Z,
+                 Viewport.GetAngle(), Viewport.GetElevation(), Viewport.DepthNear, Viewport.DepthFar}};
 }
 
-void TVeskZBuffer::BeginProjection() {
+void TVeskProjectionCache::Begin(const TVeskViewport& Viewport) {
   if (FCache.empty()) FCache.resize(CacheSize);
-  const TProjectionState State = CurrentState();
+  const TState State = CurrentState(Viewport);
   if (State == FState && FGeneration != 0) return;
   FState = State;
   if (++FGeneration == 0) {  // wrapped: forget every entry
@@ -335,7 +486,7 @@ void TVeskZBuffer::BeginProjection() {
   }
 }
 
-void TVeskZBuffer::Project(const T3DCoordinate& P, TVeskProjectedVertex& V) {
+void TVeskProjectionCache::Project(const TVeskViewport& Viewport, const T3DCoordinate& P, TVeskProjectedVertex& V) {
   const uint32_t Key[3] = {Bits(P.X), Bits(P.Y), Bits(P.Z)};
   const uint32_t Hash = (Key[0] * 0x9E3779B1u) ^ (Key[1] * 0x85EBCA77u) ^ (Key[2] * 0xC2B2AE3Du);
   TCachedCorner& Entry = FCache[(Hash ^ (Hash >> 15)) & (CacheSize - 1)];
@@ -376,34 +527,30 @@ void TVeskViewport::ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, u
 }
 
 // ---------------------------------------------------------------------------
-// Triangles
+// Triangles and lines: written down while several threads shade the frame, else
+// drawn at once.
+
+void TVeskViewport::FlushShading() const { FShadingQueue->Flush(); }
+
+bool TVeskViewport::Deferred(const TShadingCommand& Command) {
+  if (!FShadingQueue->Active()) return false;
+  FShadingQueue->Add(Command);
+  return true;
+}
+
+void TVeskViewport::DrawAtOnce(const TShadingCommand& Command) {
+  TShadingTarget Target;
+  if (MakeShadingTarget(*this, Target)) DrawShadingCommand(Target, Command);
+}
 
 void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProjectedVertex& V2,
                                  const TVeskProjectedVertex& V3, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
-  TRaster Raster;
-  if (!MakeRaster(*this, Raster)) return;
-  if (Alpha == 255) {
-    const uint32_t Word = PixelWord(R, G, B);
-    WalkTriangle<false>(V1, V2, V3, Raster.Width, Raster.Height, [&Raster, Word](int Y, const TSpan& S) {
-      uint32_t* Pixels = Raster.PixelRow(Y);
-      float* Z = Raster.DepthRow(Y);
-      float D = S.D;
-      for (int X = S.XL; X < S.XR; ++X, D += S.DD) {
-        if (D > Z[X] + DepthTieTolerance) {
-          Pixels[X] = Word;
-          Z[X] = D;
-        }
-      }
-    });
-    return;
-  }
-  TVeskAlphaBuffer& Fragments = *FAlphaBuffer;
-  WalkTriangle<false>(V1, V2, V3, Raster.Width, Raster.Height, [&](int Y, const TSpan& S) {
-    const float* Z = Raster.DepthRow(Y);
-    float D = S.D;
-    for (int X = S.XL; X < S.XR; ++X, D += S.DD)
-      if (D > Z[X] + DepthTieTolerance) Fragments.AddFragment(X, Y, D, R, G, B, Alpha);
-  });
+  TShadingCommand Command;
+  Command.Kind = TShadingCommand::Fill;
+  Command.V[0] = V1, Command.V[1] = V2, Command.V[2] = V3;
+  Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
+  Command.Alpha = Alpha;
+  if (!Deferred(Command)) DrawAtOnce(Command);
 }
 
 // On a page there is no depth buffer: a face is painted in its lit colour in the
@@ -428,16 +575,16 @@ void TVeskViewport::DrawShadedTriangle(const T3DCoordinate& P1, const T3DCoordin
 void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
                                          uint8_t R, uint8_t G, uint8_t B, uint8_t BackR, uint8_t BackG,
                                          uint8_t BackB, uint8_t Alpha) {
-  TVeskProjectedVertex V[3];
-  ProjectCorners(*this, P1, P2, P3, V);
-  const T3DCoordinate N = FaceNormal(V[0].Point, V[1].Point, V[2].Point);
-  const T3DCoordinate Center = Centroid(V);
-  const double Toward = Dot(N, static_cast<double>(Center.X) - FCameraLocation.X,
-                            static_cast<double>(Center.Y) - FCameraLocation.Y,
-                            static_cast<double>(Center.Z) - FCameraLocation.Z);
-  if (Alpha > 253 && Toward >= 0) R = BackR, G = BackG, B = BackB;
-  uint8_t LR, LG, LB;
-  ShadeColor(Center, N, R, G, B, LR, LG, LB);
+  TShadingCommand Command;
+  Command.Kind = TShadingCommand::Face;
+  Command.P[0] = P1, Command.P[1] = P2, Command.P[2] = P3;
+  const uint8_t Colours[6] = {R, G, B, BackR, BackG, BackB};
+  std::copy(Colours, Colours + 6, Command.In);
+  Command.Alpha = Alpha;
+  if (Deferred(Command)) return;
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command);
+  const uint8_t LR = Command.Lit[0], LG = Command.Lit[1], LB = Command.Lit[2];
+  const TVeskProjectedVertex* V = Command.V;
   if (IsPrinting()) {
     const auto OnPaper = [Alpha](uint8_t C) { return static_cast<uint8_t>(255 + (((C - 255) * Alpha) >> 8)); };
     PrintTriangle(V, Alpha == 255 ? LR : OnPaper(LR), Alpha == 255 ? LG : OnPaper(LG), Alpha == 255 ? LB : OnPaper(LB));
@@ -449,36 +596,21 @@ void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoord
 void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
                                         uint8_t R1, uint8_t G1, uint8_t B1, uint8_t R2, uint8_t G2, uint8_t B2,
                                         uint8_t R3, uint8_t G3, uint8_t B3) {
-  TVeskProjectedVertex V[3];
-  ProjectCorners(*this, P1, P2, P3, V);
-  const T3DCoordinate N = FaceNormal(V[0].Point, V[1].Point, V[2].Point);
-  const T3DCoordinate Center = Centroid(V);
-  const uint8_t In[9] = {R1, G1, B1, R2, G2, B2, R3, G3, B3};
-  uint8_t Lit[9];
-  ShadeChannels(Lights, Center, N, In, 9, Lit);
-  for (int I = 0; I < 3; ++I) V[I].R = Lit[3 * I] * 256, V[I].G = Lit[3 * I + 1] * 256, V[I].B = Lit[3 * I + 2] * 256;
+  TShadingCommand Command;
+  Command.Kind = TShadingCommand::Gouraud;
+  Command.P[0] = P1, Command.P[1] = P2, Command.P[2] = P3;
+  const uint8_t Colours[9] = {R1, G1, B1, R2, G2, B2, R3, G3, B3};
+  std::copy(Colours, Colours + 9, Command.In);
+  if (Deferred(Command)) return;
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command);
+  const TVeskProjectedVertex* V = Command.V;
   if (IsPrinting()) {
     PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 768),
                   static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 768),
                   static_cast<uint8_t>((V[0].B + V[1].B + V[2].B) / 768));
     return;
   }
-  TRaster Raster;
-  if (!MakeRaster(*this, Raster)) return;
-  WalkTriangle<true>(V[0], V[1], V[2], Raster.Width, Raster.Height, [&Raster](int Y, const TSpan& S) {
-    uint32_t* Pixels = Raster.PixelRow(Y);
-    float* Z = Raster.DepthRow(Y);
-    float D = S.D;
-    int32_t C0 = S.C[0], C1 = S.C[1], C2 = S.C[2];
-    for (int X = S.XL; X < S.XR; ++X) {
-      if (D > Z[X] + DepthTieTolerance) {
-        Pixels[X] = PixelWord(Channel(C0), Channel(C1), Channel(C2));
-        Z[X] = D;
-      }
-      D += S.DD;
-      C0 += S.DC[0], C1 += S.DC[1], C2 += S.DC[2];
-    }
-  });
+  DrawAtOnce(Command);
 }
 
 void TVeskViewport::DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2,
@@ -489,66 +621,23 @@ void TVeskViewport::DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3
   DrawGouraudTriangle(P1, P2, P3, Red(V1), Green(V1), 0, Red(V2), Green(V2), 0, Red(V3), Green(V3), 0);
 }
 
-// ---------------------------------------------------------------------------
-// Depth lines
-
 void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const T3DCoordinate& P2, uint8_t R,
                                   uint8_t G, uint8_t B) {
-  TVeskProjectedVertex A, E;
-  FZBuffer->BeginProjection();
-  FZBuffer->Project(P1, A);
-  FZBuffer->Project(P2, E);
+  TShadingCommand Command;
+  Command.Kind = TShadingCommand::Line;
+  Command.Pen = Width;
+  Command.P[0] = P1, Command.P[1] = P2;
+  Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
+  if (Deferred(Command)) return;
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command);
   if (IsPrinting()) {
     if (!FDrawingCanvas) return;
     SetPenStyle(psSolid);
     SetPenWidth(std::max(Width, 1));
     SetPenColor(RGBColor(R, G, B));
-    FDrawingCanvas->MoveTo(A.X, A.Y);
-    FDrawingCanvas->LineTo(E.X, E.Y);
+    FDrawingCanvas->MoveTo(Command.V[0].X, Command.V[0].Y);
+    FDrawingCanvas->LineTo(Command.V[1].X, Command.V[1].Y);
     return;
   }
-  TRaster Raster;
-  if (!MakeRaster(*this, Raster)) return;
-  const int Pen = std::clamp(Width, 1, std::max(Raster.Width, Raster.Height));
-  const int64_t DX = static_cast<int64_t>(E.X) - A.X, DY = static_cast<int64_t>(E.Y) - A.Y;
-  const bool XMajor = std::llabs(DX) >= std::llabs(DY);
-  const int64_t Major = XMajor ? std::llabs(DX) : std::llabs(DY);
-  const int64_t Minor = XMajor ? std::llabs(DY) : std::llabs(DX);
-  if (Major == 0) return;  // the last pixel is never drawn, so nothing is
-  const int64_t MajorStart = XMajor ? A.X : A.Y, MinorStart = XMajor ? A.Y : A.X;
-  const int MajorSign = (XMajor ? DX : DY) < 0 ? -1 : 1;
-  const int MinorSign = (XMajor ? DY : DX) < 0 ? -1 : 1;
-  // Only the steps whose major coordinate can touch the raster are walked.
-  const int64_t Size = XMajor ? Raster.Width : Raster.Height;
-  const int64_t Low = -Pen, High = Size + Pen;  // major coordinates worth a look
-  int64_t First = MajorSign > 0 ? Low - MajorStart : MajorStart - High;
-  int64_t Last = MajorSign > 0 ? High - MajorStart : MajorStart - Low;
-  First = std::max<int64_t>(First, 0);
-  Last = std::min<int64_t>(Last, Major - 1);
-
-  const long double Start = static_cast<long double>(A.Depth) + DepthLineBias;
-  const long double DepthStep = (static_cast<long double>(E.Depth) - A.Depth) / Major;
-  const uint32_t Word = PixelWord(R, G, B);
-  for (int64_t K = First; K <= Last; ++K) {
-    // Minor steps after K major ones, rounding halves down: the pixels of
-    // Bresenham's walk, computed directly so a clipped start needs no walk.
-    const int64_t MinorOffset =
-        static_cast<int64_t>((static_cast<__int128>(2 * K) * Minor + Major - 1) / (2 * static_cast<__int128>(Major)));
-    const int64_t P = MajorStart + MajorSign * K, Q = MinorStart + MinorSign * MinorOffset;
-    const int64_t X = XMajor ? P : Q, Y = XMajor ? Q : P;
-    if (X < 0 || Y < 0 || X >= Raster.Width || Y >= Raster.Height) continue;
-    const float Depth = static_cast<float>(Start + DepthStep * K);
-    float& Z = Raster.DepthRow(static_cast<int>(Y))[X];
-    if (!(Depth >= Z)) continue;
-    if (Pen < 2) {
-      Raster.PixelRow(static_cast<int>(Y))[X] = Word;
-    } else {
-      const int64_t Left = std::max<int64_t>(X - Pen / 2, 0), Top = std::max<int64_t>(Y - Pen / 2, 0);
-      const int64_t Right = std::min<int64_t>(X - Pen / 2 + Pen, Raster.Width);
-      const int64_t Bottom = std::min<int64_t>(Y - Pen / 2 + Pen, Raster.Height);
-      for (int64_t Row = Top; Row < Bottom; ++Row) std::fill(Raster.PixelRow(static_cast<int>(Row)) + Left,
-                                                             Raster.PixelRow(static_cast<int>(Row)) + Right, Word);
-    }
-    Z = Depth;
-  }
+  DrawAtOnce(Command);
 }

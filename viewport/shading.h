@@ -22,6 +22,34 @@ inline constexpr float VisiblePointBias = 0.006f;
 // An opaque pixel must be nearer than what is there by more than this.
 inline constexpr float DepthTieTolerance = 1e-4f;
 
+// ProjectWithDepth of a viewport, remembered for the corners of the last few
+// thousand triangles: a mesh hands every corner to about six triangles. Begin
+// checks that the view is still the one the cache holds; call it before the
+// corners of each primitive. Each thread that projects has a cache of its own.
+class TVeskProjectionCache {
+public:
+  void Begin(const TVeskViewport& Viewport);
+  void Project(const TVeskViewport& Viewport, const T3DCoordinate& P, TVeskProjectedVertex& V);
+
+  // Everything a projection depends on; a change empties the cache.
+  struct TState {
+    float Values[14] = {};
+    bool operator==(const TState&) const = default;
+  };
+  static TState CurrentState(const TVeskViewport& Viewport);
+
+private:
+  struct TCachedCorner {
+    uint32_t Key[3] = {0, 0, 0};
+    uint32_t Generation = 0;
+    TVeskProjectedVertex Vertex;
+  };
+  static constexpr size_t CacheSize = 4096;
+  std::vector<TCachedCorner> FCache;
+  TState FState;
+  uint32_t FGeneration = 0;
+};
+
 class TVeskZBuffer {
 public:
   explicit TVeskZBuffer(TVeskViewport& Owner) : Viewport(Owner) {}
@@ -37,12 +65,10 @@ public:
   // The stored depth of a pixel; -1 outside the grid.
   float DepthAt(int X, int Y) const;
 
-  // ProjectWithDepth of the viewport, remembered for the corners of the last few
-  // thousand triangles: a mesh hands every corner to about six triangles.
-  // BeginProjection checks that the view is still the one the cache holds; call
-  // it before the corners of each primitive.
-  void BeginProjection();
-  void Project(const T3DCoordinate& P, TVeskProjectedVertex& V);
+  // The viewport's projection through the cache of the drawing thread.
+  void BeginProjection() { FProjection.Begin(Viewport); }
+  void Project(const T3DCoordinate& P, TVeskProjectedVertex& V) { FProjection.Project(Viewport, P, V); }
+  TVeskProjectionCache& Projection() { return FProjection; }
 
   TVeskViewport& Viewport;
   std::vector<float> Depths;  // Width × Height, row by row
@@ -51,21 +77,7 @@ public:
   float Far = 0;   // smallest: depth 0
 
 private:
-  // Everything a projection depends on; a change empties the corner cache.
-  struct TProjectionState {
-    float Values[14] = {};
-    bool operator==(const TProjectionState&) const = default;
-  };
-  struct TCachedCorner {
-    uint32_t Key[3] = {0, 0, 0};
-    uint32_t Generation = 0;
-    TVeskProjectedVertex Vertex;
-  };
-  static constexpr size_t CacheSize = 4096;
-  TProjectionState CurrentState() const;
-  std::vector<TCachedCorner> FCache;
-  TProjectionState FState;
-  uint32_t FGeneration = 0;
+  TVeskProjectionCache FProjection;
 };
 
 // The passes of a shaded frame: both buffers prepared before OnRedraw, the

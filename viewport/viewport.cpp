@@ -8,6 +8,7 @@
 #include "viewport/alpha_buffer.h"
 #include "viewport/background_image.h"
 #include "viewport/shading.h"
+#include "viewport/shading_queue.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TVeskViewport::TVeskViewport()
       FShadingPasses(CreateSoftwareShadingPasses()),
       FZBuffer(std::make_unique<TVeskZBuffer>(*this)),
       FAlphaBuffer(std::make_unique<TVeskAlphaBuffer>(*this)),
+      FShadingQueue(std::make_unique<TVeskShadingQueue>(*this)),
       FBackgroundImage(std::make_unique<TVeskBackgroundImage>(*this)),
       FBackgroundLayer(FBackgroundImage.get()) {
   FFrameBitmap.SetSize(10, 10);
@@ -95,6 +97,10 @@ TVeskViewport::~TVeskViewport() {
   if (FHorScrollbar) FHorScrollbar->OnChange = nullptr;
   if (FVertScrollbar) FVertScrollbar->OnChange = nullptr;
 }
+
+void TVeskViewport::SetShadingThreads(int Count) { FShadingQueue->SetThreads(Count); }
+
+int TVeskViewport::GetShadingThreads() const { return FShadingQueue->ThreadsToUse(); }
 
 void TVeskViewport::SetHost(TVeskViewportHost* Host) { FHost = Host; }
 

@@ -25,6 +25,8 @@ class TVeskFileBuffer;
 class TVeskViewport;
 class TVeskZBuffer;
 class TVeskAlphaBuffer;
+class TVeskShadingQueue;
+struct TShadingCommand;
 class TPrinterService;
 class TVeskBackgroundImage;
 
@@ -268,11 +270,17 @@ public:
   void Refresh();
   void Invalidate();
   // The canvas all drawing code must use at this moment; nullptr between frames.
-  Canvas* GetDrawingCanvas() const { return FDrawingCanvas; }
+  Canvas* GetDrawingCanvas() const {
+    FlushShading();
+    return FDrawingCanvas;
+  }
   // For printing and off-screen rendering: a foreign canvas to draw on.
   void SetDrawingCanvas(Canvas* Target) { FDrawingCanvas = Target; }
   // The off-screen frame (also the shading renderer's pixel target).
-  Bitmap& GetFrameBitmap() { return FFrameBitmap; }
+  Bitmap& GetFrameBitmap() {
+    FlushShading();
+    return FFrameBitmap;
+  }
   // The last frame shown in the window; the host paints it and the overlays.
   const Bitmap& GetPanelBitmap() const { return FPanelBitmap; }
   // --- printing and pictures (viewport_print.cpp) ---------------------------------
@@ -361,9 +369,24 @@ public:
   // The software shader (shading.cpp). Drawing code calls these from OnRedraw in
   // the shaded modes; they write the frame bitmap and the depth buffer directly,
   // always clipped to both. On a printer page faces and lines go to the canvas.
-  TVeskZBuffer& GetZBuffer() { return *FZBuffer; }
-  const TVeskZBuffer& GetZBuffer() const { return *FZBuffer; }
-  TVeskAlphaBuffer& GetAlphaBuffer() { return *FAlphaBuffer; }
+  // Shaded frames are drawn by one thread per core (see shading_queue.h), or by
+  // Count threads; 1 draws every primitive at once on the calling thread. The
+  // buffers and the frame are complete whenever they are asked for.
+  void SetShadingThreads(int Count);
+  int GetShadingThreads() const;
+  TVeskShadingQueue& GetShadingQueue() { return *FShadingQueue; }
+  TVeskZBuffer& GetZBuffer() {
+    FlushShading();
+    return *FZBuffer;
+  }
+  const TVeskZBuffer& GetZBuffer() const {
+    FlushShading();
+    return *FZBuffer;
+  }
+  TVeskAlphaBuffer& GetAlphaBuffer() {
+    FlushShading();
+    return *FAlphaBuffer;
+  }
   // A base colour lit by the enabled lights at camera-frame point P with normal N.
   void ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, uint8_t R, uint8_t G, uint8_t B, uint8_t& ROut,
                   uint8_t& GOut, uint8_t& BOut) const;
@@ -442,6 +465,11 @@ private:
   void PrintPage(TPrinterService& Printer, TVeskUnitSystem Units, bool AskScale, const std::string& Title);
   // Shaded drawing on a printer page (shading.cpp).
   void PrintTriangle(const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B);
+  // Draws the primitives written down for the other threads (shading.cpp).
+  void FlushShading() const;
+  // Writes a primitive down when the frame is shaded by several threads.
+  bool Deferred(const TShadingCommand& Command);
+  void DrawAtOnce(const TShadingCommand& Command);
 
   TVeskViewportHost* FHost = nullptr;
   float FAngle = 20;
@@ -475,6 +503,7 @@ private:
   std::unique_ptr<TVeskShadingPasses> FShadingPasses;
   std::unique_ptr<TVeskZBuffer> FZBuffer;
   std::unique_ptr<TVeskAlphaBuffer> FAlphaBuffer;
+  std::unique_ptr<TVeskShadingQueue> FShadingQueue;
   std::unique_ptr<TVeskBackgroundImage> FBackgroundImage;
   TVeskBackgroundLayer* FBackgroundLayer = nullptr;
   std::unique_ptr<Bitmap> FCoordinateReadout;

@@ -8,6 +8,7 @@
 
 #include "platform/canvas_factory.h"
 #include "viewport/viewport.h"
+#include "viewport/shading_queue.h"
 
 namespace {
 
@@ -138,7 +139,13 @@ void TVeskViewport::Redraw() {
     ClearFrame();
     if (FBackgroundLayer && FBackgroundLayer->HasPicture()) FBackgroundLayer->Draw(*this);
     if (Shaded && FShadingPasses) FShadingPasses->PrepareFrame(*this);
-    if (OnRedraw) OnRedraw(this);
+    try {
+      if (OnRedraw) OnRedraw(this);
+    } catch (...) {
+      // What was drawn before the fault stays drawn, as it would without threads.
+      FShadingQueue->Stop();
+      throw;
+    }
     if (Shaded && FShadingPasses) FShadingPasses->BlendFragments(*this);
     FDrawingCanvas->RemoveClip();
   }

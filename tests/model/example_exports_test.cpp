@@ -19,6 +19,7 @@
 #include "model/display.h"
 #include "model/exchange_file.h"
 #include "model/model_file.h"
+#include "example_fixture.h"
 #include "model_fixture.h"
 #include "support/obj_checks.h"
 #include "support/patch_checks.h"
@@ -27,17 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ExampleFile(const std::string& Stem) {
-  return TestDataDir().parent_path().parent_path() / "examples" / (Stem + ".vsk");
-}
-
 class ExampleExports : public testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
-    UseEmptyConfigFolder();
-    AttachAnalysis(Model);
-    ASSERT_TRUE(TVeskModelFile::Load(Model, ExampleFile(GetParam())));
-    Model.Rebuild();
+    OpenExample(Model, GetParam());
+    if (HasFatalFailure()) return;
     Folder = TestOutputDir() / "example-exports" / GetParam();
     fs::create_directories(Folder);
   }

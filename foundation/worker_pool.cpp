@@ -1,0 +1,69 @@
+#include "foundation/worker_pool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+int DefaultThreadCount() {
+  if (const char* Text = std::getenv("KORVA_THREADS")) {
+    int Value = 0;
+    const char* End = Text + std::strlen(Text);
+    const auto [Stop, Error] = std::from_chars(Text, End, Value);
+    if (Error == std::errc() && Stop == End && Value >= 1) return std::min(Value, 256);
+  }
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
+}
+
+TWorkerPool::TWorkerPool(int Threads) : FSize(std::clamp(Threads, 1, 256)) {
+  FThreads.reserve(FSize - 1);
+  for (int I = 1; I < FSize; ++I) FThreads.emplace_back([this, I](std::stop_token Stop) { Work(Stop, I); });
+}
+
+TWorkerPool::~TWorkerPool() {
+  for (std::jthread& Thread : FThreads) Thread.request_stop();
+  FStart.notify_all();
+}
+
+void TWorkerPool::RunShare(int Index) {
+  try {
+    (*FShare)(Index);
+  } catch (...) {
+    const std::lock_guard Lock(FMutex);
+    if (!FError) FError = std::current_exception();
+  }
+}
+
+void TWorkerPool::Work(std::stop_token Stop, int Index) {
+  uint64_t Seen = 0;
+  for (;;) {
+    {
+      std::unique_lock Lock(FMutex);
+      if (!FStart.wait(Lock, Stop, [&] { return FRound != Seen; })) return;
+      Seen = FRound;
+    }
+    RunShare(Index);
+    const std::lock_guard Lock(FMutex);
+    if (--FPending == 0) FDone.notify_one();
+  }
+}
+
+void TWorkerPool::Run(const std::function<void(int)>& Share) {
+  if (FSize == 1) {
+    Share(0);
+    return;
+  }
+  {
+    const std::lock_guard Lock(FMutex);
+    FShare = &Share;
+    FPending = FSize - 1;
+    FError = nullptr;
+    ++FRound;
+  }
+  FStart.notify_all();
+  RunShare(0);
+  std::unique_lock Lock(FMutex);
+  FDone.wait(Lock, [this] { return FPending == 0; });
+  FShare = nullptr;
+  if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
+}

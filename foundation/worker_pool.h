@@ -1,0 +1,45 @@
+#pragma once
+// A small pool of worker threads for work that splits into a fixed number of
+// independent shares (the bands of a shaded frame). The calling thread takes
+// share 0 itself, so a pool of one thread starts no thread at all and runs
+// everything on the caller, in order.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// One thread per core, or the number in KORVA_THREADS (1 to 256) when it is set.
+int DefaultThreadCount();
+
+class TWorkerPool {
+public:
+  explicit TWorkerPool(int Threads);
+  ~TWorkerPool();
+  TWorkerPool(const TWorkerPool&) = delete;
+  TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+  int Size() const { return FSize; }
+  // Runs Share (0) .. Share (Size - 1), each on its own thread, and returns when
+  // all have finished. The first exception a share throws is thrown here, after
+  // every share has ended.
+  void Run(const std::function<void(int)>& Share);
+
+private:
+  void Work(std::stop_token Stop, int Index);
+  void RunShare(int Index);
+
+  int FSize;
+  std::mutex FMutex;
+  std::condition_variable_any FStart;
+  std::condition_variable FDone;
+  const std::function<void(int)>* FShare = nullptr;
+  uint64_t FRound = 0;  // counts Run calls: a worker starts once per round
+  int FPending = 0;
+  std::exception_ptr FError;
+  std::vector<std::jthread> FThreads;  // last member: they stop before the rest goes
+};

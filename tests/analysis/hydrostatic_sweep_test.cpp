@@ -1,0 +1,174 @@
+// The sweep over drafts gives the body the one-draft integration gives, on the
+// box barge, the Wigley hull and an example design, upright and heeled, over 50
+// drafts from the keel to above the deck.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/craft_analysis.h"
+#include "analysis/hydrostatic_calc.h"
+#include "analysis/hydrostatic_sweep.h"
+#include "geometry/subdivision/layer.h"
+#include "geometry/subdivision/surface.h"
+#include "hull_fixtures.h"
+#include "model/model_file.h"
+#include "support/scripted_messages.h"
+#include "support/test_paths.h"
+
+namespace {
+
+TVeskSubmergedBody OneDraft(TVeskCraft& Craft, const TVeskHydrostaticCalc& Calc) {
+  const TVeskPlane Plane = Calc.GetWaterlinePlane();
+  TVeskSubmergedIntegrator Integrator(Plane, ProjectOnPlane(ZERO, Plane), Calc);
+  for (const TVeskSubdivisionLayer* Layer : Craft.GetSurface().Layers())
+    if (Layer->FGetUseForHydrostatics() && Layer->FGetNumberOfFaces() > 0) Integrator.AddLayer(*Layer);
+  return Integrator.Result();
+}
+
+void ExpectClose(long double Sweep, long double One, long double Scale, const std::string& What) {
+  EXPECT_LE(std::fabs(Sweep - One), 1e-9L * std::max(std::fabs(One), Scale)) << What << ": " << double(Sweep)
+                                                                             << " against " << double(One);
+}
+
+// Scale: a value near zero (a moment about a point near the centre, a closure)
+// is judged against the size of its kind.
+void ExpectSameBody(const TVeskSubmergedBody& S, const TVeskSubmergedBody& O, const std::string& At) {
+  const long double Size = std::max(std::fabs(O.Volume), 1e-12L);
+  const long double Reach = std::sqrt(std::max(O.SquaredReach, 1e-12));
+  ExpectClose(S.Volume, O.Volume, Size, At + " volume");
+  ExpectClose(S.WettedSurface, O.WettedSurface, 1e-12L, At + " wetted surface");
+  for (int I = 0; I < 3; ++I) {
+    ExpectClose(S.Moment[I], O.Moment[I], Size * Reach, At + " moment");
+    ExpectClose(S.Closure[I], O.Closure[I], O.WettedSurface, At + " closure");
+    ExpectClose(S.FieldVolume[I], O.FieldVolume[I], Size, At + " field volume");
+  }
+  EXPECT_EQ(S.InWater, O.InWater) << At;
+  EXPECT_EQ(S.ReachesWaterplane, O.ReachesWaterplane) << At;
+  EXPECT_EQ(S.SubmergedFound, O.SubmergedFound) << At;
+  EXPECT_EQ(S.WaterlineFound, O.WaterlineFound) << At;
+  EXPECT_EQ(S.OppositeNeighbours, O.OppositeNeighbours) << At;
+  EXPECT_EQ(S.Leaks(), O.Leaks()) << At;
+  if (S.SubmergedFound && O.SubmergedFound) {
+    EXPECT_EQ(S.SubmergedMin, O.SubmergedMin) << At;
+    EXPECT_EQ(S.SubmergedMax, O.SubmergedMax) << At;
+  }
+  if (S.WaterlineFound && O.WaterlineFound) {
+    EXPECT_EQ(S.WaterlineMin, O.WaterlineMin) << At;
+    EXPECT_EQ(S.WaterlineMax, O.WaterlineMax) << At;
+  }
+}
+
+// 50 drafts from below the keel to above the deck at one heel and trim.
+void CompareOverDrafts(TVeskCraft& Craft, float Depth, float Heel, float Trim) {
+  Craft.GetSurface().Rebuild();
+  TVeskHydrostaticCalc Calc(&Craft);
+  Calc.SetHeelingAngle(Heel);
+  Calc.SetTrim(Trim);
+  Calc.SetDraft(Depth / 2);
+  const TVeskSubmergedSweep Sweep(Craft.GetSurface(), Calc.GetWaterlinePlane(), Calc);
+  ASSERT_GT(Sweep.FaceCount(), 0u);
+  for (int I = 0; I < 50; ++I) {
+    Calc.SetDraft(-0.05f * Depth + 1.3f * Depth * I / 49);
+    const TVeskPlane Plane = Calc.GetWaterlinePlane();
+    ASSERT_TRUE(Sweep.Serves(Plane)) << "draft " << Calc.GetDraft();
+    ExpectSameBody(Sweep.Body(Plane, ProjectOnPlane(ZERO, Plane)), OneDraft(Craft, Calc),
+                   "draft " + std::to_string(Calc.GetDraft()) + " heel " + std::to_string(Heel));
+  }
+}
+
+struct TCondition {
+  float Heel, Trim;
+};
+constexpr TCondition Conditions[] = {{0, 0}, {12, 0}, {0, 0.3f}, {25, -0.2f}};
+
+// A hull made afresh for every condition, so no calculation leaves anything behind.
+void CompareUnderConditions(const std::function<std::unique_ptr<TVeskCraft>()>& Make, float Depth) {
+  TScriptedMessages Messages;
+  for (const TCondition& C : Conditions) {
+    const std::unique_ptr<TVeskCraft> Craft = Make();
+    CompareOverDrafts(*Craft, Depth, C.Heel, C.Trim);
+  }
+}
+
+TEST(DraftSweep, BoxBargeOnOneSide) {
+  CompareUnderConditions(
+      [] {
+        auto Craft = MakeHullCraft();
+        SetMainDimensions(*Craft, 20, 6, 2);
+        BuildBox(*Craft, 20, 6, 4, true);
+        Craft->SetPrecision(fpMedium);
+        return Craft;
+      },
+      4);
+}
+
+TEST(DraftSweep, WigleyHullInASymmetricLayer) {
+  CompareUnderConditions(
+      [] {
+        auto Craft = MakeHullCraft();
+        SetMainDimensions(*Craft, 40, 4, 2.5f);
+        BuildWigley(*Craft, 40, 4, 2.5f, true);
+        Craft->SetPrecision(fpHigh);
+        return Craft;
+      },
+      2.5f);
+}
+
+TEST(DraftSweep, ExampleYacht) {
+  TScriptedMessages Messages;
+  TVeskCraft Craft;
+  AttachAnalysis(Craft);
+  ASSERT_TRUE(TVeskModelFile::Load(Craft, TestDataDir().parent_path().parent_path() / "examples" / "yacht.vsk"));
+  T3DCoordinate Min, Max;
+  Craft.Rebuild();
+  Craft.Extents(Min, Max);
+  for (const TCondition& C : Conditions) CompareOverDrafts(Craft, Max.Z, C.Heel, C.Trim);
+}
+
+void ExpectSameData(const TVeskHydrostaticsData& S, const TVeskHydrostaticsData& O, const std::string& At) {
+  const auto Close = [&](float A, float B, const char* What) {
+    EXPECT_LE(std::fabs(double(A) - B), 1e-9 * std::max(std::fabs(double(B)), 1e-6)) << At << " " << What;
+  };
+  Close(S.Volume, O.Volume, "volume");
+  Close(S.Displacement, O.Displacement, "displacement");
+  Close(S.CenterOfBuoyancy.X, O.CenterOfBuoyancy.X, "LCB");
+  Close(S.CenterOfBuoyancy.Z, O.CenterOfBuoyancy.Z, "VCB");
+  Close(S.WettedSurface, O.WettedSurface, "wetted surface");
+  Close(S.LengthWaterline, O.LengthWaterline, "Lwl");
+  Close(S.BeamWaterline, O.BeamWaterline, "Bwl");
+  Close(S.BlockCoefficient, O.BlockCoefficient, "Cb");
+  Close(S.MidshipArea, O.MidshipArea, "Am");
+  Close(S.WaterplaneArea, O.WaterplaneArea, "Aw");
+  Close(S.CenterOfFloatation.X, O.CenterOfFloatation.X, "LCF");
+  Close(S.KMt, O.KMt, "KMt");
+  Close(S.KMl, O.KMl, "KMl");
+  Close(S.PrismaticCoefficient, O.PrismaticCoefficient, "Cp");
+}
+
+TEST(DraftSweep, CalculationOverDraftsIsTheOneDraftCalculation) {
+  TScriptedMessages Messages;
+  auto Craft = MakeHullCraft();
+  SetMainDimensions(*Craft, 40, 4, 2.5f);
+  BuildWigley(*Craft, 40, 4, 2.5f, true);
+  Craft->SetPrecision(fpHigh);
+  std::vector<float> Drafts;
+  for (int I = 0; I < 50; ++I) Drafts.push_back(0.1f + 3.0f * I / 49);
+  TVeskHydrostaticCalc Sweep(Craft.get());
+  const std::vector<TVeskDraftHydrostatics> Results = Sweep.CalculateDrafts(Drafts);
+  ASSERT_EQ(Results.size(), Drafts.size());
+  EXPECT_EQ(Sweep.GetDraft(), Drafts.back());
+  TVeskHydrostaticCalc One(Craft.get());
+  for (size_t I = 0; I < Drafts.size(); ++I) {
+    One.SetDraft(Drafts[I]);
+    One.Calculate();
+    EXPECT_EQ(Results[I].Draft, Drafts[I]);
+    EXPECT_EQ(Results[I].Errors, One.GetErrors()) << "draft " << Drafts[I];
+    ExpectSameData(Results[I].Data, One.Data, "draft " + std::to_string(Drafts[I]));
+  }
+}
+
+}  // namespace
