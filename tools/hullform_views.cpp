@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <functional>
 
-#include "geometry/subdivision/edge.h"
-#include "geometry/subdivision/face.h"
-#include "geometry/subdivision/layer.h"
-#include "geometry/subdivision/point.h"
-#include "geometry/subdivision/surface.h"
 #include "model/craft.h"
 #include "model/intersection.h"
 #include "platform/canvas.h"
+#include "tools/linesplan/layout.h"
 #include "viewport/viewport.h"
 
 namespace {
@@ -38,19 +33,6 @@ struct TBox {
   }
 };
 
-// The refined edges on the control edges that are creases, of the layers the
-// lines plan shows.
-void ForEachCrease(TVeskCraft& Model, const std::function<void(const T3DCoordinate&, const T3DCoordinate&)>& Visit) {
-  TVeskSubdivisionSurface& Surface = Model.GetSurface();
-  if (!Surface.FGetBuild()) Surface.Rebuild();
-  for (const TVeskSubdivisionLayer* Layer : Surface.Layers()) {
-    if (!Layer->FGetShowInLinesplan()) continue;
-    for (const TVeskSubdivisionControlFace* Face : Layer->Faces())
-      for (const TVeskSubdivisionEdge* Edge : Face->ControlEdgeEdges)
-        if (Edge->Crease) Visit(Edge->StartPoint->FGetCoordinate(), Edge->EndPoint->FGetCoordinate());
-  }
-}
-
 void Line(TVeskViewport& Viewport, const T3DCoordinate& P, const T3DCoordinate& Q) {
   Canvas* Target = Viewport.GetDrawingCanvas();
   if (!Target) return;
@@ -63,7 +45,7 @@ void DrawCreases(TVeskViewport& Viewport, TVeskCraft& Model) {
   Viewport.SetPenWidth(1);
   Viewport.SetPenStyle(psSolid);
   Viewport.SetPenColor(clGray);
-  ForEachCrease(Model, [&](const T3DCoordinate& P, const T3DCoordinate& Q) { Line(Viewport, P, Q); });
+  ForEachLinesplanCrease(Model, [&](const T3DCoordinate& P, const T3DCoordinate& Q) { Line(Viewport, P, Q); });
 }
 
 void DrawCurve(TVeskViewport& Viewport, TVeskSpline& Curve, TColor Color, TPenStyle Style) {
@@ -133,7 +115,7 @@ void CopyDesignWaterline(TVeskCraft& Model, float Draft, TVeskSplineList& List) 
 
 void BodyPlanExtents(TVeskCraft& Model, TVeskHullformCurves& Curves, T3DCoordinate& Min, T3DCoordinate& Max) {
   TBox Box;
-  ForEachCrease(Model, [&](const T3DCoordinate& P, const T3DCoordinate& Q) {
+  ForEachLinesplanCrease(Model, [&](const T3DCoordinate& P, const T3DCoordinate& Q) {
     Box.Add(P);
     Box.Add(Q);
   });
@@ -166,7 +148,7 @@ void PlanViewExtents(TVeskCraft& Model, TVeskHullformCurves& Curves, T3DCoordina
     return;
   }
   TBox Box;
-  ForEachCrease(Model, [&](const T3DCoordinate& P, const T3DCoordinate& Q) {
+  ForEachLinesplanCrease(Model, [&](const T3DCoordinate& P, const T3DCoordinate& Q) {
     Box.Add(P);
     Box.Add(Q);
   });

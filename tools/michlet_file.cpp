@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/hydrostatic_calc.h"
-#include "foundation/file_buffer.h"
+#include "foundation/safe_write.h"
 #include "foundation/geometry_utils.h"
 #include "geometry/curves/spline.h"
 #include "geometry/subdivision/face.h"
@@ -186,9 +186,5 @@ std::vector<std::string> MichletFileLines(const TVeskMichletFile& File) {
 }
 
 void SaveMichletFile(const std::filesystem::path& FileName, const std::vector<std::string>& Lines) {
-  std::string Text;
-  for (const std::string& Line : Lines) Text += Line + "\r\n";
-  TVeskFileBuffer Buffer;
-  Buffer.WriteBytes(Text.data(), static_cast<int>(Text.size()));
-  Buffer.SaveToFile(FileName);
+  SafeWriteLines(FileName, Lines);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/qt/form_translation.h"
 #include "tools/lackenby_dialog.h"
+#include "tools/linesplan/form.h"
+#include "tools/linesplan/frame.h"
 #include "tools/michlet_output_dialog.h"
 #include "tools/plates/expanded_plates_dialog.h"
 
@@ -70,6 +72,15 @@ bool TQtToolWindows::ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) {
 }
 
 void TQtToolWindows::CreateStartupWindows(QWidget* MainWindow) { FKeelWizard = new TVeskKeelWizardDialog(MainWindow); }
+
+QWidget* TQtToolWindows::CreateLinesplanWindow(TVeskCraft& Model) {
+  auto Form = std::make_unique<TVeskLinesplanForm>();
+  TranslateForm(Form->LinesplanFrame);
+  TranslateForm(Form.get());
+  Form->LinesplanFrame->SetShip(&Model);
+  Form->LinesplanFrame->View().ZoomExtents();
+  return Form.release();
+}
 
 void InstallToolWindows() {
   static TQtToolWindows Windows;

@@ -17,6 +17,7 @@ public:
   // Translated again before each opening, as the language may have changed.
   bool ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) override;
   void CreateStartupWindows(QWidget* MainWindow) override;
+  QWidget* CreateLinesplanWindow(TVeskCraft& Model) override;
 
 private:
   // Owned by the main window it was made on; gone with it.

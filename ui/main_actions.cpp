@@ -316,7 +316,7 @@ const TMainActionSpec Table[] = {
      [](TMainForm& M) { M.Edit().IntersectionDialog(); }},
     {"ShowLinesplan", "View", "Linesplan", "", "The lines plan of the hull.", false, {tbView, 1},
      [](const F& f) { return f.ControlFaces > 0 && f.MainParticularsSet; }, nullptr, P,
-     nullptr /* later: the lines plan window */},
+     [](TMainForm& M) { M.ShowLinesplan(); }},
     {"DesignHydrostatics", "View", "Design hydrostatics", "", "The hydrostatics at the design draft.", false,
      {tbView, 2}, HasFaces, nullptr, P, [](TMainForm& M) { M.Edit().DesignHydrostatics(); }},
     {"HydrostaticsDialog", "View", "Hydrostatics...", "", "Hydrostatics over a range of drafts.", false, {tbView, 3},

@@ -33,6 +33,7 @@
 #include "model/display.h"
 #include "model/hull_window_layout.h"
 #include "model/preferences.h"
+#include "model/project_settings.h"
 #include "model/undo.h"
 #include "platform/color_chooser.h"
 #include "platform/input_query.h"
@@ -55,6 +56,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char CRLF[] = "\r\n";
+// The object name of the lines plan window (its class belongs to the design tools).
+constexpr char LinesplanFormName[] = "LinesplanForm";
+
+// The child window around the lines plan: the frame lists it until it is
+// destroyed, once the close has been handled, as it does the hull windows.
+class TLinesplanChild final : public QMdiSubWindow {
+protected:
+  void closeEvent(QCloseEvent* Event) override {
+    QMdiSubWindow::closeEvent(Event);
+    if (Event->isAccepted()) setProperty("closing", true);
+  }
+};
+
+bool IsLinesplanWindow(const QMdiSubWindow* Child) {
+  return Child->widget() && Child->widget()->objectName() == LinesplanFormName;
+}
 
 struct TToolBarSpec {
   TMainToolBar Bar;
@@ -126,6 +143,8 @@ TMainForm::TMainForm(std::vector<std::string> CommandLine, QWidget* Parent)
 TMainForm::~TMainForm() {
   // The windows that show the model and the hooks into it go before the model.
   for (TVeskHullWindow* Window : HullWindows()) Window->SetVeskCraft(nullptr);
+  for (QMdiSubWindow* Child : FMdiArea->subWindowList())
+    if (IsLinesplanWindow(Child)) delete Child;
   InstallSurfaceCallbacks(false);
   FModel->ControlPointEditor = nullptr;
   FModel->ProgressBar = nullptr;
@@ -598,6 +617,31 @@ void TMainForm::EnsureHullWindows() {
     TileWindows();
   }
   UpdateCaption();
+}
+
+QMdiSubWindow* TMainForm::LinesplanWindow() const {
+  for (QMdiSubWindow* Child : ChildWindows())
+    if (IsLinesplanWindow(Child)) return Child;
+  return nullptr;
+}
+
+void TMainForm::ShowLinesplan() {
+  if (!FModel->GetProjectSettings().GetMainParticularsSet()) {
+    ShowMessageDialog(Userstring(96), mtWarning, {mbOK});
+    return;
+  }
+  if (QMdiSubWindow* Open = LinesplanWindow()) {
+    FMdiArea->setActiveSubWindow(Open);
+    return;
+  }
+  QWidget* Form = GetToolWindows().CreateLinesplanWindow(*FModel);
+  const QSize Size = Form->size();
+  auto* Child = new TLinesplanChild;
+  Child->setWidget(Form);
+  Child->setAttribute(Qt::WA_DeleteOnClose);
+  FMdiArea->addSubWindow(Child);
+  Child->resize(Size);
+  Child->show();
 }
 
 void TMainForm::NewWindow() {

@@ -64,6 +64,8 @@ public:
   void DeleteSelection();
   void ActiveLayerColor();
   void NewWindow();
+  // Brings the lines plan window to the front, or opens one bound to the model.
+  void ShowLinesplan();
   void TileWindows();
   void CascadeWindows();
   void OpenRecentFile(const std::string& FileName);
@@ -77,6 +79,8 @@ public:
   // The child windows in creation order, without those that are closing.
   std::vector<QMdiSubWindow*> ChildWindows() const;
   std::vector<TVeskHullWindow*> HullWindows() const;
+  // The open lines plan window, nullptr when none is open.
+  QMdiSubWindow* LinesplanWindow() const;
   TMainActionFacts ReadFacts() const;
   QComboBox& PrecisionBox() { return *FPrecisionBox; }
   QComboBox& LayerBox() { return *FLayerBox; }

@@ -76,9 +76,13 @@ public:
   // Fragments evenly spaced ones, sorted and thinned. Empty below 2 points.
   TFloatArray BuildParameterList();
 
+  // The parameters at which the drawing exports sample the spline: its interior
+  // knuckles and its Fragments even parameters, sorted and thinned (rebuilds
+  // first when needed).
+  TFloatArray ExportParameters();
   // Appends the spline to DXF text as a 3D polyline (one entry per group code and
-  // value, joined by CR LF), sampled at its interior knuckles and its Fragments
-  // even parameters; Mirror adds the same polyline with Y negated.
+  // value, joined by CR LF), sampled at ExportParameters; Mirror adds the same
+  // polyline with Y negated.
   void ExportDXF(std::vector<std::string>& Strings, const std::string& LayerName, bool Mirror);
 
   std::array<TVeskEndCondition, 6> EndConditions{};

@@ -5,9 +5,8 @@
 #include "geometry/dxf_output.h"
 #include "geometry/curves/spline.h"
 
-void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string& Name, bool Mirror) {
+TFloatArray TVeskSpline::ExportParameters() {
   EnsureBuilt();
-  const std::string LayerName = DxfLayerName(Name);
   TFloatArray parameters;
   for (int32_t i = 1; i + 1 < NumberOfPoints; ++i) {
     if (Knuckles[i]) parameters.push_back(Parameters[i]);
@@ -17,9 +16,14 @@ void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string
   parameters.insert(parameters.end(), even.begin(), even.end());
   int32_t count = static_cast<int32_t>(parameters.size());
   SortFloatArray(parameters, count);
+  parameters.resize(static_cast<size_t>(count));
+  return parameters;
+}
 
+void TVeskSpline::ExportDXF(std::vector<std::string>& Strings, const std::string& Name, bool Mirror) {
+  const std::string LayerName = DxfLayerName(Name);
   TVeskCoordinateArray vertices;
-  for (int32_t i = 0; i < count; ++i) vertices.push_back(Value(parameters[i]));
+  for (const float T : ExportParameters()) vertices.push_back(Value(T));
   const int colour = NearestDxfColorIndex(Color);
   for (int side = 0; side < (Mirror ? 2 : 1); ++side) Dxf3DPolyline(Strings, LayerName, colour, vertices, side == 1);
 }

@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "foundation/file_names.h"
-#include "foundation/file_buffer.h"
+#include "foundation/safe_write.h"
 #include "foundation/geometry_utils.h"
 #include "foundation/unit_conversion.h"
 #include "foundation/user_strings.h"
@@ -38,7 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int PanelWidth = 175;
-constexpr char CRLF[] = "\r\n";
 
 QString Text(const std::string& Value) { return QString::fromStdString(Value); }
 
@@ -494,12 +493,7 @@ void TVeskExpanedplatesDialog::ExportTextFileExecute() {
   // The dialog asked about the name chosen; the name with ".txt" may be another file.
   const std::string Target = WithExtension(Chosen, ".txt");
   if (Target != Chosen && !ConfirmReplaceFile(Target)) return;
-  TVeskFileBuffer Buffer;
-  for (const std::string& Line : SheetBoundaries(*FPatchList)) {
-    Buffer.WriteBytes(Line.data(), static_cast<int>(Line.size()));
-    Buffer.WriteBytes(CRLF, 2);
-  }
-  Buffer.SaveToFile(Target);
+  SafeWriteLines(Target, SheetBoundaries(*FPatchList));
 }
 
 bool TVeskExpanedplatesDialog::eventFilter(QObject* Watched, QEvent* Event) {

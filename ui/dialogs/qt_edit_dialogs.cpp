@@ -63,15 +63,15 @@ TVeskToolWindows*& InstalledToolWindows() {
   return Windows;
 }
 
-TVeskToolWindows& ToolWindows() {
+}  // namespace
+
+void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
+
+TVeskToolWindows& GetToolWindows() {
   TVeskToolWindows* Windows = InstalledToolWindows();
   if (!Windows) throw std::logic_error("The windows of the design tools are not installed.");
   return *Windows;
 }
-
-}  // namespace
-
-void SetToolWindows(TVeskToolWindows* Windows) { InstalledToolWindows() = Windows; }
 
 void CreateToolStartupWindows(QWidget* MainWindow) {
   if (TVeskToolWindows* Windows = InstalledToolWindows()) Windows->CreateStartupWindows(MainWindow);
@@ -221,16 +221,16 @@ bool TQtEditDialogs::ExecuteUndoHistory(TVeskCraft& Model, TVeskUndoObject*& Cho
 }
 
 bool TQtEditDialogs::ExecuteHullformTransformation(TVeskCraft& Model, bool& Transformed) {
-  return ToolWindows().ExecuteHullformTransformation(FOwner, Model, Transformed);
+  return GetToolWindows().ExecuteHullformTransformation(FOwner, Model, Transformed);
 }
 
 bool TQtEditDialogs::ExecuteMichletOutput(TVeskCraft& Model, const TVeskMichletValues& Values,
                                           const TVeskAskFileName& AskFileName) {
-  return ToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
+  return GetToolWindows().ExecuteMichletOutput(FOwner, Model, Values, AskFileName);
 }
 
 bool TQtEditDialogs::ExecuteDevelopedPlates(TVeskCraft& Model, TFasterList<TVeskDevelopedPatch>& Plates) {
-  return ToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
+  return GetToolWindows().ExecuteDevelopedPlates(FOwner, Model, Plates);
 }
 
 bool TQtEditDialogs::ExecuteCriteriaEditor(TVeskCraft& Model, TVeskCriteriaList& List) {
@@ -241,4 +241,4 @@ bool TQtEditDialogs::ExecuteResistance(TVeskCraft& Model, const TVeskAnalysisCom
   return Make<TVeskResistanceDialog>()->Execute(Model, Commands);
 }
 
-bool TQtEditDialogs::ExecuteKeelWizard(TVeskCraft& Model) { return ToolWindows().ExecuteKeelWizard(FOwner, Model); }
+bool TQtEditDialogs::ExecuteKeelWizard(TVeskCraft& Model) { return GetToolWindows().ExecuteKeelWizard(FOwner, Model); }

@@ -22,12 +22,17 @@ public:
   virtual bool ExecuteKeelWizard(QWidget* Owner, TVeskCraft& Model) = 0;
   // The windows made once when the main window is made and kept for the run.
   virtual void CreateStartupWindows(QWidget* MainWindow) = 0;
+  // The lines plan window of Model, translated, bound to it and fitted; a
+  // top-level window the caller owns until it puts it into a child window.
+  virtual QWidget* CreateLinesplanWindow(TVeskCraft& Model) = 0;
 };
 
 // Not owned; nullptr takes them away again.
 void SetToolWindows(TVeskToolWindows* Windows);
 // Makes the tools' start-up windows on MainWindow, when tools are installed.
 void CreateToolStartupWindows(QWidget* MainWindow);
+// The installed windows; throws std::logic_error while none are installed.
+TVeskToolWindows& GetToolWindows();
 
 class TQtEditDialogs final : public TVeskEditDialogs {
 public:
