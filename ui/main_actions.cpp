@@ -61,7 +61,6 @@ using T = TVeskTankListDisplay;
 constexpr TMainToolSlot No{};
 constexpr uint8_t W = psWindows, C = psCaption, WC = psWindows | psCaption, P = psNone;
 
-// Handlers marked "later" wait for their command; the comment names what brings it.
 const TMainActionSpec Table[] = {
     // --- File ------------------------------------------------------------------------------
     {"NewModel", "File", "New...", "Ctrl+N; Ctrl+P", "Start a new hull model.", false, {tbFile, 0},

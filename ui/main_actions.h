@@ -50,7 +50,7 @@ struct TMainActionSpec {
   TMainActionRule Enabled;
   TMainActionRule Checked;  // nullptr: not a toggle
   uint8_t PostSteps;
-  TMainActionHandler Handler;  // nullptr: its command is still to come
+  TMainActionHandler Handler;  // nullptr: the action stays disabled
   // A second menu that lists the same action, or nullptr.
   const char* AlsoIn = nullptr;
 };
