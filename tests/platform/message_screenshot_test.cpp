@@ -2,7 +2,6 @@
 // test only runs on the xcb platform with a display (CI runs it under Xvfb).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
@@ -10,7 +9,7 @@
 
 #include "platform/qt/message_form.h"
 #include "support/picture_compare.h"
-#include "support/test_paths.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ struct TShot {
 };
 
 TEST(MessageScreenshot, ErrorAndConfirmationDialogs) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
-    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+  if (!OnXDisplay()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
   const TShot shots[] = {
       {"message_error.png", "The file \"Hull & Keel.vsk\" could not be read:\nunexpected end of file.", mtError,
        {mbOK}},
@@ -40,9 +38,7 @@ TEST(MessageScreenshot, ErrorAndConfirmationDialogs) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), form->size() * form->devicePixelRatio());
     EXPECT_TRUE(HasContent(image));
-    const std::filesystem::path path = TestOutputDir() / shot.File;
-    EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-    std::printf("saved %s\n", path.string().c_str());
+    SaveScreenshot(image, shot.File);
     form->close();
   }
 }

@@ -6,16 +6,14 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
-#include <cstdio>
-
 #include "platform/qt/modal_run.h"
 #include "support/picture_compare.h"
+#include "support/screenshot.h"
 #include "tool_fixture.h"
 #include "tools/keel_wizard_dialog.h"
 
@@ -29,14 +27,11 @@ QImage Grab(QDialog& Shown) {
 void Save(const QImage& Image, const char* Name) {
   ASSERT_FALSE(Image.isNull());
   EXPECT_TRUE(HasContent(Image));
-  const std::filesystem::path Path = TestOutputDir() / Name;
-  EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
-  std::printf("saved %s\n", Path.string().c_str());
+  SaveScreenshot(Image, Name);
 }
 
 TEST(KeelWizardScreenshot, TheDefaultKeelInBothPages) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
-    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+  if (!OnXDisplay()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
   auto Craft = MakeToolCraft();
   TVeskKeelWizardDialog Wizard;
   QImage Preview, Chart;

@@ -5,22 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
 
-#include <cstdio>
-
 #include "hardchine_plates.h"
 #include "platform/qt/modal_run.h"
 #include "support/picture_compare.h"
+#include "support/screenshot.h"
 
 namespace {
 
 TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
-    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+  if (!OnXDisplay()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
   THardChinePlates Hull;
   ASSERT_NO_FATAL_FAILURE(Hull.Load());
   QImage Image;
@@ -35,9 +32,7 @@ TEST(PlatesViewerScreenshot, TheHardChineHullDeveloped) {
   Hull.Edit.DevelopLayers();
   ASSERT_FALSE(Image.isNull());
   EXPECT_TRUE(HasContent(Image));
-  const std::filesystem::path Path = TestOutputDir() / "plates_viewer.png";
-  EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
-  std::printf("saved %s\n", Path.string().c_str());
+  SaveScreenshot(Image, "plates_viewer.png");
   EXPECT_TRUE(Hull.Messages.Shown.empty());
 }
 

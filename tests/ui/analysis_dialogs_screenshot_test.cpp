@@ -4,13 +4,10 @@
 // runs them under Xvfb).
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidgetItem>
-
-#include <cstdio>
 
 #include "analysis/craft_analysis.h"
 #include "analysis/resistance.h"
@@ -18,7 +15,7 @@
 #include "analysis/stability/criterion_section.h"
 #include "dialog_fixture.h"
 #include "support/picture_compare.h"
-#include "support/test_paths.h"
+#include "support/screenshot.h"
 #include "ui/dialogs/criteria/editor_dialog.h"
 #include "ui/dialogs/criteria/tree_view.h"
 #include "ui/dialogs/resistance/calculations_dialog.h"
@@ -28,8 +25,7 @@ namespace {
 class TAnalysisDialogsScreenshot : public DialogTest {
 protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
-      GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+    if (!OnXDisplay()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
     DialogTest::SetUp();
   }
 
@@ -39,9 +35,7 @@ protected:
     const QImage Image = Window.grab().toImage();
     ASSERT_FALSE(Image.isNull());
     EXPECT_TRUE(HasContent(Image));
-    const std::filesystem::path Path = TestOutputDir() / Name;
-    EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
-    std::printf("saved %s\n", Path.string().c_str());
+    SaveScreenshot(Image, Name);
   }
 };
 

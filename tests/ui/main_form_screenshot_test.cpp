@@ -2,13 +2,13 @@
 // person to look at: the test only runs on the xcb platform with a display (CI
 // runs it under Xvfb).
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <set>
 
 #include "main_form_fixture.h"
+#include "support/screenshot.h"
 #include "ui/status_texts.h"
 
 namespace {
@@ -16,8 +16,7 @@ namespace {
 using TMainFormScreenshot = TMainFormTest;
 
 TEST_F(TMainFormScreenshot, TheYachtInFourTiledWindows) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != "xcb")
-    GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+  if (!OnXDisplay()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
   TMainForm& F = StartWith(ExampleFile("yacht"));
   ASSERT_EQ(F.HullWindows().size(), 4u);
   EXPECT_EQ(F.windowTitle().toStdString(), "KORVAline: yacht.vsk (not modified)");
@@ -39,9 +38,7 @@ TEST_F(TMainFormScreenshot, TheYachtInFourTiledWindows) {
       for (int x = 0; x < View.width(); x += 3) Colours.insert(View.pixel(x, y));
     EXPECT_GT(Colours.size(), 4u) << Window->windowTitle().toStdString();
   }
-  const std::filesystem::path Path = TestOutputDir() / "main_window.png";
-  EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
-  std::printf("saved %s\n", Path.string().c_str());
+  SaveScreenshot(Image, "main_window.png");
 }
 
 }  // namespace

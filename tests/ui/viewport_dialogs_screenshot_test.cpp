@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
-#include <cstdio>
 #include <set>
 
 #include "platform/qt/modal_run.h"
-#include "support/test_paths.h"
+#include "support/screenshot.h"
 #include "ui/dialogs/background_blend_dialog.h"
 #include "ui/dialogs/lighting_dialog.h"
 #include "ui/dialogs/save_image_dialog.h"
@@ -29,18 +27,14 @@ void Save(QDialog& Dialog, const char* Name) {
   for (int Y = 0; Y < Image.height(); Y += 2)
     for (int X = 0; X < Image.width(); X += 2) Colours.insert(Image.pixel(X, Y));
   EXPECT_GT(Colours.size(), 3u) << "texts and frames, not a blank window";
-  const std::filesystem::path Path = TestOutputDir() / Name;
-  EXPECT_TRUE(Image.save(QString::fromStdString(Path.string()), "PNG"));
-  std::printf("saved %s\n", Path.string().c_str());
+  SaveScreenshot(Image, Name);
   Dialog.hide();
 }
-
-bool OnX() { return !qEnvironmentVariableIsEmpty("DISPLAY") && QGuiApplication::platformName() == "xcb"; }
 
 }  // namespace
 
 TEST(ViewportDialogsScreenshot, BlendingSaveImageAndLighting) {
-  if (!OnX()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
+  if (!OnXDisplay()) GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb";
   TVeskViewport View;
   View.GetBackgroundImage().SetAlpha(128);
   // Each dialog is pictured while its Execute shows it, then cancelled.
