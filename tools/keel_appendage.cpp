@@ -64,8 +64,8 @@ TVeskKeelInputs Sanitized(TVeskKeelInputs In) {
   In.RootChord = std::max(In.RootChord, 0.0f);
   In.TipChord = std::max(In.TipChord, 0.0f);
   In.Span = std::max(In.Span, 0.0f);
-  In.VerticalPoints = std::clamp(In.VerticalPoints, 2, KeelMaxVerticalPoints);
-  In.HorizontalPoints = std::clamp(In.HorizontalPoints, 3, KeelMaxHorizontalPoints);
+  In.VerticalPoints = KeelVerticalPoints(In.VerticalPoints);
+  In.HorizontalPoints = KeelHorizontalPoints(In.HorizontalPoints);
   In.Compression = std::clamp(In.Compression, 0, TVeskKeelInputs::CompressionMaximum);
   return In;
 }

@@ -9,6 +9,7 @@
 // The planform lies in y = 0 with the root in z = 0 and the tip at z = -span;
 // the grid holds the side y >= 0, the other side is its mirror image.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ enum TVeskPlanformShape { psTrapezoidal = 0, psSemiEllipse, psQuarterEllipse, ps
 // Typed counts beyond these would only exhaust memory.
 inline constexpr int KeelMaxVerticalPoints = 100;
 inline constexpr int KeelMaxHorizontalPoints = 250;
+
+// Typed point counts within what the appendage can be built with.
+inline int KeelVerticalPoints(int Typed) { return std::clamp(Typed, 2, KeelMaxVerticalPoints); }
+inline int KeelHorizontalPoints(int Typed) { return std::clamp(Typed, 3, KeelMaxHorizontalPoints); }
 
 struct TVeskKeelInputs {
   TVeskPlanformShape Shape = psTrapezoidal;
@@ -74,7 +79,6 @@ public:
   const TVeskKeelProperties& Properties() const { return FProperties; }
   // 46 points from 0 to 15 degrees; empty while the effective aspect ratio is not above 0.
   const std::vector<TVeskKeelCoefficients>& Coefficients() const { return FCoefficients; }
-  TVeskPlanformShape Shape() const { return FShape; }
 
 private:
   void BuildOutline(const TVeskKeelInputs& Inputs);

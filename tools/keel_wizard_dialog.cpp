@@ -228,9 +228,7 @@ QWidget* TVeskKeelWizardDialog::BuildProperties() {
 
 void TVeskKeelWizardDialog::ConnectHandlers() {
   for (QComboBox* Box : {ComboBox1, _ComboBox2})
-    ConnectGuarded(Box, &QComboBox::currentIndexChanged, this, [this] {
-      if (!FFilling) ComboBox1Click();
-    });
+    ConnectGuarded(Box, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Click(); });
   for (TVeskNumInput* Input : {Input1, Input2, Input3, Input4})
     Input->OnAfterSetValue = [this](QObject*) { GuardUi([this] { Input1AfterSetValue(); }); };
   Input5->OnAfterSetValue = [this](QObject*) { GuardUi([this] { Input5AfterSetValue(); }); };
@@ -244,12 +242,11 @@ bool TVeskKeelWizardDialog::Execute(TVeskCraft& Ship) {
   FModel = &Ship;
   FillNacaData(FSections, FSectionCount);
   {
-    FFilling = true;
+    // Filling the list must not rebuild for each entry; ComboBox1Click rebuilds once.
     const QSignalBlocker Blocker(_ComboBox2);
     _ComboBox2->clear();
     for (const TNacaRecord& Section : FSections) _ComboBox2->addItem(QString::fromStdString(Section.Name));
     _ComboBox2->setCurrentIndex(0);
-    FFilling = false;
   }
   ComboBox1Click();
   const bool Result = ExecuteModal();
@@ -266,11 +263,11 @@ void TVeskKeelWizardDialog::ComboBox1Click() {
 }
 
 int TVeskKeelWizardDialog::GetVerticalPointCount() {
-  return std::clamp(int(Input5->GetAsInteger()), 2, KeelMaxVerticalPoints);
+  return KeelVerticalPoints(Input5->GetAsInteger());
 }
 
 int TVeskKeelWizardDialog::GetHorizontalPointCount() {
-  return std::clamp(int(Input6->GetAsInteger()), 3, KeelMaxHorizontalPoints);
+  return KeelHorizontalPoints(Input6->GetAsInteger());
 }
 
 TVeskKeelInputs TVeskKeelWizardDialog::Inputs() {

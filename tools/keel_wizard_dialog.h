@@ -34,7 +34,6 @@ class TVeskKeelChart final : public QWidget {
 public:
   explicit TVeskKeelChart(QWidget* Parent = nullptr);
 
-  TVeskGraph& Graph() { return FGraph; }
   // Sets the two series to the coefficients; none clears them.
   void SetCoefficients(const std::vector<TVeskKeelCoefficients>& Points);
   TVeskGraphSeries& Lift() { return *FLift; }
@@ -116,6 +115,4 @@ private:
   TVeskKeelAppendage FAppendage;
   TNacaData FSections;
   int32_t FSectionCount = 0;
-  // While Execute fills the section list, its change events must not rebuild.
-  bool FFilling = false;
 };
