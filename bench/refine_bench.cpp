@@ -1,11 +1,20 @@
 // Refinement of a hull net: ours from scratch, ours after one point moved or one
 // crease changed, 20 station cuts, and OpenSubdiv refining the same net (uniform Catmull-Clark, the
 // creases at sharpness 10) in the same run for comparison.
+// BM_RefineRatios prints ours / OpenSubdiv from scratch at levels 3 and 4 and the
+// peak heap bytes per refined face of a level-4 refinement from scratch (this
+// binary counts every operator new and delete).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <opensubdiv/far/primvarRefiner.h>
@@ -14,6 +23,58 @@
 
 #include "geometry/curves/spline.h"
 #include "geometry/subdivision/surface.h"
+
+// --- Heap use: the bytes handed out by operator new, now and at most since the last reset.
+
+namespace heap_count {
+std::atomic<size_t> Current{0}, Peak{0};
+
+void* Allocate(size_t Size, size_t Alignment) {
+  void* p = Alignment <= alignof(std::max_align_t) ? std::malloc(Size ? Size : 1)
+                                                    : std::aligned_alloc(Alignment, (Size + Alignment - 1) / Alignment * Alignment);
+  if (!p) throw std::bad_alloc();
+  const size_t now = Current.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+  size_t peak = Peak.load();
+  while (now > peak && !Peak.compare_exchange_weak(peak, now)) {
+  }
+  return p;
+}
+
+void Release(void* P) {
+  if (!P) return;
+  Current.fetch_sub(malloc_usable_size(P));
+  std::free(P);
+}
+
+// Starts a new peak from what is in use now; returns that.
+size_t ResetPeak() {
+  Peak.store(Current.load());
+  return Current.load();
+}
+}  // namespace heap_count
+
+void* operator new(size_t Size) { return heap_count::Allocate(Size, 0); }
+void* operator new[](size_t Size) { return heap_count::Allocate(Size, 0); }
+void* operator new(size_t Size, std::align_val_t A) { return heap_count::Allocate(Size, static_cast<size_t>(A)); }
+void* operator new[](size_t Size, std::align_val_t A) { return heap_count::Allocate(Size, static_cast<size_t>(A)); }
+void* operator new(size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return heap_count::Allocate(Size, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t Size, const std::nothrow_t& Tag) noexcept { return operator new(Size, Tag); }
+void operator delete(void* P) noexcept { heap_count::Release(P); }
+void operator delete[](void* P) noexcept { heap_count::Release(P); }
+void operator delete(void* P, size_t) noexcept { heap_count::Release(P); }
+void operator delete[](void* P, size_t) noexcept { heap_count::Release(P); }
+void operator delete(void* P, std::align_val_t) noexcept { heap_count::Release(P); }
+void operator delete[](void* P, std::align_val_t) noexcept { heap_count::Release(P); }
+void operator delete(void* P, size_t, std::align_val_t) noexcept { heap_count::Release(P); }
+void operator delete[](void* P, size_t, std::align_val_t) noexcept { heap_count::Release(P); }
+void operator delete(void* P, const std::nothrow_t&) noexcept { heap_count::Release(P); }
+void operator delete[](void* P, const std::nothrow_t&) noexcept { heap_count::Release(P); }
 
 namespace {
 
@@ -73,14 +134,16 @@ void Report(benchmark::State& State, const TVeskSubdivisionSurface& S) {
   State.counters["points"] = S.Points.Count();
 }
 
+void RefineFromScratch(TVeskSubdivisionSurface& S) {
+  S.ClearMesh();  // drops the kept topology as well
+  S.FSetBuild(false);
+  S.Rebuild();
+}
+
 void BM_RefineFromScratch(benchmark::State& State) {
   TVeskSubdivisionSurface& s = Hull();
   s.FSetDesiredSubdivisionLevel(static_cast<int>(State.range(0)));
-  for (auto _ : State) {
-    s.ClearMesh();  // drops the kept topology as well
-    s.FSetBuild(false);
-    s.Rebuild();
-  }
+  for (auto _ : State) RefineFromScratch(s);
   Report(State, s);
 }
 
@@ -231,8 +294,70 @@ void BM_OpenSubdivPositionsOnly(benchmark::State& State) {
   State.counters["faces"] = refiner->GetLevel(refiner->GetMaxLevel()).GetNumFaces();
 }
 
+// Milliseconds of the fastest of a few runs.
+template <typename TRun>
+double Milliseconds(TRun&& Run) {
+  double best = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    Run();
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+struct TScratchTimes {
+  double Ours = 0, Osd = 0;
+  double Ratio() const { return Osd > 0 ? Ours / Osd : 0; }
+};
+
+TScratchTimes ScratchTimes(int Level) {
+  TVeskSubdivisionSurface& s = Hull();
+  s.FSetDesiredSubdivisionLevel(Level);
+  TScratchTimes times;
+  times.Ours = Milliseconds([&] { RefineFromScratch(s); });
+  std::vector<TOsdVertex> buffer;
+  times.Osd = Milliseconds([&] {
+    auto refiner = OsdRefine(Level);
+    OsdInterpolate(*refiner, buffer);
+    benchmark::DoNotOptimize(buffer.data());
+  });
+  return times;
+}
+
+// The most heap a level-4 refinement from scratch holds at once beyond what the
+// unrefined net holds, per refined face.
+double PeakBytesPerFace() {
+  TVeskSubdivisionSurface& s = Hull();
+  s.FSetDesiredSubdivisionLevel(4);
+  s.ClearMesh();
+  s.FSetBuild(false);
+  const size_t base = heap_count::ResetPeak();
+  s.Rebuild();
+  const size_t peak = heap_count::Peak.load();
+  return s.FGetNumberOfFaces() > 0 ? static_cast<double>(peak - base) / s.FGetNumberOfFaces() : 0;
+}
+
+void BM_RefineRatios(benchmark::State& State) {
+  TScratchTimes level3, level4;
+  double bytes = 0;
+  for (auto _ : State) {
+    level3 = ScratchTimes(3);
+    level4 = ScratchTimes(4);
+    bytes = PeakBytesPerFace();
+  }
+  State.counters["scratch_3_ms"] = level3.Ours;
+  State.counters["osd_3_ms"] = level3.Osd;
+  State.counters["scratch_4_ms"] = level4.Ours;
+  State.counters["osd_4_ms"] = level4.Osd;
+  State.counters["scratch_over_osd_3"] = level3.Ratio();
+  State.counters["scratch_over_osd_4"] = level4.Ratio();
+  State.counters["peak_bytes_per_face_4"] = bytes;
+}
+
 }  // namespace
 
+BENCHMARK(BM_RefineRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefineFromScratch)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivFromScratch)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefineAfterPointMove)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
