@@ -29,20 +29,21 @@
 namespace heap_count {
 std::atomic<size_t> Current{0}, Peak{0};
 
+// Relaxed counting: the benchmarks allocate from one thread, and the count must
+// cost next to nothing beside the allocation it counts.
 void* Allocate(size_t Size, size_t Alignment) {
   void* p = Alignment <= alignof(std::max_align_t) ? std::malloc(Size ? Size : 1)
                                                     : std::aligned_alloc(Alignment, (Size + Alignment - 1) / Alignment * Alignment);
   if (!p) throw std::bad_alloc();
-  const size_t now = Current.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-  size_t peak = Peak.load();
-  while (now > peak && !Peak.compare_exchange_weak(peak, now)) {
-  }
+  const size_t bytes = malloc_usable_size(p);
+  const size_t now = Current.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  if (now > Peak.load(std::memory_order_relaxed)) Peak.store(now, std::memory_order_relaxed);
   return p;
 }
 
 void Release(void* P) {
   if (!P) return;
-  Current.fetch_sub(malloc_usable_size(P));
+  Current.fetch_sub(malloc_usable_size(P), std::memory_order_relaxed);
   std::free(P);
 }
 
