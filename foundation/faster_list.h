@@ -3,6 +3,12 @@
 // It never owns its items; an optional untyped data pointer travels with each
 // item; a sorted list answers membership by binary search.
 //
+// The slots of a list are its own, or borrowed from a larger array whose owner
+// keeps it for the list's lifetime (BorrowSlots): the refined mesh gives its
+// hundreds of thousands of neighbour lists slices of a few flat arrays instead
+// of a heap block each. A borrowed list moves to slots of its own only when its
+// capacity changes; copies always own their slots.
+//
 // "Address order" is the order of ListKey: the creation serial for objects
 // derived from TSerialObject (stable from run to run), the address otherwise.
 
@@ -38,26 +44,51 @@ public:
     if (this != &Other) Assign(Other);
     return *this;
   }
-  virtual ~TFasterList() = default;
+  virtual ~TFasterList() {
+    ReleaseItems();
+    delete[] FData;
+  }
 
   virtual void Clear() {
     FCount = 0;
     SetCapacity(0);
     FSorted = false;
     FHasData = false;
-    FData.clear();
+    delete[] FData;
+    FData = nullptr;
   }
 
   int Count() const { return FCount; }
-  int Capacity() const { return static_cast<int>(FItems.size()); }
+  int Capacity() const { return FCapacity; }
   bool Sorted() const { return FSorted; }
   bool HasData() const { return FHasData; }
 
   void SetCapacity(int N) {
     if (N < 0) N = 0;
-    FItems.resize(N, nullptr);
-    if (FHasData) FData.resize(N, nullptr);
-    if (N < FCount) FCount = N;
+    if (N == FCapacity) return;
+    FCount = std::min(FCount, N);
+    T** items = nullptr;
+    if (N > 0) {
+      items = new T*[N]();
+      CopySlots(FItems, FCount, items);
+    }
+    ReleaseItems();
+    FItems = items;
+    FBorrowed = false;
+    if (FHasData) ResizeData(N);
+    FCapacity = N;
+  }
+
+  // Makes Slots[0 .. Capacity - 1] the slots of this empty list without data
+  // pointers. The array stays the caller's: it must outlive the list, or the list
+  // must have moved to slots of its own (any change of capacity does that).
+  void BorrowSlots(T** Slots, int Capacity) {
+    if (FCount > 0 || FHasData) throw EListError("Only an empty list without data can borrow slots");
+    ReleaseItems();
+    std::fill(Slots, Slots + Capacity, nullptr);
+    FItems = Slots;
+    FCapacity = Capacity;
+    FBorrowed = true;
   }
 
   // The statistics figure of the geometry objects, not the real heap use.
@@ -117,9 +148,9 @@ public:
     const int total = FCount + Other.FCount;
     const bool hadData = FHasData;
     FHasData = FHasData || Other.FHasData;
-    if (FHasData && !hadData) FData.assign(FItems.size(), nullptr);
+    if (FHasData && !hadData) ResizeData(FCapacity);
     if (Capacity() < total) SetCapacity(total);
-    std::copy(Other.FItems.begin(), Other.FItems.begin() + Other.FCount, FItems.begin() + FCount);
+    CopySlots(Other.FItems, Other.FCount, FItems + FCount);
     if (FHasData) {
       for (int i = 0; i < Other.FCount; ++i) FData[FCount + i] = Other.GetData(i);
     }
@@ -129,11 +160,14 @@ public:
 
   void Assign(const TFasterList& Other) {
     if (this == &Other) return;
+    // The copy's capacity is the other's count, as a copied vector's would be.
+    T** items = CopyOf(Other.FItems, Other.FCount);
+    ReleaseItems();
+    FItems = items;
+    FCapacity = Other.FCount;
+    delete[] FData;
+    FData = Other.FHasData ? CopyOf(Other.FData, Other.FCount) : nullptr;
     FHasData = Other.FHasData;
-    FCount = 0;
-    FItems.assign(Other.FItems.begin(), Other.FItems.begin() + Other.FCount);
-    if (FHasData) FData.assign(Other.FData.begin(), Other.FData.begin() + Other.FCount);
-    else FData.clear();
     FCount = Other.FCount;
     FSorted = Other.FSorted;
   }
@@ -152,8 +186,8 @@ public:
 
   void Delete(int Index) {
     CheckIndex(Index);
-    std::copy(FItems.begin() + Index + 1, FItems.begin() + FCount, FItems.begin() + Index);
-    if (FHasData) std::copy(FData.begin() + Index + 1, FData.begin() + FCount, FData.begin() + Index);
+    std::copy(FItems + Index + 1, FItems + FCount, FItems + Index);
+    if (FHasData) std::copy(FData + Index + 1, FData + FCount, FData + Index);
     --FCount;
     FItems[FCount] = nullptr;
     if (FHasData) FData[FCount] = nullptr;
@@ -173,8 +207,8 @@ public:
   }
 
   // Range-for over the items in use.
-  T* const* begin() const { return FItems.data(); }
-  T* const* end() const { return FItems.data() + FCount; }
+  T* const* begin() const { return FItems; }
+  T* const* end() const { return FItems + FCount; }
 
 private:
   void CheckIndex(int Index) const {
@@ -183,9 +217,41 @@ private:
 
   void EnsureData() {
     if (!FHasData) {
-      FData.assign(FItems.size(), nullptr);
+      ResizeData(FCapacity);
       FHasData = true;
     }
+  }
+
+  // The data pointers take N slots, the first ones kept, the new ones nil.
+  void ResizeData(int N) {
+    void** data = nullptr;
+    if (N > 0) {
+      data = new void*[N]();
+      if (FHasData && FData) CopySlots(FData, std::min(FCount, N), data);
+    }
+    delete[] FData;
+    FData = data;
+  }
+
+  // An empty run may have no array on either side.
+  template <class S>
+  static void CopySlots(const S* From, int Count, S* To) {
+    if (Count > 0) std::copy(From, From + Count, To);
+  }
+
+  template <class S>
+  static S* CopyOf(const S* From, int Count) {
+    if (Count == 0) return nullptr;
+    S* copy = new S[Count];
+    std::copy(From, From + Count, copy);
+    return copy;
+  }
+
+  void ReleaseItems() {
+    if (!FBorrowed) delete[] FItems;
+    FItems = nullptr;
+    FCapacity = 0;
+    FBorrowed = false;
   }
 
   void Grow() {
@@ -208,10 +274,10 @@ private:
 
   void InsertAt(int Index, T* Item, void* DataPointer) {
     if (FCount == Capacity()) Grow();
-    std::copy_backward(FItems.begin() + Index, FItems.begin() + FCount, FItems.begin() + FCount + 1);
+    std::copy_backward(FItems + Index, FItems + FCount, FItems + FCount + 1);
     FItems[Index] = Item;
     if (FHasData) {
-      std::copy_backward(FData.begin() + Index, FData.begin() + FCount, FData.begin() + FCount + 1);
+      std::copy_backward(FData + Index, FData + FCount, FData + FCount + 1);
       FData[Index] = DataPointer;
     }
     ++FCount;
@@ -258,9 +324,11 @@ private:
     }
   }
 
+  T** FItems = nullptr;   // Capacity slots, nil beyond Count
+  void** FData = nullptr; // Capacity slots while FHasData
+  int FCapacity = 0;
   int FCount = 0;
   bool FSorted = false;
   bool FHasData = false;
-  std::vector<T*> FItems;   // length Capacity
-  std::vector<void*> FData; // length Capacity while FHasData
+  bool FBorrowed = false;  // FItems is a slice of someone else's array
 };

@@ -9,7 +9,6 @@
 #include "geometry/subdivision/detail/lists.h"
 #include "geometry/subdivision/surface.h"
 
-using subdivision_detail::DestroyItems;
 using subdivision_detail::FindInList;
 
 // ---------------------------------------------------------------------------
@@ -85,8 +84,8 @@ void TVeskSubdivisionControlFace::Clear() {
 
 void TVeskSubdivisionControlFace::ClearChildren() {
   if (Children.Count() > 0 || InteriorEdges.Count() > 0) Owner->ForgetVisibleRefinement();
-  DestroyItems(Children);
-  DestroyItems(InteriorEdges);
+  Owner->DestroyRefined(Children);
+  Owner->DestroyRefined(InteriorEdges);
   RefinedPoints.Clear();
 }
 

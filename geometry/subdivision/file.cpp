@@ -117,6 +117,8 @@ void TVeskSubdivisionSurface::ReadSection(TVeskFileBuffer& Buffer, const TVeskSu
 
 void TVeskSubdivisionSurface::TakeNetFrom(TVeskSubdivisionSurface& Source) {
   DestroyNet();
+  // Refined objects live in their surface's blocks: the faces come without them.
+  Source.ClearMesh();
   auto take = [](auto& Target, auto& From) {
     Target = From;
     From.Clear();

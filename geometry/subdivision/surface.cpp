@@ -26,14 +26,15 @@ void TVeskSubdivisionSurface::DestroyNet() {
   FSelectedControlEdges.Clear();
   FSelectedControlCurves.Clear();
   FSelectedControlFaces.Clear();
-  DestroyItems(Edges);
-  DestroyItems(Points);
+  // A parked mesh goes with the refinement; a visible one with the lists.
+  DiscardRefinement();
+  DestroyRefined(Edges);
+  DestroyRefined(Points);
   DestroyItems(FControlPoints);
   DestroyItems(FControlFaces);
   DestroyItems(FControlEdges);
   DestroyItems(FControlCurves);
   DestroyItems(FLayers);
-  DiscardRefinement();
   FPointGrid.clear();
   FActiveLayer = nullptr;
   GaussCurvature.clear();
@@ -77,8 +78,8 @@ void TVeskSubdivisionSurface::ClearMesh() {
     face->ClearChildren();
     face->ControlEdgeEdges.Clear();
   }
-  DestroyItems(Edges);
-  DestroyItems(Points);
+  DestroyRefined(Edges);
+  DestroyRefined(Points);
 }
 
 void TVeskSubdivisionSurface::FSetDesiredSubdivisionLevel(int Value) {

@@ -324,6 +324,11 @@ private:
   void DiscardRefinement();
   // A control face is about to destroy refined faces the refinement made.
   void ForgetVisibleRefinement();
+  // Destroys the refined objects in List, which the refinement made in its blocks,
+  // and empties the list.
+  void DestroyRefined(TFasterList<TVesksubdivisionPoint>& List);
+  void DestroyRefined(TFasterList<TVeskSubdivisionEdge>& List);
+  void DestroyRefined(TFasterList<TVeskSubdivisionFace>& List);
   struct TRefinementCacheDeleter {
     void operator()(subdivision_detail::TRefinementCache* Cache) const;
   };

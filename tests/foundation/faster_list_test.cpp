@@ -238,4 +238,48 @@ TEST_F(ListFixture, ClearAndSetCapacity) {
   EXPECT_FALSE(list.HasData());
 }
 
+// A list on borrowed slots writes into the lender's array until its capacity
+// changes; then it carries on in slots of its own, the array left as it was.
+TEST_F(ListFixture, BorrowedSlotsUntilTheCapacityChanges) {
+  std::vector<TItem*> slots(5, At(19));
+  TFasterList<TItem> list;
+  list.BorrowSlots(slots.data() + 1, 3);
+  EXPECT_EQ(slots[1], nullptr);
+  EXPECT_EQ(list.Capacity(), 3);
+  AddAll(list, {2, 3, 4});
+  EXPECT_EQ(slots, (std::vector<TItem*>{At(19), At(2), At(3), At(4), At(19)}));
+  list.Delete(0);
+  EXPECT_EQ(Contents(list), Expected({3, 4}));
+  EXPECT_EQ(slots[3], nullptr);
+  AddAll(list, {5, 6});  // grows by the usual step into its own slots
+  EXPECT_EQ(list.Capacity(), 7);
+  EXPECT_EQ(Contents(list), Expected({3, 4, 5, 6}));
+  EXPECT_EQ(slots, (std::vector<TItem*>{At(19), At(3), At(4), At(5), At(19)}));
+}
+
+TEST_F(ListFixture, CopyAndClearOfABorrowedList) {
+  std::vector<TItem*> slots(2);
+  TFasterList<TItem> list;
+  list.BorrowSlots(slots.data(), 2);
+  AddAll(list, {1, 2});
+  const TFasterList<TItem> copy = list;
+  list.Clear();
+  EXPECT_EQ(Contents(copy), Expected({1, 2}));
+  EXPECT_EQ(list.Capacity(), 0);
+  EXPECT_EQ(slots, Expected({1, 2}));  // the lender's array is not the list's to free
+  list.Add(At(3));
+  EXPECT_EQ(Contents(list), Expected({3}));
+}
+
+TEST_F(ListFixture, OnlyAnEmptyListWithoutDataBorrows) {
+  std::vector<TItem*> slots(2);
+  TFasterList<TItem> list;
+  list.Add(At(1));
+  EXPECT_THROW(list.BorrowSlots(slots.data(), 2), EListError);
+  TFasterList<TItem> tagged;
+  tagged.AddWithData(At(1), Tag(1));
+  tagged.Delete(0);
+  EXPECT_THROW(tagged.BorrowSlots(slots.data(), 2), EListError);
+}
+
 }  // namespace

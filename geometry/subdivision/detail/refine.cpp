@@ -319,47 +319,52 @@ inline void AppendUnordered(TFasterList<T>& List, T* Item) {
   List.Insert(List.Count(), Item);
 }
 
-// The objects of the last level; they are linked into the surface's lists separately.
+// The objects of the last level in a new block, made in the order points, edges,
+// faces (their serials keep that order); they are linked into the surface's lists
+// separately. Every neighbour list borrows as many slots as the topology gives it.
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
   const std::vector<float>& pos = FinalPositions(Cache);
   std::vector<int> edgeCount(L.NumPoints, 0);
   for (int v : L.EdgeVerts) ++edgeCount[v];
-  Cache.PointObjects.resize(L.NumPoints);
+  TBlockSize size;
+  size.Points = L.NumPoints;
+  size.Edges = L.NumEdges();
+  size.Faces = L.NumFaces();
+  size.PointSlots = L.FaceVerts.size();
+  size.EdgeSlots = L.EdgeVerts.size();
+  size.FaceSlots = L.FaceVerts.size() + 2 * static_cast<size_t>(L.NumEdges());
+  TRefinedObjectBlock& block = Cache.Blocks.Add(size);
+  Cache.Objects = &block;
   for (int i = 0; i < L.NumPoints; ++i) {
-    auto* p = new TVesksubdivisionPoint(S);
+    TVesksubdivisionPoint* p = block.NewPoint(S);
     p->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
     p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
-    // One allocation per list: the counts are known.
-    p->Faces.SetCapacity(L.FaceCount[i]);
-    p->Edges.SetCapacity(edgeCount[i]);
-    Cache.PointObjects[i] = p;
+    p->Faces.BorrowSlots(block.FaceSlots(L.FaceCount[i]), L.FaceCount[i]);
+    p->Edges.BorrowSlots(block.EdgeSlots(edgeCount[i]), edgeCount[i]);
   }
-  Cache.EdgeObjects.resize(L.NumEdges());
   for (int i = 0; i < L.NumEdges(); ++i) {
-    auto* e = new TVeskSubdivisionEdge(S);
-    e->StartPoint = Cache.PointObjects[L.EdgeVerts[2 * i]];
-    e->EndPoint = Cache.PointObjects[L.EdgeVerts[2 * i + 1]];
+    TVeskSubdivisionEdge* e = block.NewEdge(S);
+    e->StartPoint = block.Point(L.EdgeVerts[2 * i]);
+    e->EndPoint = block.Point(L.EdgeVerts[2 * i + 1]);
     e->Crease = (L.EdgeFlags[i] & reCrease) != 0;
     e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
     if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
-    e->Faces.SetCapacity(2);
+    e->Faces.BorrowSlots(block.FaceSlots(2), 2);
     AppendUnordered(e->StartPoint->Edges, e);
     if (e->EndPoint != e->StartPoint) AppendUnordered(e->EndPoint->Edges, e);
-    Cache.EdgeObjects[i] = e;
   }
-  Cache.FaceObjects.resize(L.NumFaces());
   for (int f = 0; f < L.NumFaces(); ++f) {
-    auto* face = new TVeskSubdivisionFace(S);
-    face->Points.SetCapacity(L.FaceStart[f + 1] - L.FaceStart[f]);
+    TVeskSubdivisionFace* face = block.NewFace(S);
+    const int corners = L.FaceStart[f + 1] - L.FaceStart[f];
+    face->Points.BorrowSlots(block.PointSlots(corners), corners);
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
-      TVesksubdivisionPoint* p = Cache.PointObjects[L.FaceVerts[k]];
+      TVesksubdivisionPoint* p = block.Point(L.FaceVerts[k]);
       AppendUnordered(face->Points, p);
       if (p->Faces.IndexOf(face) < 0) AppendUnordered(p->Faces, face);
-      TVeskSubdivisionEdge* side = Cache.EdgeObjects[L.FaceEdges[k]];
+      TVeskSubdivisionEdge* side = block.Edge(L.FaceEdges[k]);
       if (side->Faces.IndexOf(face) < 0) AppendUnordered(side->Faces, face);
     }
-    Cache.FaceObjects[f] = face;
   }
 }
 
@@ -390,20 +395,14 @@ void CollectFacePoints(const TRefinementLevel& L, int ControlFaces, TRefinementC
   }
 }
 
-template <class T>
-void DestroyObjects(std::vector<T*>& Objects) {
-  for (T* object : Objects) delete object;
-  Objects.clear();
-}
-
 // Into the point objects: all, or the refined points of the listed control faces.
 void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
   const std::vector<float>& pos = FinalPositions(Cache);
   auto write = [&](size_t I) {
-    Cache.PointObjects[I]->FSetCoordinate(SetCoordinate(pos[3 * I], pos[3 * I + 1], pos[3 * I + 2]));
+    Cache.Objects->Point(static_cast<int>(I))->FSetCoordinate(SetCoordinate(pos[3 * I], pos[3 * I + 1], pos[3 * I + 2]));
   };
   if (!Owners) {
-    for (size_t i = 0; i < Cache.PointObjects.size(); ++i) write(i);
+    for (size_t i = 0; i < static_cast<size_t>(Cache.Levels.back().NumPoints); ++i) write(i);
     return;
   }
   for (int o : *Owners)
@@ -418,7 +417,7 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();
   cache.PointList.SetCapacity(L.NumPoints);
-  for (TVesksubdivisionPoint* p : cache.PointObjects) cache.PointList.Add(p);
+  for (int i = 0; i < L.NumPoints; ++i) cache.PointList.Add(cache.Objects->Point(i));
   const int faces = S.FGetNumberOfControlFaces();
   std::vector<int> children(faces, 0), interior(faces, 0), sides(faces, 0), slot(faces, -1);
   int onControlEdges = 0;
@@ -440,12 +439,12 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
     // Ascending index is creation order, so the list comes out sorted by reference.
     lists.RefinedPoints.SetCapacity(cache.FacePointStart[i + 1] - cache.FacePointStart[i]);
     for (int k = cache.FacePointStart[i]; k < cache.FacePointStart[i + 1]; ++k)
-      lists.RefinedPoints.Add(cache.PointObjects[cache.FacePointList[k]]);
+      lists.RefinedPoints.Add(cache.Objects->Point(cache.FacePointList[k]));
   }
-  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.Add(cache.FaceObjects[f]);
+  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.Add(cache.Objects->Face(f));
   for (int e = 0; e < L.NumEdges(); ++e) {
-    if (L.EdgeOwner[e] < 0) cache.EdgeList.Add(cache.EdgeObjects[e]);
-    else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.Add(cache.EdgeObjects[e]);
+    if (L.EdgeOwner[e] < 0) cache.EdgeList.Add(cache.Objects->Edge(e));
+    else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.Add(cache.Objects->Edge(e));
   }
   // The edges on control edges of each face, each once: an edge is listed by
   // consecutive children only, so remembering the last face that took it suffices.
@@ -456,7 +455,7 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
       const int e = L.FaceEdges[k];
       if (!(L.EdgeFlags[e] & reOnControlEdge) || takenBy[e] == owner) continue;
       takenBy[e] = owner;
-      cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.EdgeObjects[e]);
+      cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.Objects->Edge(e));
     }
   }
 }
@@ -485,10 +484,10 @@ void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Le
     if (points.empty()) continue;
     curve->RefinedPoints.Clear();
     curve->RefinedPoints.SetCapacity(static_cast<int>(points.size()));
-    for (int p : points) curve->RefinedPoints.Add(cache.PointObjects[p]);
+    for (int p : points) curve->RefinedPoints.Add(cache.Objects->Point(p));
     const std::vector<int>& controls = cache.CurveControls[c];
     for (int i = 0; i < curve->Points.Count() && i < static_cast<int>(controls.size()); ++i)
-      curve->Points.SetData(i, cache.PointObjects[controls[i]]);
+      curve->Points.SetData(i, cache.Objects->Point(controls[i]));
   }
   cache.State = TRefinementCache::rsVisible;
   S.CurrentSubdivisionLevel = static_cast<uint8_t>(Level);
@@ -534,14 +533,8 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
 TRefinementCache::~TRefinementCache() { Discard(); }
 
 void TRefinementCache::Discard() {
-  if (State == rsParked) {
-    DestroyObjects(FaceObjects);
-    DestroyObjects(EdgeObjects);
-    DestroyObjects(PointObjects);
-  }
-  FaceObjects.clear();
-  EdgeObjects.clear();
-  PointObjects.clear();
+  if (State == rsParked) Blocks.DestroyAll(Objects);
+  Objects = nullptr;
   FaceLists.clear();
   PointList.Clear();
   EdgeList.Clear();
@@ -567,6 +560,28 @@ void TVeskSubdivisionSurface::DiscardRefinement() {
 
 void TVeskSubdivisionSurface::ForgetVisibleRefinement() {
   if (FRefinement && FRefinement->State == TRefinementCache::rsVisible) FRefinement->Discard();
+}
+
+namespace {
+
+template <class T>
+void DestroyRefinedList(TRefinementCache* Cache, TFasterList<T>& List) {
+  // Only a build fills the lists, and a build makes the cache first.
+  if (List.Count() == 0) return;
+  for (T* object : List) Cache->Blocks.Destroy(object);
+  List.Clear();
+}
+
+}  // namespace
+
+void TVeskSubdivisionSurface::DestroyRefined(TFasterList<TVesksubdivisionPoint>& List) {
+  DestroyRefinedList(FRefinement.get(), List);
+}
+void TVeskSubdivisionSurface::DestroyRefined(TFasterList<TVeskSubdivisionEdge>& List) {
+  DestroyRefinedList(FRefinement.get(), List);
+}
+void TVeskSubdivisionSurface::DestroyRefined(TFasterList<TVeskSubdivisionFace>& List) {
+  DestroyRefinedList(FRefinement.get(), List);
 }
 
 bool TVeskSubdivisionSurface::ParkRefinedMesh() {
@@ -612,11 +627,11 @@ bool ReapplyRules(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
   EvaluateLevels(Cache, S.UseLimitPoints);
   const TRefinementLevel& last = Cache.Levels.back();
   for (int e = 0; e < last.NumEdges(); ++e) {
-    TVeskSubdivisionEdge* edge = Cache.EdgeObjects[e];
+    TVeskSubdivisionEdge* edge = Cache.Objects->Edge(e);
     edge->Crease = (last.EdgeFlags[e] & reCrease) != 0;
     edge->Curve = edge->ControlEdge ? S.FGetControlCurve(last.EdgeCurve[e]) : nullptr;
   }
-  for (int p = 0; p < last.NumPoints; ++p) Cache.PointObjects[p]->VertexType = static_cast<TVeskVertexType>(last.PointType[p]);
+  for (int p = 0; p < last.NumPoints; ++p) Cache.Objects->Point(p)->VertexType = static_cast<TVeskVertexType>(last.PointType[p]);
   WritePositions(Cache, nullptr);
   SetFaceExtents(S, Cache, nullptr);
   return true;
@@ -691,13 +706,15 @@ void TVeskSubdivisionSurface::Subdivide() {
   const TMeshSource source = fromNet ? ControlNetSource(*this) : RefinedMeshSource(*this);
   const int level = CurrentSubdivisionLevel + 1;
   // The new objects are made before the old ones go: the source still points at them.
-  auto old = std::make_unique<TRefinementCache>();
-  std::swap(*old, *FRefinement);
-  old->State = TRefinementCache::rsNone;
-  if (!RefineFrom(*this, *FRefinement, source, 1, false, level)) return;
+  // Until then the old ones are the surface's, as a visible mesh is, and the cache
+  // starts afresh.
+  TRefinementCache& cache = *FRefinement;
+  const TRefinedObjectBlock* old = cache.Objects;
+  cache.State = TRefinementCache::rsNone;
+  cache.Discard();
+  cache.FailedSignature.clear();
+  if (!RefineFrom(*this, cache, source, 1, false, level)) return;
   // The cache now describes one level of a mesh that is not the control net.
-  FRefinement->Signature.clear();
-  DestroyObjects(old->FaceObjects);
-  DestroyObjects(old->EdgeObjects);
-  DestroyObjects(old->PointObjects);
+  cache.Signature.clear();
+  cache.Blocks.DestroyAll(old);
 }

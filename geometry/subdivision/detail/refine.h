@@ -12,6 +12,7 @@
 
 #include "foundation/faster_list.h"
 #include "foundation/vector_math.h"
+#include "geometry/subdivision/detail/refine_blocks.h"
 
 class TVesksubdivisionPoint;
 class TVeskSubdivisionEdge;
@@ -77,7 +78,8 @@ struct TRefinementCache {
   enum TState { rsNone, rsVisible, rsParked };
 
   ~TRefinementCache();
-  // Destroys parked objects; visible ones belong to the surface and are only forgotten.
+  // Destroys parked objects; visible ones belong to the surface and are only forgotten
+  // (their block stays until the surface has destroyed them).
   void Discard();
 
   TState State = rsNone;
@@ -97,9 +99,10 @@ struct TRefinementCache {
   // Per control face: the distinct points of its refined faces, ascending.
   std::vector<int> FacePointStart;
   std::vector<int> FacePointList;
-  std::vector<TVesksubdivisionPoint*> PointObjects;
-  std::vector<TVeskSubdivisionEdge*> EdgeObjects;
-  std::vector<TVeskSubdivisionFace*> FaceObjects;
+  // The blocks of the objects of this and earlier builds, and this build's block
+  // (point, edge and face i of the last level are its objects i).
+  TRefinedBlocks Blocks;
+  TRefinedObjectBlock* Objects = nullptr;
   // The lists that show the objects, for each control face that has refined faces
   // (only such faces: destroying their children makes the cache forget itself).
   struct TFaceLists {

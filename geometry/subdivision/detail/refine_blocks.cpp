@@ -1,0 +1,90 @@
+#include "geometry/subdivision/detail/refine_blocks.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "geometry/subdivision/surface.h"
+
+namespace subdivision_detail {
+
+template <class T>
+TRefinedObjectBlock::TArray<T>::TArray(int N)
+    : Items(std::allocator<T>().allocate(static_cast<size_t>(N))), Capacity(N), Alive(static_cast<size_t>(N), false) {}
+
+template <class T>
+TRefinedObjectBlock::TArray<T>::~TArray() {
+  for (int i = 0; i < Made; ++i)
+    if (Alive[i]) std::destroy_at(Items + i);
+  std::allocator<T>().deallocate(Items, static_cast<size_t>(Capacity));
+}
+
+template <class T>
+T* TRefinedObjectBlock::TArray<T>::New(TVeskSubdivisionSurface* Owner, int& Live) {
+  if (Made == Capacity) throw std::logic_error("A block of refined objects is full");
+  T* object = std::construct_at(Items + Made, Owner);
+  Alive[Made++] = true;
+  ++Live;
+  return object;
+}
+
+template <class T>
+void TRefinedObjectBlock::TArray<T>::Destroy(T* Object, int& Live) {
+  const auto i = static_cast<size_t>(Object - Items);
+  if (!Alive[i]) return;
+  std::destroy_at(Object);
+  Alive[i] = false;
+  --Live;
+}
+
+template <class T>
+T** TRefinedObjectBlock::TSlots<T>::Take(int Count) {
+  T** slots = Items.get() + Used;
+  Used += static_cast<size_t>(Count);
+  return slots;
+}
+
+TRefinedObjectBlock::TRefinedObjectBlock(const TBlockSize& Size)
+    : FFaceSlots(Size.FaceSlots),
+      FEdgeSlots(Size.EdgeSlots),
+      FPointSlots(Size.PointSlots),
+      FPoints(Size.Points),
+      FEdges(Size.Edges),
+      FFaces(Size.Faces) {}
+
+// The members go in reverse order: faces, edges and points, each destroying those
+// still alive, then the slots.
+TRefinedObjectBlock::~TRefinedObjectBlock() = default;
+
+TVesksubdivisionPoint* TRefinedObjectBlock::NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner, FLive); }
+TVeskSubdivisionEdge* TRefinedObjectBlock::NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner, FLive); }
+TVeskSubdivisionFace* TRefinedObjectBlock::NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner, FLive); }
+TVeskSubdivisionFace** TRefinedObjectBlock::FaceSlots(int Count) { return FFaceSlots.Take(Count); }
+TVeskSubdivisionEdge** TRefinedObjectBlock::EdgeSlots(int Count) { return FEdgeSlots.Take(Count); }
+TVesksubdivisionPoint** TRefinedObjectBlock::PointSlots(int Count) { return FPointSlots.Take(Count); }
+
+TRefinedObjectBlock& TRefinedBlocks::Add(const TBlockSize& Size) {
+  return *FBlocks.emplace_back(std::make_unique<TRefinedObjectBlock>(Size));
+}
+
+template <class T>
+void TRefinedBlocks::DestroyIn(T* Object) {
+  const auto block = std::find_if(FBlocks.begin(), FBlocks.end(), [&](const auto& B) { return B->Holds(Object); });
+  if (block == FBlocks.end()) {
+    // Not made by a build: the surface owns it as it owns anything in its lists.
+    delete Object;
+    return;
+  }
+  (*block)->Destroy(Object);
+  if ((*block)->Live() == 0) FBlocks.erase(block);
+}
+
+void TRefinedBlocks::DestroyAll(const TRefinedObjectBlock* Block) {
+  std::erase_if(FBlocks, [&](const auto& B) { return B.get() == Block; });
+}
+
+template void TRefinedBlocks::DestroyIn(TVesksubdivisionPoint*);
+template void TRefinedBlocks::DestroyIn(TVeskSubdivisionEdge*);
+template void TRefinedBlocks::DestroyIn(TVeskSubdivisionFace*);
+
+}  // namespace subdivision_detail

@@ -1,0 +1,112 @@
+#pragma once
+// The memory of the refined mesh. A build makes some hundred thousand points, edges
+// and faces with their neighbour lists; made one by one on the heap they cost more
+// time than the refinement itself, and their destruction as much again. A build's
+// objects are therefore made in one block: each kind in one array in the order of
+// creation, and the neighbour lists borrow their slots from three flat arrays of the
+// same block. Objects are destroyed in place, one by one (a control face clearing
+// its children) or all at once (a parked mesh that is discarded); the block's memory
+// goes when its last object has gone.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "geometry/subdivision/edge.h"
+#include "geometry/subdivision/face.h"
+#include "geometry/subdivision/point.h"
+
+class TVeskSubdivisionSurface;
+
+namespace subdivision_detail {
+
+// How many objects and neighbour-list slots a block holds.
+struct TBlockSize {
+  int Points = 0, Edges = 0, Faces = 0;
+  size_t FaceSlots = 0;   // the faces of the points and of the edges
+  size_t EdgeSlots = 0;   // the edges of the points
+  size_t PointSlots = 0;  // the points of the faces
+};
+
+class TRefinedObjectBlock {
+public:
+  explicit TRefinedObjectBlock(const TBlockSize& Size);
+  // Destroys the objects still alive.
+  ~TRefinedObjectBlock();
+  TRefinedObjectBlock(const TRefinedObjectBlock&) = delete;
+  TRefinedObjectBlock& operator=(const TRefinedObjectBlock&) = delete;
+
+  // The next object of its kind, made for Owner; at most the size's count of each.
+  TVesksubdivisionPoint* NewPoint(TVeskSubdivisionSurface* Owner);
+  TVeskSubdivisionEdge* NewEdge(TVeskSubdivisionSurface* Owner);
+  TVeskSubdivisionFace* NewFace(TVeskSubdivisionSurface* Owner);
+  // The next Count slots of the flat arrays.
+  TVeskSubdivisionFace** FaceSlots(int Count);
+  TVeskSubdivisionEdge** EdgeSlots(int Count);
+  TVesksubdivisionPoint** PointSlots(int Count);
+
+  TVesksubdivisionPoint* Point(int I) const { return FPoints.Items + I; }
+  TVeskSubdivisionEdge* Edge(int I) const { return FEdges.Items + I; }
+  TVeskSubdivisionFace* Face(int I) const { return FFaces.Items + I; }
+
+  bool Holds(const TVesksubdivisionPoint* P) const { return FPoints.Holds(P); }
+  bool Holds(const TVeskSubdivisionEdge* E) const { return FEdges.Holds(E); }
+  bool Holds(const TVeskSubdivisionFace* F) const { return FFaces.Holds(F); }
+  // Destroys an object of this block in place (once: a second call does nothing).
+  void Destroy(TVesksubdivisionPoint* P) { FPoints.Destroy(P, FLive); }
+  void Destroy(TVeskSubdivisionEdge* E) { FEdges.Destroy(E, FLive); }
+  void Destroy(TVeskSubdivisionFace* F) { FFaces.Destroy(F, FLive); }
+  int Live() const { return FLive; }
+
+private:
+  // The objects of one kind: raw memory for Capacity of them, the first Made made.
+  template <class T>
+  struct TArray {
+    T* Items = nullptr;
+    int Capacity = 0, Made = 0;
+    std::vector<bool> Alive;
+
+    explicit TArray(int N);
+    ~TArray();
+    T* New(TVeskSubdivisionSurface* Owner, int& Live);
+    bool Holds(const T* Object) const { return Object >= Items && Object < Items + Made; }
+    void Destroy(T* Object, int& Live);
+  };
+  template <class T>
+  struct TSlots {
+    std::unique_ptr<T*[]> Items;
+    size_t Used = 0;
+    explicit TSlots(size_t N) : Items(new T*[N]) {}
+    T** Take(int Count);
+  };
+
+  int FLive = 0;
+  // Declared before the objects, so that the objects go before the slots their lists borrow.
+  TSlots<TVeskSubdivisionFace> FFaceSlots;
+  TSlots<TVeskSubdivisionEdge> FEdgeSlots;
+  TSlots<TVesksubdivisionPoint> FPointSlots;
+  TArray<TVesksubdivisionPoint> FPoints;
+  TArray<TVeskSubdivisionEdge> FEdges;
+  TArray<TVeskSubdivisionFace> FFaces;
+};
+
+// The blocks of the builds whose objects are not all gone: the current build's, and
+// those of earlier builds that a control face is taking apart.
+class TRefinedBlocks {
+public:
+  TRefinedObjectBlock& Add(const TBlockSize& Size);
+  // Destroys an object of one of the blocks and frees a block left without objects.
+  void Destroy(TVesksubdivisionPoint* P) { DestroyIn(P); }
+  void Destroy(TVeskSubdivisionEdge* E) { DestroyIn(E); }
+  void Destroy(TVeskSubdivisionFace* F) { DestroyIn(F); }
+  // Destroys every object of Block that is still alive, and the block.
+  void DestroyAll(const TRefinedObjectBlock* Block);
+
+private:
+  template <class T>
+  void DestroyIn(T* Object);
+
+  std::vector<std::unique_ptr<TRefinedObjectBlock>> FBlocks;
+};
+
+}  // namespace subdivision_detail
