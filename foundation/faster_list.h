@@ -80,14 +80,18 @@ public:
   }
 
   // Makes Slots[0 .. Capacity - 1] the slots of this empty list without data
-  // pointers. The array stays the caller's: it must outlive the list, or the list
-  // must have moved to slots of its own (any change of capacity does that).
-  void BorrowSlots(T** Slots, int Capacity) {
+  // pointers, the first Count of them holding its items (unordered). The array
+  // stays the caller's: it must outlive the list, or the list must have moved to
+  // slots of its own (any change of capacity does that).
+  void BorrowSlots(T** Slots, int Capacity, int Count = 0) {
     if (FCount > 0 || FHasData) throw EListError("Only an empty list without data can borrow slots");
+    if (Count < 0 || Count > Capacity) throw EListError("List count out of bounds (" + std::to_string(Count) + ")");
     ReleaseItems();
-    std::fill(Slots, Slots + Capacity, nullptr);
+    std::fill(Slots + Count, Slots + Capacity, nullptr);
     FItems = Slots;
     FCapacity = Capacity;
+    FCount = Count;
+    FSorted = false;
     FBorrowed = true;
   }
 

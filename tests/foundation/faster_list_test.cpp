@@ -271,6 +271,16 @@ TEST_F(ListFixture, CopyAndClearOfABorrowedList) {
   EXPECT_EQ(Contents(list), Expected({3}));
 }
 
+TEST_F(ListFixture, BorrowedSlotsThatHoldItemsAlready) {
+  std::vector<TItem*> slots = {At(1), At(2), At(9)};
+  TFasterList<TItem> list;
+  list.BorrowSlots(slots.data(), 3, 2);
+  EXPECT_EQ(Contents(list), Expected({1, 2}));
+  EXPECT_FALSE(list.Sorted());
+  EXPECT_EQ(slots[2], nullptr);
+  EXPECT_THROW(TFasterList<TItem>().BorrowSlots(slots.data(), 3, 4), EListError);
+}
+
 TEST_F(ListFixture, OnlyAnEmptyListWithoutDataBorrows) {
   std::vector<TItem*> slots(2);
   TFasterList<TItem> list;

@@ -319,14 +319,80 @@ inline void AppendUnordered(TFasterList<T>& List, T* Item) {
   List.Insert(List.Count(), Item);
 }
 
+// Offsets of runs of the given lengths laid one after the other; the last is the total.
+std::vector<size_t> RunStarts(const std::vector<int>& Lengths) {
+  std::vector<size_t> starts(Lengths.size() + 1, 0);
+  for (size_t i = 0; i < Lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<size_t>(Lengths[i]);
+  return starts;
+}
+
+// True when corner K of the face starting at First repeats an earlier corner's value.
+inline bool RepeatsEarlierCorner(const std::vector<int>& Values, int First, int K) {
+  return std::find(Values.begin() + First, Values.begin() + K, Values[K]) != Values.begin() + K;
+}
+
+// The neighbour lists of the objects of the last level, written straight into the
+// slot arrays of their block in the order in which the lists would be appended to
+// while making the objects: the edges at a point in edge order, the faces at a point
+// and along an edge in face order (each once), the points of a face in its order.
+// Each point's lists get as many slots as it has edge ends and face corners, each
+// edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
+struct TNeighbourSlots {
+  std::vector<size_t> PointFaceStart, PointEdgeStart;
+  std::vector<int> PointFaces, PointEdges, EdgeFaces;  // how many each list holds
+  std::vector<std::pair<int, int>> ExtraEdgeFaces;     // (edge, face)
+  TVeskSubdivisionFace** FaceSlots = nullptr;          // the points' runs, then two per edge
+  TVeskSubdivisionEdge** EdgeSlots = nullptr;
+  TVesksubdivisionPoint** PointSlots = nullptr;
+  TVeskSubdivisionFace** EdgeFaceSlots(int E) const { return FaceSlots + PointFaceStart.back() + 2 * static_cast<size_t>(E); }
+};
+
+void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+  N.PointEdges.assign(L.NumPoints, 0);
+  for (int e = 0; e < L.NumEdges(); ++e) {
+    const int a = L.EdgeVerts[2 * e], b = L.EdgeVerts[2 * e + 1];
+    N.EdgeSlots[N.PointEdgeStart[a] + N.PointEdges[a]++] = Block.Edge(e);
+    if (b != a) N.EdgeSlots[N.PointEdgeStart[b] + N.PointEdges[b]++] = Block.Edge(e);
+  }
+}
+
+void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+  N.PointFaces.assign(L.NumPoints, 0);
+  N.EdgeFaces.assign(L.NumEdges(), 0);
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    TVeskSubdivisionFace* face = Block.Face(f);
+    const int first = L.FaceStart[f];
+    for (int k = first; k < L.FaceStart[f + 1]; ++k) {
+      const int v = L.FaceVerts[k], e = L.FaceEdges[k];
+      N.PointSlots[k] = Block.Point(v);
+      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceStart[v] + N.PointFaces[v]++] = face;
+      if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
+      if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
+      else N.ExtraEdgeFaces.emplace_back(e, f);
+    }
+  }
+}
+
+TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, TRefinedObjectBlock& Block, const std::vector<int>& EdgeEnds) {
+  TNeighbourSlots n;
+  n.PointFaceStart = RunStarts(L.FaceCount);
+  n.PointEdgeStart = RunStarts(EdgeEnds);
+  n.FaceSlots = Block.FaceSlots(n.PointFaceStart.back() + 2 * static_cast<size_t>(L.NumEdges()));
+  n.EdgeSlots = Block.EdgeSlots(n.PointEdgeStart.back());
+  n.PointSlots = Block.PointSlots(L.FaceVerts.size());
+  FillPointEdges(L, Block, n);
+  FillFaceNeighbours(L, Block, n);
+  return n;
+}
+
 // The objects of the last level in a new block, made in the order points, edges,
-// faces (their serials keep that order); they are linked into the surface's lists
-// separately. Every neighbour list borrows as many slots as the topology gives it.
+// faces (their serials keep that order), each list on its slots of the block; they
+// are linked into the surface's lists separately.
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
   const std::vector<float>& pos = FinalPositions(Cache);
-  std::vector<int> edgeCount(L.NumPoints, 0);
-  for (int v : L.EdgeVerts) ++edgeCount[v];
+  std::vector<int> edgeEnds(L.NumPoints, 0);
+  for (int v : L.EdgeVerts) ++edgeEnds[v];
   TBlockSize size;
   size.Points = L.NumPoints;
   size.Edges = L.NumEdges();
@@ -336,12 +402,13 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   size.FaceSlots = L.FaceVerts.size() + 2 * static_cast<size_t>(L.NumEdges());
   TRefinedObjectBlock& block = Cache.Blocks.Add(size);
   Cache.Objects = &block;
+  const TNeighbourSlots n = FillNeighbourSlots(L, block, edgeEnds);
   for (int i = 0; i < L.NumPoints; ++i) {
     TVesksubdivisionPoint* p = block.NewPoint(S);
     p->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
     p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
-    p->Faces.BorrowSlots(block.FaceSlots(L.FaceCount[i]), L.FaceCount[i]);
-    p->Edges.BorrowSlots(block.EdgeSlots(edgeCount[i]), edgeCount[i]);
+    p->Faces.BorrowSlots(n.FaceSlots + n.PointFaceStart[i], L.FaceCount[i], n.PointFaces[i]);
+    p->Edges.BorrowSlots(n.EdgeSlots + n.PointEdgeStart[i], edgeEnds[i], n.PointEdges[i]);
   }
   for (int i = 0; i < L.NumEdges(); ++i) {
     TVeskSubdivisionEdge* e = block.NewEdge(S);
@@ -350,22 +417,14 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
     e->Crease = (L.EdgeFlags[i] & reCrease) != 0;
     e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
     if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
-    e->Faces.BorrowSlots(block.FaceSlots(2), 2);
-    AppendUnordered(e->StartPoint->Edges, e);
-    if (e->EndPoint != e->StartPoint) AppendUnordered(e->EndPoint->Edges, e);
+    e->Faces.BorrowSlots(n.EdgeFaceSlots(i), 2, n.EdgeFaces[i]);
   }
   for (int f = 0; f < L.NumFaces(); ++f) {
-    TVeskSubdivisionFace* face = block.NewFace(S);
     const int corners = L.FaceStart[f + 1] - L.FaceStart[f];
-    face->Points.BorrowSlots(block.PointSlots(corners), corners);
-    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
-      TVesksubdivisionPoint* p = block.Point(L.FaceVerts[k]);
-      AppendUnordered(face->Points, p);
-      if (p->Faces.IndexOf(face) < 0) AppendUnordered(p->Faces, face);
-      TVeskSubdivisionEdge* side = block.Edge(L.FaceEdges[k]);
-      if (side->Faces.IndexOf(face) < 0) AppendUnordered(side->Faces, face);
-    }
+    block.NewFace(S)->Points.BorrowSlots(n.PointSlots + L.FaceStart[f], corners, corners);
   }
+  // A non-manifold edge's list grows beyond its slots as it always has.
+  for (const auto& [e, f] : n.ExtraEdgeFaces) AppendUnordered(block.Edge(e)->Faces, block.Face(f));
 }
 
 // For every point of level 0 the control faces around it.

@@ -38,9 +38,9 @@ void TRefinedObjectBlock::TArray<T>::Destroy(T* Object, int& Live) {
 }
 
 template <class T>
-T** TRefinedObjectBlock::TSlots<T>::Take(int Count) {
+T** TRefinedObjectBlock::TSlots<T>::Take(size_t Count) {
   T** slots = Items.get() + Used;
-  Used += static_cast<size_t>(Count);
+  Used += Count;
   return slots;
 }
 
@@ -59,9 +59,9 @@ TRefinedObjectBlock::~TRefinedObjectBlock() = default;
 TVesksubdivisionPoint* TRefinedObjectBlock::NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner, FLive); }
 TVeskSubdivisionEdge* TRefinedObjectBlock::NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner, FLive); }
 TVeskSubdivisionFace* TRefinedObjectBlock::NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner, FLive); }
-TVeskSubdivisionFace** TRefinedObjectBlock::FaceSlots(int Count) { return FFaceSlots.Take(Count); }
-TVeskSubdivisionEdge** TRefinedObjectBlock::EdgeSlots(int Count) { return FEdgeSlots.Take(Count); }
-TVesksubdivisionPoint** TRefinedObjectBlock::PointSlots(int Count) { return FPointSlots.Take(Count); }
+TVeskSubdivisionFace** TRefinedObjectBlock::FaceSlots(size_t Count) { return FFaceSlots.Take(Count); }
+TVeskSubdivisionEdge** TRefinedObjectBlock::EdgeSlots(size_t Count) { return FEdgeSlots.Take(Count); }
+TVesksubdivisionPoint** TRefinedObjectBlock::PointSlots(size_t Count) { return FPointSlots.Take(Count); }
 
 TRefinedObjectBlock& TRefinedBlocks::Add(const TBlockSize& Size) {
   return *FBlocks.emplace_back(std::make_unique<TRefinedObjectBlock>(Size));

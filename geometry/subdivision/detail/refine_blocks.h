@@ -41,9 +41,9 @@ public:
   TVeskSubdivisionEdge* NewEdge(TVeskSubdivisionSurface* Owner);
   TVeskSubdivisionFace* NewFace(TVeskSubdivisionSurface* Owner);
   // The next Count slots of the flat arrays.
-  TVeskSubdivisionFace** FaceSlots(int Count);
-  TVeskSubdivisionEdge** EdgeSlots(int Count);
-  TVesksubdivisionPoint** PointSlots(int Count);
+  TVeskSubdivisionFace** FaceSlots(size_t Count);
+  TVeskSubdivisionEdge** EdgeSlots(size_t Count);
+  TVesksubdivisionPoint** PointSlots(size_t Count);
 
   TVesksubdivisionPoint* Point(int I) const { return FPoints.Items + I; }
   TVeskSubdivisionEdge* Edge(int I) const { return FEdges.Items + I; }
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<T*[]> Items;
     size_t Used = 0;
     explicit TSlots(size_t N) : Items(new T*[N]) {}
-    T** Take(int Count);
+    T** Take(size_t Count);
   };
 
   int FLive = 0;
