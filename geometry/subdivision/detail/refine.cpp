@@ -72,7 +72,7 @@ TMeshSource RefinedMeshSource(const TVeskSubdivisionSurface& S) {
 // Level 0 from the source. False when a face uses a point that is not in the mesh
 // or has a side that no edge joins: such a net cannot be split.
 bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, TRefinementLevel& L,
-                  std::vector<std::vector<int>>& CurvePoints) {
+                  TLevelPositions& Positions, std::vector<std::vector<int>>& CurvePoints) {
   std::unordered_map<const TVesksubdivisionPoint*, int> pointIndex;
   pointIndex.reserve(S.Points.size() * 2);
   for (size_t i = 0; i < S.Points.size(); ++i) pointIndex.emplace(S.Points[i], static_cast<int>(i));
@@ -149,13 +149,14 @@ bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, 
   for (int v : L.FaceVerts) ++corners[v];
   L.PointMode.resize(L.NumPoints);
   L.PointType.resize(L.NumPoints);
-  L.Positions.resize(3 * static_cast<size_t>(L.NumPoints));
+  std::vector<float>& xyz = Positions.Positions;
+  xyz.resize(3 * static_cast<size_t>(L.NumPoints));
   for (int p = 0; p < L.NumPoints; ++p) {
     L.PointMode[p] = PointRuleOf(S.Points[p]->VertexType, sharp[p], boundary[p] != 0, corners[p] > 0, L.PointType[p]);
     const T3DCoordinate& c = S.Points[p]->FGetCoordinate();
-    L.Positions[3 * p] = c.X;
-    L.Positions[3 * p + 1] = c.Y;
-    L.Positions[3 * p + 2] = c.Z;
+    xyz[3 * p] = c.X;
+    xyz[3 * p + 1] = c.Y;
+    xyz[3 * p + 2] = c.Z;
   }
 
   CurvePoints.clear();
@@ -188,15 +189,18 @@ void RefineCurvePoints(const TRefinementLevel& L, std::vector<std::vector<int>>&
 }
 
 void EvaluateLevels(TRefinementCache& Cache, bool LimitPoints, const TRefineRegion* Region = nullptr) {
-  for (size_t k = 0; k + 1 < Cache.Levels.size(); ++k) RefinePositions(Cache.Levels[k], Cache.Levels[k + 1], Region);
-  if (LimitPoints && Cache.Levels.size() > 1) ApplyLimitPositions(Cache.Levels.back(), Region);
+  const std::vector<TRefinementLevel>& levels = Cache.Levels;
+  std::vector<TLevelPositions>& positions = Cache.Positions;
+  for (size_t k = 0; k + 1 < levels.size(); ++k)
+    RefinePositions(levels[k], positions[k], levels[k + 1], positions[k + 1], Region);
+  if (LimitPoints && levels.size() > 1) ApplyLimitPositions(levels.back(), positions.back(), Region);
   Cache.LimitPoints = LimitPoints;
 }
 
 // The positions of the last level as the point objects carry them.
 const std::vector<float>& FinalPositions(const TRefinementCache& Cache) {
-  const TRefinementLevel& L = Cache.Levels.back();
-  return Cache.LimitPoints ? L.Limit : L.Positions;
+  const TLevelPositions& P = Cache.Positions.back();
+  return Cache.LimitPoints ? P.Limit : P.Positions;
 }
 
 // The control faces that a move of the marked control points can reach: those
@@ -558,7 +562,8 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
                 bool LimitPoints, int FinalLevel) {
   std::vector<std::vector<int>> curves;
   TRefinementLevel base;
-  if (!CompileLevel(source, S, base, curves)) {
+  TLevelPositions basePositions;
+  if (!CompileLevel(source, S, base, basePositions, curves)) {
     const std::vector<uint64_t> signature = NetSignature(S).Whole();
     if (signature != cache.FailedSignature) {
       cache.FailedSignature = signature;
@@ -568,6 +573,8 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
   }
   cache.Levels.assign(Levels + 1, TRefinementLevel());
   cache.Levels[0] = std::move(base);
+  cache.Positions.assign(Levels + 1, TLevelPositions());
+  cache.Positions[0] = std::move(basePositions);
   cache.CurveControls = curves;
   for (int k = 0; k < Levels; ++k) {
     RefineTopology(cache.Levels[k], cache.Levels[k + 1], S.ControlNetMode);
@@ -598,6 +605,7 @@ void TRefinementCache::Discard() {
   PointList.Clear();
   EdgeList.Clear();
   Levels.clear();
+  Positions.clear();
   CurvePoints.clear();
   CurveControls.clear();
   FacePointStart.clear();
@@ -669,14 +677,15 @@ namespace {
 // positions. False when the net cannot be compiled.
 bool ReapplyRules(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
   TRefinementLevel fresh;
+  TLevelPositions freshPositions;
   std::vector<std::vector<int>> curves;
-  if (!CompileLevel(ControlNetSource(S), S, fresh, curves)) return false;
+  if (!CompileLevel(ControlNetSource(S), S, fresh, freshPositions, curves)) return false;
   TRefinementLevel& base = Cache.Levels.front();
   base.EdgeFlags = std::move(fresh.EdgeFlags);
   base.EdgeCurve = std::move(fresh.EdgeCurve);
   base.PointMode = std::move(fresh.PointMode);
   base.PointType = std::move(fresh.PointType);
-  base.Positions = std::move(fresh.Positions);
+  Cache.Positions.front() = std::move(freshPositions);
   Cache.CurveControls = curves;
   for (size_t k = 0; k + 1 < Cache.Levels.size(); ++k) {
     InheritRules(Cache.Levels[k], Cache.Levels[k + 1]);
@@ -722,12 +731,11 @@ bool TVeskSubdivisionSurface::BuildRefinedMesh() {
   if (kept && cache.RulesSignature == signature.Rules) {
     // Only coordinates changed: the same topology, new positions, and only where
     // the moved points reach.
-    TRefinementLevel& base = cache.Levels.front();
-    std::vector<uint8_t> moved(base.NumPoints, 0);
+    std::vector<uint8_t> moved(cache.Levels.front().NumPoints, 0);
     int count = 0;
     for (int i = 0; i < FControlPoints.Count(); ++i) {
       const T3DCoordinate& c = FControlPoints[i]->FGetCoordinate();
-      float* p = &base.Positions[3 * static_cast<size_t>(i)];
+      float* p = &cache.Positions.front().Positions[3 * static_cast<size_t>(i)];
       if (p[0] == c.X && p[1] == c.Y && p[2] == c.Z) continue;
       p[0] = c.X;
       p[1] = c.Y;

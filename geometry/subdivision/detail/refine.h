@@ -38,9 +38,9 @@ enum TRefinePointMode : uint8_t {
 
 enum TRefineEdgeFlag : uint8_t { reCrease = 1, reOnControlEdge = 2 };
 
-// One level of the mesh. Point i of the next level is the vertex point of point i
-// of this level; then come the edge points (one per edge, in edge order), then the
-// face points of the faces that have one.
+// The topology of one level of the mesh. Point i of the next level is the vertex
+// point of point i of this level; then come the edge points (one per edge, in edge
+// order), then the face points of the faces that have one.
 struct TRefinementLevel {
   int NumPoints = 0;
   int NumOwners = 0;  // control faces
@@ -60,16 +60,21 @@ struct TRefinementLevel {
   std::vector<TRefineReal> InverseWeight;
   std::vector<int> FaceCount;         // faces around each point
   std::vector<int> CreaseNeighbours;  // two per point: the ends of its crease edges, -1 when none
-  std::vector<float> Positions;  // three per point
-  std::vector<float> Limit;      // three per point, the limit positions of the last level
   // The faces made from control face o are OwnerFaceStart[o] .. OwnerFaceStart[o + 1] - 1.
   std::vector<int> OwnerFaceStart;
-  // Work space of the position passes, kept to spare an allocation per drag step.
-  std::vector<float> Linear;
-  std::vector<TRefineReal> Sums;
 
   int NumFaces() const { return static_cast<int>(FaceStart.size()) - 1; }
   int NumEdges() const { return static_cast<int>(EdgeFlags.size()); }
+};
+
+// The positions of one level, kept apart from its topology: a drag step re-runs the
+// position passes, which read the topology only.
+struct TLevelPositions {
+  std::vector<float> Positions;  // three per point
+  std::vector<float> Limit;      // three per point, the limit positions of the last level
+  // Work space of the position passes, kept to spare an allocation per drag step.
+  std::vector<float> Linear;
+  std::vector<TRefineReal> Sums;
 };
 
 // The refined topology of a net, the objects made from its last level and whether
@@ -88,6 +93,7 @@ struct TRefinementCache {
   std::vector<uint64_t> RulesSignature;  // creases, vertex types and curves on that structure
   bool LimitPoints = false;
   std::vector<TRefinementLevel> Levels;
+  std::vector<TLevelPositions> Positions;  // one per level
   // Per control curve: its refined points as indices into the last level (empty when
   // the curve cannot follow the net).
   std::vector<std::vector<int>> CurvePoints;
@@ -155,10 +161,11 @@ struct TRefineRegion {
   std::vector<int> Keep;
 };
 
-// Next.Positions from Level.Positions: the linear split, then the averaging (only
-// in Region when one is given and the level has been evaluated before).
-void RefinePositions(const TRefinementLevel& Level, TRefinementLevel& Next, const TRefineRegion* Region = nullptr);
-// Level.Limit: the limit position of every point of Level (of Region's points).
-void ApplyLimitPositions(TRefinementLevel& Level, const TRefineRegion* Region = nullptr);
+// To.Positions of level Next from From.Positions of Level: the linear split, then
+// the averaging (only in Region when one is given and Next has been evaluated before).
+void RefinePositions(const TRefinementLevel& Level, const TLevelPositions& From, const TRefinementLevel& Next,
+                     TLevelPositions& To, const TRefineRegion* Region = nullptr);
+// P.Limit: the limit position of every point of Level (of Region's points).
+void ApplyLimitPositions(const TRefinementLevel& Level, TLevelPositions& P, const TRefineRegion* Region = nullptr);
 
 }  // namespace subdivision_detail

@@ -256,18 +256,18 @@ void ForFacesOf(const TRefinementLevel& Level, const std::vector<int>* Owners, V
     for (int f = Level.OwnerFaceStart[o]; f < Level.OwnerFaceStart[o + 1]; ++f) Visitor(f);
 }
 
-inline void EdgePoint(const TRefinementLevel& L, int E, std::vector<float>& Lin) {
-  const float* a = &L.Positions[3 * L.EdgeVerts[2 * E]];
-  const float* b = &L.Positions[3 * L.EdgeVerts[2 * E + 1]];
+inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, std::vector<float>& Lin) {
+  const float* a = &Pos[3 * L.EdgeVerts[2 * E]];
+  const float* b = &Pos[3 * L.EdgeVerts[2 * E + 1]];
   float* m = &Lin[3 * (static_cast<size_t>(L.NumPoints) + E)];
   for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
 }
 
-inline void FacePoint(const TRefinementLevel& L, int F, std::vector<float>& Lin) {
+inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, std::vector<float>& Lin) {
   if (L.FacePoint[F] < 0) return;
   TVec sum;
   for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) {
-    const TVec p = Load(L.Positions, L.FaceVerts[k]);
+    const TVec p = Load(Pos, L.FaceVerts[k]);
     sum = {sum.X + p.X, sum.Y + p.Y, sum.Z + p.Z};
   }
   const R inv = R(1) / (L.FaceStart[F + 1] - L.FaceStart[F]);
@@ -295,15 +295,16 @@ inline void AddFaceCentre(const TRefinementLevel& N, int F, const std::vector<fl
   }
 }
 
-inline void AveragedPoint(TRefinementLevel& N, int P, const std::vector<float>& Lin, const std::vector<R>& Sums) {
+inline void AveragedPoint(const TRefinementLevel& N, int P, const std::vector<float>& Lin, const std::vector<R>& Sums,
+                          std::vector<float>& Out) {
   const TVec p = Load(Lin, P);
   switch (N.PointMode[P]) {
     case rmFixed:
-      Store(N.Positions, P, p);
+      Store(Out, P, p);
       break;
     case rmCrease: {
       const TVec a = Load(Lin, N.CreaseNeighbours[2 * P]), b = Load(Lin, N.CreaseNeighbours[2 * P + 1]);
-      Store(N.Positions, P, {R(0.5) * p.X + R(0.25) * (a.X + b.X), R(0.5) * p.Y + R(0.25) * (a.Y + b.Y),
+      Store(Out, P, {R(0.5) * p.X + R(0.25) * (a.X + b.X), R(0.5) * p.Y + R(0.25) * (a.Y + b.Y),
                              R(0.5) * p.Z + R(0.25) * (a.Z + b.Z)});
       break;
     }
@@ -312,15 +313,14 @@ inline void AveragedPoint(TRefinementLevel& N, int P, const std::vector<float>& 
       const TVec s = SumAt(Sums, P);
       const TVec A = {s.X * w, s.Y * w, s.Z * w};
       const R d = N.AverageFactor[P];
-      if (d == 1) Store(N.Positions, P, A);
-      else Store(N.Positions, P, {p.X + d * (A.X - p.X), p.Y + d * (A.Y - p.Y), p.Z + d * (A.Z - p.Z)});
+      if (d == 1) Store(Out, P, A);
+      else Store(Out, P, {p.X + d * (A.X - p.X), p.Y + d * (A.Y - p.Y), p.Z + d * (A.Z - p.Z)});
     }
   }
 }
 
 // Adds 4 x the next and 1 x the one after for every corner of face F.
-inline void AddLimitRing(const TRefinementLevel& L, int F, std::vector<R>& Sums) {
-  const std::vector<float>& pos = L.Positions;
+inline void AddLimitRing(const TRefinementLevel& L, const std::vector<float>& pos, int F, std::vector<R>& Sums) {
   const int start = L.FaceStart[F];
   const int n = L.FaceStart[F + 1] - start;
   const int* v = &L.FaceVerts[start];
@@ -339,18 +339,18 @@ inline void AddLimitRing(const TRefinementLevel& L, int F, std::vector<R>& Sums)
   }
 }
 
-inline void LimitPoint(TRefinementLevel& L, int P) {
-  const TVec p = Load(L.Positions, P);
+inline void LimitPoint(const TRefinementLevel& L, int P, TLevelPositions& Pos) {
+  const TVec p = Load(Pos.Positions, P);
   const int n = L.FaceCount[P];
   if (L.PointMode[P] == rmFixed || n == 0) {
-    Store(L.Limit, P, p);
+    Store(Pos.Limit, P, p);
   } else if (L.PointMode[P] == rmCrease) {
-    const TVec a = Load(L.Positions, L.CreaseNeighbours[2 * P]), b = Load(L.Positions, L.CreaseNeighbours[2 * P + 1]);
-    Store(L.Limit, P, {(a.X + 4 * p.X + b.X) / 6, (a.Y + 4 * p.Y + b.Y) / 6, (a.Z + 4 * p.Z + b.Z) / 6});
+    const TVec a = Load(Pos.Positions, L.CreaseNeighbours[2 * P]), b = Load(Pos.Positions, L.CreaseNeighbours[2 * P + 1]);
+    Store(Pos.Limit, P, {(a.X + 4 * p.X + b.X) / 6, (a.Y + 4 * p.Y + b.Y) / 6, (a.Z + 4 * p.Z + b.Z) / 6});
   } else {
-    const TVec s = SumAt(L.Sums, P);
+    const TVec s = SumAt(Pos.Sums, P);
     const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
-    Store(L.Limit, P, {(nn * p.X + s.X) * inv, (nn * p.Y + s.Y) * inv, (nn * p.Z + s.Z) * inv});
+    Store(Pos.Limit, P, {(nn * p.X + s.X) * inv, (nn * p.Y + s.Y) * inv, (nn * p.Z + s.Z) * inv});
   }
 }
 
@@ -382,44 +382,46 @@ void ForPointsOf(const TRefinementLevel& N, const TRefineRegion* Region, Visit&&
 
 }  // namespace
 
-void RefinePositions(const TRefinementLevel& L, TRefinementLevel& N, const TRefineRegion* Region) {
+void RefinePositions(const TRefinementLevel& L, const TLevelPositions& From, const TRefinementLevel& N,
+                     TLevelPositions& To, const TRefineRegion* Region) {
   const int nv = L.NumPoints;
   const int np = N.NumPoints;
-  std::vector<float>& lin = N.Linear;
+  const std::vector<float>& pos = From.Positions;
+  std::vector<float>& lin = To.Linear;
   const size_t size = 3 * static_cast<size_t>(np);
   // A level that was never evaluated is evaluated whole.
-  if (lin.size() != size || N.Positions.size() != size) Region = nullptr;
+  if (lin.size() != size || To.Positions.size() != size) Region = nullptr;
   const std::vector<int>* compute = Region ? &Region->Compute : nullptr;
   if (!Region) {
     lin.resize(size);
-    N.Positions.resize(size);
-    std::copy(L.Positions.begin(), L.Positions.begin() + 3 * nv, lin.begin());
-    for (int e = 0; e < L.NumEdges(); ++e) EdgePoint(L, e, lin);
-    for (int f = 0; f < L.NumFaces(); ++f) FacePoint(L, f, lin);
+    To.Positions.resize(size);
+    std::copy(pos.begin(), pos.begin() + 3 * nv, lin.begin());
+    for (int e = 0; e < L.NumEdges(); ++e) EdgePoint(L, pos, e, lin);
+    for (int f = 0; f < L.NumFaces(); ++f) FacePoint(L, pos, f, lin);
   } else {
     ForFacesOf(L, compute, [&](int f) {
       for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
         const int v = L.FaceVerts[k];
-        std::copy(&L.Positions[3 * v], &L.Positions[3 * v] + 3, &lin[3 * v]);
-        EdgePoint(L, L.FaceEdges[k], lin);
+        std::copy(&pos[3 * v], &pos[3 * v] + 3, &lin[3 * v]);
+        EdgePoint(L, pos, L.FaceEdges[k], lin);
       }
-      FacePoint(L, f, lin);
+      FacePoint(L, pos, f, lin);
     });
   }
-  ClearSums(N, compute, N.Sums);
-  ForFacesOf(N, compute, [&](int f) { AddFaceCentre(N, f, lin, N.Sums); });
-  ForPointsOf(N, Region, [&](int p) { AveragedPoint(N, p, lin, N.Sums); });
+  ClearSums(N, compute, To.Sums);
+  ForFacesOf(N, compute, [&](int f) { AddFaceCentre(N, f, lin, To.Sums); });
+  ForPointsOf(N, Region, [&](int p) { AveragedPoint(N, p, lin, To.Sums, To.Positions); });
 }
 
-void ApplyLimitPositions(TRefinementLevel& L, const TRefineRegion* Region) {
-  if (L.Limit.size() != L.Positions.size()) {
-    L.Limit.resize(L.Positions.size());
+void ApplyLimitPositions(const TRefinementLevel& L, TLevelPositions& P, const TRefineRegion* Region) {
+  if (P.Limit.size() != P.Positions.size()) {
+    P.Limit.resize(P.Positions.size());
     Region = nullptr;
   }
   const std::vector<int>* compute = Region ? &Region->Compute : nullptr;
-  ClearSums(L, compute, L.Sums);
-  ForFacesOf(L, compute, [&](int f) { AddLimitRing(L, f, L.Sums); });
-  ForPointsOf(L, Region, [&](int p) { LimitPoint(L, p); });
+  ClearSums(L, compute, P.Sums);
+  ForFacesOf(L, compute, [&](int f) { AddLimitRing(L, P.Positions, f, P.Sums); });
+  ForPointsOf(L, Region, [&](int p) { LimitPoint(L, p, P); });
 }
 
 }  // namespace subdivision_detail
