@@ -1,8 +1,8 @@
 // Refinement of a hull net: ours from scratch, ours after one point moved or one
 // crease changed, 20 station cuts, and OpenSubdiv refining the same net (uniform Catmull-Clark, the
 // creases at sharpness 10) in the same run for comparison.
-// BM_RefineRatios prints ours / OpenSubdiv from scratch at levels 3 and 4 and the
-// peak heap bytes per refined face of a level-4 refinement from scratch (this
+// BM_RefineRatios prints ours / OpenSubdiv from scratch at levels 3 and 4 (processor
+// time, best of five) and the peak heap bytes per refined face of a level-4 refinement from scratch (this
 // binary counts every operator new and delete).
 
 #include <benchmark/benchmark.h>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -295,14 +295,22 @@ void BM_OpenSubdivPositionsOnly(benchmark::State& State) {
   State.counters["faces"] = refiner->GetLevel(refiner->GetMaxLevel()).GetNumFaces();
 }
 
-// Milliseconds of the fastest of a few runs.
+// Processor milliseconds of this process (user and system) now: on a machine that
+// other jobs share, the wall clock tells more about them than about the run.
+double ProcessMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// Processor milliseconds of the fastest of a few runs.
 template <typename TRun>
 double Milliseconds(TRun&& Run) {
   double best = 1e30;
   for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessMilliseconds();
     Run();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, ProcessMilliseconds() - start);
   }
   return best;
 }
@@ -326,17 +334,20 @@ TScratchTimes ScratchTimes(int Level) {
   return times;
 }
 
-// The most heap a level-4 refinement from scratch holds at once beyond what the
-// unrefined net holds, per refined face.
+// The most heap a level-4 refinement from scratch holds at once, per refined face:
+// a new surface is made, refined once and destroyed, so that nothing the shared
+// hull keeps between builds counts as free.
 double PeakBytesPerFace() {
-  TVeskSubdivisionSurface& s = Hull();
-  s.FSetDesiredSubdivisionLevel(4);
-  s.ClearMesh();
-  s.FSetBuild(false);
   const size_t base = heap_count::ResetPeak();
-  s.Rebuild();
-  const size_t peak = heap_count::Peak.load();
-  return s.FGetNumberOfFaces() > 0 ? static_cast<double>(peak - base) / s.FGetNumberOfFaces() : 0;
+  int faces = 0;
+  {
+    TVeskSubdivisionSurface s;
+    BuildHull(s);
+    s.FSetDesiredSubdivisionLevel(4);
+    s.Rebuild();
+    faces = s.FGetNumberOfFaces();
+  }
+  return faces > 0 ? static_cast<double>(heap_count::Peak.load() - base) / faces : 0;
 }
 
 void BM_RefineRatios(benchmark::State& State) {

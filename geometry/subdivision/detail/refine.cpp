@@ -443,18 +443,23 @@ void NetAdjacency(TRefinementCache& Cache) {
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) Cache.NetPointFaceList[fill[L.FaceVerts[k]]++] = L.FaceOwner[f];
 }
 
-void CollectFacePoints(const TRefinementLevel& L, int ControlFaces, TRefinementCache& Cache) {
-  std::vector<std::vector<int>> points(ControlFaces);
-  for (int f = 0; f < L.NumFaces(); ++f)
-    points[L.FaceOwner[f]].insert(points[L.FaceOwner[f]].end(), L.FaceVerts.begin() + L.FaceStart[f],
-                                  L.FaceVerts.begin() + L.FaceStart[f + 1]);
+// The faces of each control face follow one another, so a point is taken once per
+// control face by remembering the last control face that took it.
+void CollectFacePoints(const TRefinementLevel& L, TRefinementCache& Cache) {
+  std::vector<int> takenBy(L.NumPoints, -1);
+  std::vector<int>& list = Cache.FacePointList;
   Cache.FacePointStart.assign(1, 0);
-  Cache.FacePointList.clear();
-  for (std::vector<int>& list : points) {
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    Cache.FacePointList.insert(Cache.FacePointList.end(), list.begin(), list.end());
-    Cache.FacePointStart.push_back(static_cast<int>(Cache.FacePointList.size()));
+  list.clear();
+  for (int o = 0; o < L.NumOwners; ++o) {
+    const size_t first = list.size();
+    for (int k = L.FaceStart[L.OwnerFaceStart[o]]; k < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++k) {
+      const int v = L.FaceVerts[k];
+      if (takenBy[v] == o) continue;
+      takenBy[v] = o;
+      list.push_back(v);
+    }
+    std::sort(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
+    Cache.FacePointStart.push_back(static_cast<int>(list.size()));
   }
 }
 
@@ -581,7 +586,7 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
     RefineCurvePoints(cache.Levels[k], curves);
   }
   cache.CurvePoints = std::move(curves);
-  CollectFacePoints(cache.Levels.back(), S.FGetNumberOfControlFaces(), cache);
+  CollectFacePoints(cache.Levels.back(), cache);
   EvaluateLevels(cache, LimitPoints);
   NetAdjacency(cache);
   MakeObjects(&S, cache);

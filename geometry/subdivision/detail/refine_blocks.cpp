@@ -14,9 +14,15 @@ TRefinedObjectBlock::TArray<T>::TArray(int N)
 
 template <class T>
 TRefinedObjectBlock::TArray<T>::~TArray() {
-  for (int i = 0; i < Made; ++i)
-    if (Alive[i]) std::destroy_at(Items + i);
+  int live = 0;
+  DestroyLiving(live);
   std::allocator<T>().deallocate(Items, static_cast<size_t>(Capacity));
+}
+
+template <class T>
+void TRefinedObjectBlock::TArray<T>::DestroyLiving(int& Live) {
+  for (int i = 0; i < Made; ++i) Destroy(Items + i, Live);
+  Made = 0;
 }
 
 template <class T>
@@ -56,6 +62,26 @@ TRefinedObjectBlock::TRefinedObjectBlock(const TBlockSize& Size)
 // still alive, then the slots.
 TRefinedObjectBlock::~TRefinedObjectBlock() = default;
 
+namespace {
+
+// Within twice what is needed: a block kept from a much finer build is not worth its memory.
+bool Fits(size_t Have, size_t Need) { return Need <= Have && Have <= 2 * Need + 1024; }
+
+}  // namespace
+
+bool TRefinedObjectBlock::Suits(const TBlockSize& Size) const {
+  return Fits(FPoints.Capacity, Size.Points) && Fits(FEdges.Capacity, Size.Edges) && Fits(FFaces.Capacity, Size.Faces) &&
+         Fits(FFaceSlots.Capacity, Size.FaceSlots) && Fits(FEdgeSlots.Capacity, Size.EdgeSlots) &&
+         Fits(FPointSlots.Capacity, Size.PointSlots);
+}
+
+void TRefinedObjectBlock::Empty() {
+  FFaces.DestroyLiving(FLive);
+  FEdges.DestroyLiving(FLive);
+  FPoints.DestroyLiving(FLive);
+  FFaceSlots.Used = FEdgeSlots.Used = FPointSlots.Used = 0;
+}
+
 TVesksubdivisionPoint* TRefinedObjectBlock::NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner, FLive); }
 TVeskSubdivisionEdge* TRefinedObjectBlock::NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner, FLive); }
 TVeskSubdivisionFace* TRefinedObjectBlock::NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner, FLive); }
@@ -64,7 +90,17 @@ TVeskSubdivisionEdge** TRefinedObjectBlock::EdgeSlots(size_t Count) { return FEd
 TVesksubdivisionPoint** TRefinedObjectBlock::PointSlots(size_t Count) { return FPointSlots.Take(Count); }
 
 TRefinedObjectBlock& TRefinedBlocks::Add(const TBlockSize& Size) {
+  if (FSpare && FSpare->Suits(Size)) {
+    FSpare->Empty();
+    return *FBlocks.emplace_back(std::move(FSpare));
+  }
+  FSpare.reset();  // before the new block, so that the two are never held at once
   return *FBlocks.emplace_back(std::make_unique<TRefinedObjectBlock>(Size));
+}
+
+void TRefinedBlocks::Spare(size_t I) {
+  FSpare = std::move(FBlocks[I]);
+  FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(I));
 }
 
 template <class T>
@@ -76,11 +112,16 @@ void TRefinedBlocks::DestroyIn(T* Object) {
     return;
   }
   (*block)->Destroy(Object);
-  if ((*block)->Live() == 0) FBlocks.erase(block);
+  if ((*block)->Live() == 0) Spare(static_cast<size_t>(block - FBlocks.begin()));
 }
 
 void TRefinedBlocks::DestroyAll(const TRefinedObjectBlock* Block) {
-  std::erase_if(FBlocks, [&](const auto& B) { return B.get() == Block; });
+  for (size_t i = 0; i < FBlocks.size(); ++i) {
+    if (FBlocks[i].get() != Block) continue;
+    FBlocks[i]->Empty();
+    Spare(i);
+    return;
+  }
 }
 
 template void TRefinedBlocks::DestroyIn(TVesksubdivisionPoint*);

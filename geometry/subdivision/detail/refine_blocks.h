@@ -6,7 +6,9 @@
 // creation, and the neighbour lists borrow their slots from three flat arrays of the
 // same block. Objects are destroyed in place, one by one (a control face clearing
 // its children) or all at once (a parked mesh that is discarded); the block's memory
-// goes when its last object has gone.
+// goes when its last object has gone, or is kept for the next build when that is
+// of about the same size: every topology edit destroys the mesh and builds it again
+// at once, and memory fresh from the system costs a page fault per page.
 
 #include <cstddef>
 #include <memory>
@@ -52,6 +54,11 @@ public:
   bool Holds(const TVesksubdivisionPoint* P) const { return FPoints.Holds(P); }
   bool Holds(const TVeskSubdivisionEdge* E) const { return FEdges.Holds(E); }
   bool Holds(const TVeskSubdivisionFace* F) const { return FFaces.Holds(F); }
+  // True when the block can take a build of Size and is not much larger.
+  bool Suits(const TBlockSize& Size) const;
+  // Destroys the objects still alive and takes back every slot: the block is as new.
+  void Empty();
+
   // Destroys an object of this block in place (once: a second call does nothing).
   void Destroy(TVesksubdivisionPoint* P) { FPoints.Destroy(P, FLive); }
   void Destroy(TVeskSubdivisionEdge* E) { FEdges.Destroy(E, FLive); }
@@ -69,14 +76,15 @@ private:
     explicit TArray(int N);
     ~TArray();
     T* New(TVeskSubdivisionSurface* Owner, int& Live);
+    void DestroyLiving(int& Live);
     bool Holds(const T* Object) const { return Object >= Items && Object < Items + Made; }
     void Destroy(T* Object, int& Live);
   };
   template <class T>
   struct TSlots {
     std::unique_ptr<T*[]> Items;
-    size_t Used = 0;
-    explicit TSlots(size_t N) : Items(new T*[N]) {}
+    size_t Capacity = 0, Used = 0;
+    explicit TSlots(size_t N) : Items(new T*[N]), Capacity(N) {}
     T** Take(size_t Count);
   };
 
@@ -91,7 +99,8 @@ private:
 };
 
 // The blocks of the builds whose objects are not all gone: the current build's, and
-// those of earlier builds that a control face is taking apart.
+// those of earlier builds that a control face is taking apart; and the block of the
+// last build that has gone, kept for the next.
 class TRefinedBlocks {
 public:
   TRefinedObjectBlock& Add(const TBlockSize& Size);
@@ -105,8 +114,11 @@ public:
 private:
   template <class T>
   void DestroyIn(T* Object);
+  // Keeps the emptied block I for the next build.
+  void Spare(size_t I);
 
   std::vector<std::unique_ptr<TRefinedObjectBlock>> FBlocks;
+  std::unique_ptr<TRefinedObjectBlock> FSpare;
 };
 
 }  // namespace subdivision_detail
