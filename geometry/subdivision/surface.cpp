@@ -35,6 +35,7 @@ void TVeskSubdivisionSurface::DestroyNet() {
   DestroyItems(FControlEdges);
   DestroyItems(FControlCurves);
   DestroyItems(FLayers);
+  ReleaseRefinementMemory();  // the next net need not be of this one's size
   FPointGrid.clear();
   FActiveLayer = nullptr;
   GaussCurvature.clear();

@@ -322,6 +322,8 @@ private:
   bool ParkRefinedMesh();
   // Destroys a parked mesh, forgets a visible one (its lists own it).
   void DiscardRefinement();
+  // Frees the memory a discarded build leaves for the next one.
+  void ReleaseRefinementMemory();
   // A control face is about to destroy refined faces the refinement made.
   void ForgetVisibleRefinement();
   // Destroys the refined objects in List, which the refinement made in its blocks,

@@ -630,6 +630,10 @@ void TVeskSubdivisionSurface::DiscardRefinement() {
   if (FRefinement) FRefinement->Discard();
 }
 
+void TVeskSubdivisionSurface::ReleaseRefinementMemory() {
+  if (FRefinement) FRefinement->Blocks.ReleaseSpare();
+}
+
 void TVeskSubdivisionSurface::ForgetVisibleRefinement() {
   if (FRefinement && FRefinement->State == TRefinementCache::rsVisible) FRefinement->Discard();
 }

@@ -104,12 +104,14 @@ private:
 class TRefinedBlocks {
 public:
   TRefinedObjectBlock& Add(const TBlockSize& Size);
-  // Destroys an object of one of the blocks and frees a block left without objects.
+  // Destroys an object of one of the blocks; a block left without objects is kept for
+  // the next build (the one kept before it is freed).
   void Destroy(TVesksubdivisionPoint* P) { DestroyIn(P); }
   void Destroy(TVeskSubdivisionEdge* E) { DestroyIn(E); }
   void Destroy(TVeskSubdivisionFace* F) { DestroyIn(F); }
-  // Destroys every object of Block that is still alive, and the block.
+  // Destroys every object of Block that is still alive and keeps the block for the next build.
   void DestroyAll(const TRefinedObjectBlock* Block);
+  void ReleaseSpare() { FSpare.reset(); }
 
 private:
   template <class T>
