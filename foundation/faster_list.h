@@ -6,8 +6,10 @@
 // The slots of a list are its own, or borrowed from a larger array whose owner
 // keeps it for the list's lifetime (BorrowSlots): the refined mesh gives its
 // hundreds of thousands of neighbour lists slices of a few flat arrays instead
-// of a heap block each. A borrowed list moves to slots of its own only when its
-// capacity changes; copies always own their slots.
+// of a heap block each. A borrowed list moves to slots of its own only when it
+// needs more room than it borrowed. Like a vector, a list keeps the room it has
+// when it shrinks or is cleared: whoever still runs over its items finds them
+// where they were.
 //
 // "Address order" is the order of ListKey: the creation serial for objects
 // derived from TSerialObject (stable from run to run), the address otherwise.
@@ -45,7 +47,7 @@ public:
     return *this;
   }
   virtual ~TFasterList() {
-    ReleaseItems();
+    if (!FBorrowed) delete[] FItems;
     delete[] FData;
   }
 
@@ -65,31 +67,25 @@ public:
 
   void SetCapacity(int N) {
     if (N < 0) N = 0;
-    if (N == FCapacity) return;
     FCount = std::min(FCount, N);
-    T** items = nullptr;
-    if (N > 0) {
-      items = new T*[N]();
-      CopySlots(FItems, FCount, items);
-    }
-    ReleaseItems();
-    FItems = items;
-    FBorrowed = false;
-    if (FHasData) ResizeData(N);
+    // Room grows as a vector's does, so that growing by steps stays cheap.
+    if (N > FRoom) Relocate(std::max(N, 2 * FCapacity));
+    else if (N > FCapacity) std::fill(FItems + FCapacity, FItems + N, nullptr);
+    if (FHasData && N != FCapacity) ResizeData(N);
     FCapacity = N;
   }
 
   // Makes Slots[0 .. Capacity - 1] the slots of this empty list without data
   // pointers, the first Count of them holding its items (unordered). The array
   // stays the caller's: it must outlive the list, or the list must have moved to
-  // slots of its own (any change of capacity does that).
+  // slots of its own (needing more than Capacity does that).
   void BorrowSlots(T** Slots, int Capacity, int Count = 0) {
     if (FCount > 0 || FHasData) throw EListError("Only an empty list without data can borrow slots");
     if (Count < 0 || Count > Capacity) throw EListError("List count out of bounds (" + std::to_string(Count) + ")");
-    ReleaseItems();
+    if (!FBorrowed) delete[] FItems;
     std::fill(Slots + Count, Slots + Capacity, nullptr);
     FItems = Slots;
-    FCapacity = Capacity;
+    FRoom = FCapacity = Capacity;
     FCount = Count;
     FSorted = false;
     FBorrowed = true;
@@ -165,9 +161,9 @@ public:
   void Assign(const TFasterList& Other) {
     if (this == &Other) return;
     // The copy's capacity is the other's count, as a copied vector's would be.
-    T** items = CopyOf(Other.FItems, Other.FCount);
-    ReleaseItems();
-    FItems = items;
+    FCount = FCapacity = 0;
+    if (Other.FCount > FRoom) Relocate(Other.FCount);
+    CopySlots(Other.FItems, Other.FCount, FItems);
     FCapacity = Other.FCount;
     delete[] FData;
     FData = Other.FHasData ? CopyOf(Other.FData, Other.FCount) : nullptr;
@@ -251,10 +247,13 @@ private:
     return copy;
   }
 
-  void ReleaseItems() {
+  // The items in use into Room slots of the list's own, the others nil.
+  void Relocate(int Room) {
+    T** items = new T*[Room]();
+    CopySlots(FItems, FCount, items);
     if (!FBorrowed) delete[] FItems;
-    FItems = nullptr;
-    FCapacity = 0;
+    FItems = items;
+    FRoom = Room;
     FBorrowed = false;
   }
 
@@ -328,9 +327,10 @@ private:
     }
   }
 
-  T** FItems = nullptr;   // Capacity slots, nil beyond Count
+  T** FItems = nullptr;   // Room slots, nil from Count to Capacity
   void** FData = nullptr; // Capacity slots while FHasData
   int FCapacity = 0;
+  int FRoom = 0;
   int FCount = 0;
   bool FSorted = false;
   bool FHasData = false;

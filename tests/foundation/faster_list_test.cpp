@@ -281,6 +281,20 @@ TEST_F(ListFixture, BorrowedSlotsThatHoldItemsAlready) {
   EXPECT_THROW(TFasterList<TItem>().BorrowSlots(slots.data(), 3, 4), EListError);
 }
 
+// A loop over a list that an edit inside the loop clears reads on through the
+// items as they were, as it did when the list was a vector.
+TEST_F(ListFixture, AClearedListKeepsItsRoomAndItsItems) {
+  TFasterList<TItem> list;
+  AddAll(list, {1, 2, 3});
+  TItem* const* items = list.begin();
+  list.Clear();
+  EXPECT_EQ(std::vector<TItem*>(items, items + 3), Expected({1, 2, 3}));
+  list.Add(At(4));
+  EXPECT_EQ(list.begin(), items);
+  EXPECT_EQ(Contents(list), Expected({4}));
+  EXPECT_EQ(list.Capacity(), 4);
+}
+
 TEST_F(ListFixture, OnlyAnEmptyListWithoutDataBorrows) {
   std::vector<TItem*> slots(2);
   TFasterList<TItem> list;
