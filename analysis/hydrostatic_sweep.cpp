@@ -113,6 +113,8 @@ void TVeskSubmergedSweep::SetUpBins(const TVeskSubdivisionSurface& Surface) {
   FBottom = Low;
   FBinHeight = High > Low ? (High - Low) / double(Bins) : 1;
   FBinStart.assign(Bins + 1, 0);
+  FBinLow.assign(Bins, 0);
+  FBinTop.assign(Bins, 0);
   FFaces.reserve(Faces);
 }
 
@@ -142,6 +144,8 @@ void TVeskSubmergedSweep::AddFace(const TVeskSubdivisionFace& Face, const TVeskS
   }
   FSpan = std::max(FSpan, Entry.High - Entry.Low);
   const size_t Bin = BinOf(Entry.High);
+  FBinLow[Bin] = FBinStart[Bin + 1] ? std::min(FBinLow[Bin], Entry.High) : Entry.High;
+  FBinTop[Bin] = FBinStart[Bin + 1] ? std::max(FBinTop[Bin], Entry.High) : Entry.High;
   ++FBinStart[Bin + 1];
   AddToSums(P, N, Mirror, Bins[Bin]);
   FFaces.push_back(Entry);
@@ -171,17 +175,10 @@ void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
   std::vector<size_t> Next(FBinStart.begin(), FBinStart.end() - 1);
   for (size_t I = 0; I < FFaces.size(); ++I) FOrder[Next[BinOf(FFaces[I].High)]++] = static_cast<uint32_t>(I);
 
-  FBinLow.assign(Count, FBottom);
-  FBinTop.assign(Count, FBottom);
   FBelow.assign(Count + 1, TSums{});
   for (size_t K = 0; K < Count; ++K) {
     // An empty bin takes its lower neighbour's top, so both stay in order.
-    FBinLow[K] = FBinTop[K] = K > 0 ? FBinTop[K - 1] : -HUGE_VAL;
-    if (FBinStart[K] < FBinStart[K + 1]) FBinLow[K] = FBinTop[K] = FFaces[FOrder[FBinStart[K]]].High;
-    for (size_t I = FBinStart[K]; I < FBinStart[K + 1]; ++I) {
-      FBinLow[K] = std::min(FBinLow[K], FFaces[FOrder[I]].High);
-      FBinTop[K] = std::max(FBinTop[K], FFaces[FOrder[I]].High);
-    }
+    if (FBinStart[K] == FBinStart[K + 1]) FBinLow[K] = FBinTop[K] = K > 0 ? FBinTop[K - 1] : -HUGE_VAL;
     FBelow[K + 1] = FBelow[K];
     Merge(FBelow[K + 1], Bins[K]);
   }
@@ -210,6 +207,8 @@ void TVeskSubmergedSweep::AddToSums(const T3DCoordinate* P, int N, bool Mirror, 
     WidenBox(P[I], ShipFound, Sums.ShipMin, Sums.ShipMax);
   }
   Sums.Boxed = EarthFound;
+  // The face's own sums stay in registers.
+  TBinSums Face;
   const T3DCoordinate O = FOrigin;
   for (int K = 1; K + 1 < N; ++K) {
     const T3DCoordinate& A = P[0];
@@ -224,14 +223,15 @@ void TVeskSubmergedSweep::AddToSums(const T3DCoordinate* P, int N, bool Mirror, 
     const double Normal[3] = {(u[1] * v[2] - u[2] * v[1]) / 2, (u[2] * v[0] - u[0] * v[2]) / 2,
                               (u[0] * v[1] - u[1] * v[0]) / 2};
     const double S[3] = {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]};
-    Sums.Volume += V;
-    Sums.WettedSurface += std::sqrt(Normal[0] * Normal[0] + Normal[1] * Normal[1] + Normal[2] * Normal[2]);
+    Face.Volume += V;
+    Face.WettedSurface += std::sqrt(Normal[0] * Normal[0] + Normal[1] * Normal[1] + Normal[2] * Normal[2]);
     for (int I = 0; I < 3; ++I) {
-      Sums.VolumeCentre[I] += V * S[I];
-      Sums.Area[I] += Normal[I];
-      for (int J = 0; J < 3; ++J) Sums.AreaCentre[J][I] += Normal[J] * S[I];
+      Face.VolumeCentre[I] += V * S[I];
+      Face.Area[I] += Normal[I];
+      for (int J = 0; J < 3; ++J) Face.AreaCentre[J][I] += Normal[J] * S[I];
     }
   }
+  Merge(Sums, Face);
 }
 
 double TVeskSubmergedSweep::Margin(const TVeskPlane& Plane) const {

@@ -114,10 +114,14 @@ void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace&
     for (size_t i = 0; i < N; ++i) Corners[i] = Corner(Face.RefinedPoints[static_cast<int>(i)]->FGetCoordinate(), Mirror);
     RegisterPoints(Corners.data(), nullptr, N);
   }
-  if (Clip)
+  if (Clip) {
+    // The distinct points lie in memory in the order they are listed, which the
+    // processor can fetch ahead; the faces visit them all over the place.
+    for (const TVesksubdivisionPoint* P : Face.RefinedPoints) __builtin_prefetch(&P->FGetCoordinate());
     ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) { AddClippedFace(Refined, Mirror); });
-  else
+  } else {
     AddWholeFaces(Face, Mirror, !Distinct);
+  }
   FlushPart();
 }
 
@@ -202,38 +206,93 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
   }
 }
 
-inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points,
-                                             size_t Count, bool Mirror) {
-  for (size_t k = 1; k + 1 < Count; ++k) {
-    if (Mirror)
-      AddTriangle(Part, R, Points[0], Points[k + 1], Points[k]);
-    else
-      AddTriangle(Part, R, Points[0], Points[k], Points[k + 1]);
+namespace {
+
+// Two doubles side by side: the two triangles of a quad are worked out together,
+// each in its own lane with the very operations one triangle takes alone.
+using TPair = double __attribute__((vector_size(16)));
+
+inline double Lane(double X, int) { return X; }
+inline double Lane(const TPair& X, int I) { return X[I]; }
+inline double SquareRoot(double X) { return std::sqrt(X); }
+inline TPair SquareRoot(const TPair& X) { return TPair{std::sqrt(X[0]), std::sqrt(X[1])}; }
+
+// What a triangle of corners a, b and c (against the reference point) adds: per
+// triangle in double, where differences of single-precision coordinates and their
+// cross products are exact.
+template <class T>
+struct TTriangleShares {
+  T Volume, Moment[3], Wetted, Normal[3], Field[3];
+};
+
+template <class T>
+TTriangleShares<T> TriangleShares(const T a[3], const T b[3], const T c[3]) {
+  TTriangleShares<T> S;
+  S.Volume = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
+              a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+  const T u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  S.Normal[0] = (u[1] * v[2] - u[2] * v[1]) / 2;
+  S.Normal[1] = (u[2] * v[0] - u[0] * v[2]) / 2;
+  S.Normal[2] = (u[0] * v[1] - u[1] * v[0]) / 2;
+  S.Wetted = SquareRoot(S.Normal[0] * S.Normal[0] + S.Normal[1] * S.Normal[1] + S.Normal[2] * S.Normal[2]);
+  for (int i = 0; i < 3; ++i) {
+    const T Sum = a[i] + b[i] + c[i];
+    S.Moment[i] = S.Volume * Sum / 4;
+    S.Field[i] = S.Normal[i] * Sum;
+  }
+  return S;
+}
+
+// A triangle of zero volume adds zeros of either sign, which leave the sums as
+// they are.
+template <class TSums, class T>
+void Accumulate(TSums& Part, const TTriangleShares<T>& S, int I) {
+  Part.Volume += Lane(S.Volume, I);
+  Part.WettedSurface += Lane(S.Wetted, I);
+  for (int i = 0; i < 3; ++i) {
+    Part.Moment[i] += Lane(S.Moment[i], I);
+    Part.Closure[i] += Lane(S.Normal[i], I);
+    Part.FieldVolume[i] += Lane(S.Field[i], I);
   }
 }
 
-// Per triangle in double: differences of single-precision coordinates and their
-// cross products are exact there. The sums of one control face stay in double as
-// well; only the totals over the hull need the wider type.
-inline void TVeskSubmergedIntegrator::AddTriangle(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate& A,
-                                                  const T3DCoordinate& B, const T3DCoordinate& C) {
-  const double ax = double(A.X) - R.X, ay = double(A.Y) - R.Y, az = double(A.Z) - R.Z;
-  const double bx = double(B.X) - R.X, by = double(B.Y) - R.Y, bz = double(B.Z) - R.Z;
-  const double cx = double(C.X) - R.X, cy = double(C.Y) - R.Y, cz = double(C.Z) - R.Z;
-  const double V = (ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx)) / 6;
-  if (V != 0) {
-    Part.Volume += V;
-    Part.Moment[0] += V * (ax + bx + cx) / 4;
-    Part.Moment[1] += V * (ay + by + cy) / 4;
-    Part.Moment[2] += V * (az + bz + cz) / 4;
+inline void Relative(const T3DCoordinate& P, const T3DCoordinate& R, double Out[3]) {
+  Out[0] = double(P.X) - R.X;
+  Out[1] = double(P.Y) - R.Y;
+  Out[2] = double(P.Z) - R.Z;
+}
+
+}  // namespace
+
+// The fan from the first corner, triangle after triangle; the sums of one
+// control face stay in double as well, only the totals over the hull need the
+// wider type.
+inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points,
+                                             size_t Count, bool Mirror) {
+  double First[3], Next[3];
+  if (Count >= 3) Relative(Points[0], R, First);
+  if (Count >= 3) Relative(Points[1], R, Next);
+  size_t k = 1;
+  for (; k + 2 < Count; k += 2) {
+    double P1[3], P2[3];
+    Relative(Points[k + 1], R, P1);
+    Relative(Points[k + 2], R, P2);
+    TPair a[3], b[3], c[3];
+    for (int i = 0; i < 3; ++i) {
+      a[i] = TPair{First[i], First[i]};
+      // Mirrored faces run the other way round.
+      b[i] = Mirror ? TPair{P1[i], P2[i]} : TPair{Next[i], P1[i]};
+      c[i] = Mirror ? TPair{Next[i], P1[i]} : TPair{P1[i], P2[i]};
+    }
+    const TTriangleShares<TPair> S = TriangleShares(a, b, c);
+    Accumulate(Part, S, 0);
+    Accumulate(Part, S, 1);
+    for (int i = 0; i < 3; ++i) Next[i] = P2[i];
   }
-  const double ux = bx - ax, uy = by - ay, uz = bz - az, vx = cx - ax, vy = cy - ay, vz = cz - az;
-  const double N[3] = {(uy * vz - uz * vy) / 2, (uz * vx - ux * vz) / 2, (ux * vy - uy * vx) / 2};
-  Part.WettedSurface += std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
-  const double Sum[3] = {ax + bx + cx, ay + by + cy, az + bz + cz};
-  for (int i = 0; i < 3; ++i) {
-    Part.Closure[i] += N[i];
-    Part.FieldVolume[i] += N[i] * Sum[i];
+  if (k + 1 < Count) {
+    double Last[3];
+    Relative(Points[k + 1], R, Last);
+    Accumulate(Part, Mirror ? TriangleShares<double>(First, Last, Next) : TriangleShares<double>(First, Next, Last), 0);
   }
 }
 

@@ -93,8 +93,6 @@ private:
   void FlushPart();
   static void AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points, std::size_t Count,
                      bool Mirror);
-  static void AddTriangle(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate& A, const T3DCoordinate& B,
-                          const T3DCoordinate& C);
 
   TVeskPlane Plane;
   T3DCoordinate R;
