@@ -1,5 +1,7 @@
-// The sweep over drafts gives the body the one-draft integration gives, on the
-// box barge, the Wigley hull and an example design, upright and heeled, over 50
+// The sweep over drafts gives the body and the waterline curves the one-draft
+// integration and the plane intersection of the whole surface give, and the
+// calculation over drafts the results of one draft at a time, on the box barge,
+// the Wigley hull and an example design, upright, heeled and trimmed, over 50
 // drafts from the keel to above the deck.
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "analysis/craft_analysis.h"
 #include "analysis/hydrostatic_calc.h"
 #include "analysis/hydrostatic_sweep.h"
+#include "geometry/curves/spline.h"
 #include "geometry/subdivision/layer.h"
 #include "geometry/subdivision/surface.h"
 #include "hull_fixtures.h"
@@ -62,6 +65,22 @@ void ExpectSameBody(const TVeskSubmergedBody& S, const TVeskSubmergedBody& O, co
   }
 }
 
+// The faces near the waterplane give the very curves of the whole surface.
+void ExpectSameWaterline(TVeskCraft& Craft, const TVeskSubmergedSweep& Sweep, const TVeskPlane& Plane,
+                         const std::string& At) {
+  std::vector<std::unique_ptr<TVeskSpline>> Near, Whole;
+  const bool Found = Sweep.Waterline(Plane, Near);
+  EXPECT_EQ(Found, Craft.GetSurface().IntersectLayers(Plane, true, true, Whole)) << At;
+  ASSERT_EQ(Near.size(), Whole.size()) << At;
+  for (size_t C = 0; C < Near.size(); ++C) {
+    ASSERT_EQ(Near[C]->FGetNumberOfPoints(), Whole[C]->FGetNumberOfPoints()) << At << " curve " << C;
+    for (int32_t I = 0; I < Near[C]->FGetNumberOfPoints(); ++I) {
+      EXPECT_EQ(Near[C]->FGetPoint(I), Whole[C]->FGetPoint(I)) << At << " curve " << C << " point " << I;
+      EXPECT_EQ(Near[C]->FGetKnuckle(I), Whole[C]->FGetKnuckle(I)) << At << " curve " << C << " point " << I;
+    }
+  }
+}
+
 // 50 drafts from below the keel to above the deck at one heel and trim.
 void CompareOverDrafts(TVeskCraft& Craft, float Depth, float Heel, float Trim) {
   Craft.GetSurface().Rebuild();
@@ -75,8 +94,9 @@ void CompareOverDrafts(TVeskCraft& Craft, float Depth, float Heel, float Trim) {
     Calc.SetDraft(-0.05f * Depth + 1.3f * Depth * I / 49);
     const TVeskPlane Plane = Calc.GetWaterlinePlane();
     ASSERT_TRUE(Sweep.Serves(Plane)) << "draft " << Calc.GetDraft();
-    ExpectSameBody(Sweep.Body(Plane, ProjectOnPlane(ZERO, Plane)), OneDraft(Craft, Calc),
-                   "draft " + std::to_string(Calc.GetDraft()) + " heel " + std::to_string(Heel));
+    const std::string At = "draft " + std::to_string(Calc.GetDraft()) + " heel " + std::to_string(Heel);
+    ExpectSameBody(Sweep.Body(Plane, ProjectOnPlane(ZERO, Plane)), OneDraft(Craft, Calc), At);
+    ExpectSameWaterline(Craft, Sweep, Plane, At);
   }
 }
 
@@ -136,17 +156,61 @@ void ExpectSameData(const TVeskHydrostaticsData& S, const TVeskHydrostaticsData&
   Close(S.Volume, O.Volume, "volume");
   Close(S.Displacement, O.Displacement, "displacement");
   Close(S.CenterOfBuoyancy.X, O.CenterOfBuoyancy.X, "LCB");
+  Close(S.CenterOfBuoyancy.Y, O.CenterOfBuoyancy.Y, "TCB");
   Close(S.CenterOfBuoyancy.Z, O.CenterOfBuoyancy.Z, "VCB");
   Close(S.WettedSurface, O.WettedSurface, "wetted surface");
   Close(S.LengthWaterline, O.LengthWaterline, "Lwl");
   Close(S.BeamWaterline, O.BeamWaterline, "Bwl");
   Close(S.BlockCoefficient, O.BlockCoefficient, "Cb");
   Close(S.MidshipArea, O.MidshipArea, "Am");
+  Close(S.MidshipCenter.Y, O.MidshipCenter.Y, "midship centre y");
+  Close(S.MidshipCenter.Z, O.MidshipCenter.Z, "midship centre z");
+  Close(S.MidshipCoefficient, O.MidshipCoefficient, "Cm");
   Close(S.WaterplaneArea, O.WaterplaneArea, "Aw");
   Close(S.CenterOfFloatation.X, O.CenterOfFloatation.X, "LCF");
+  Close(S.CenterOfFloatation.Y, O.CenterOfFloatation.Y, "TCF");
+  Close(S.TransverseInertia, O.TransverseInertia, "It");
+  Close(S.LongitudinalInertia, O.LongitudinalInertia, "Il");
+  Close(S.EntranceAngle, O.EntranceAngle, "entrance angle");
+  Close(S.WaterplaneCoefficient, O.WaterplaneCoefficient, "Cw");
+  Close(S.TonsPerImmersion, O.TonsPerImmersion, "TPI");
   Close(S.KMt, O.KMt, "KMt");
   Close(S.KMl, O.KMl, "KMl");
+  Close(S.MomentToChangeTrim, O.MomentToChangeTrim, "MCT");
   Close(S.PrismaticCoefficient, O.PrismaticCoefficient, "Cp");
+  Close(S.VertPrismaticCoefficient, O.VertPrismaticCoefficient, "Cvp");
+  EXPECT_EQ(S.WaterlineMin, O.WaterlineMin) << At;
+  EXPECT_EQ(S.WaterlineMax, O.WaterlineMax) << At;
+  EXPECT_EQ(S.SubmergedMin, O.SubmergedMin) << At;
+  EXPECT_EQ(S.SubmergedMax, O.SubmergedMax) << At;
+}
+
+// CalculateDrafts over Drafts against one Calculate per draft, at one heel and trim.
+void CompareCalculations(TVeskCraft& Craft, const std::vector<float>& Drafts, float Heel, float Trim) {
+  TVeskHydrostaticCalc Sweep(&Craft);
+  Sweep.SetHeelingAngle(Heel);
+  Sweep.SetTrim(Trim);
+  const std::vector<TVeskDraftHydrostatics> Results = Sweep.CalculateDrafts(Drafts);
+  ASSERT_EQ(Results.size(), Drafts.size());
+  EXPECT_EQ(Sweep.GetDraft(), Drafts.back());
+  TVeskHydrostaticCalc One(&Craft);
+  One.SetHeelingAngle(Heel);
+  One.SetTrim(Trim);
+  for (size_t I = 0; I < Drafts.size(); ++I) {
+    One.SetDraft(Drafts[I]);
+    One.Calculate();
+    const std::string At = "draft " + std::to_string(Drafts[I]) + " heel " + std::to_string(Heel) + " trim " +
+                           std::to_string(Trim);
+    EXPECT_EQ(Results[I].Draft, Drafts[I]);
+    EXPECT_EQ(Results[I].Errors, One.GetErrors()) << At;
+    ExpectSameData(Results[I].Data, One.Data, At);
+  }
+}
+
+std::vector<float> DraftsUpTo(float Depth) {
+  std::vector<float> Drafts;
+  for (int I = 0; I < 50; ++I) Drafts.push_back(0.04f * Depth + 1.2f * Depth * I / 49);
+  return Drafts;
 }
 
 TEST(DraftSweep, CalculationOverDraftsIsTheOneDraftCalculation) {
@@ -157,18 +221,34 @@ TEST(DraftSweep, CalculationOverDraftsIsTheOneDraftCalculation) {
   Craft->SetPrecision(fpHigh);
   std::vector<float> Drafts;
   for (int I = 0; I < 50; ++I) Drafts.push_back(0.1f + 3.0f * I / 49);
-  TVeskHydrostaticCalc Sweep(Craft.get());
-  const std::vector<TVeskDraftHydrostatics> Results = Sweep.CalculateDrafts(Drafts);
-  ASSERT_EQ(Results.size(), Drafts.size());
-  EXPECT_EQ(Sweep.GetDraft(), Drafts.back());
-  TVeskHydrostaticCalc One(Craft.get());
-  for (size_t I = 0; I < Drafts.size(); ++I) {
-    One.SetDraft(Drafts[I]);
-    One.Calculate();
-    EXPECT_EQ(Results[I].Draft, Drafts[I]);
-    EXPECT_EQ(Results[I].Errors, One.GetErrors()) << "draft " << Drafts[I];
-    ExpectSameData(Results[I].Data, One.Data, "draft " + std::to_string(Drafts[I]));
+  CompareCalculations(*Craft, Drafts, 0, 0);
+}
+
+TEST(DraftSweep, CalculationOverDraftsHeeledAndTrimmed) {
+  TScriptedMessages Messages;
+  for (const TCondition& C : Conditions) {
+    auto Wigley = MakeHullCraft();
+    SetMainDimensions(*Wigley, 40, 4, 2.5f);
+    BuildWigley(*Wigley, 40, 4, 2.5f, true);
+    Wigley->SetPrecision(fpMedium);
+    CompareCalculations(*Wigley, DraftsUpTo(2.5f), C.Heel, C.Trim);
+    auto Box = MakeHullCraft();
+    SetMainDimensions(*Box, 20, 6, 2);
+    BuildBox(*Box, 20, 6, 4, true);
+    Box->SetPrecision(fpMedium);
+    CompareCalculations(*Box, DraftsUpTo(4), C.Heel, C.Trim);
   }
+}
+
+TEST(DraftSweep, CalculationOverDraftsOfTheExampleYacht) {
+  TScriptedMessages Messages;
+  TVeskCraft Craft;
+  AttachAnalysis(Craft);
+  ASSERT_TRUE(TVeskModelFile::Load(Craft, TestDataDir().parent_path().parent_path() / "examples" / "yacht.vsk"));
+  T3DCoordinate Min, Max;
+  Craft.Rebuild();
+  Craft.Extents(Min, Max);
+  for (const TCondition& C : Conditions) CompareCalculations(Craft, DraftsUpTo(Max.Z), C.Heel, C.Trim);
 }
 
 }  // namespace
