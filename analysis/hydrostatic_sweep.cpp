@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/triangle_fan.h"
 #include "geometry/curves/spline.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
@@ -41,6 +42,30 @@ void JoinBox(const T3DCoordinate& Min, const T3DCoordinate& Max, bool& Found, T3
 
 double LargestCoordinate(const T3DCoordinate& P) {
   return std::max({std::fabs(double(P.X)), std::fabs(double(P.Y)), std::fabs(double(P.Z))});
+}
+
+// What a triangle of corners a, b and c (against the origin) adds to the sums.
+template <class T>
+struct TSweepShares {
+  T Volume, Wetted, Normal[3], VolumeCentre[3], AreaCentre[3][3];
+};
+
+template <class T>
+TSweepShares<T> SweepShares(const T a[3], const T b[3], const T c[3]) {
+  TSweepShares<T> S;
+  S.Volume = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
+              a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+  const T u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  S.Normal[0] = (u[1] * v[2] - u[2] * v[1]) / 2;
+  S.Normal[1] = (u[2] * v[0] - u[0] * v[2]) / 2;
+  S.Normal[2] = (u[0] * v[1] - u[1] * v[0]) / 2;
+  S.Wetted = SquareRoot(S.Normal[0] * S.Normal[0] + S.Normal[1] * S.Normal[1] + S.Normal[2] * S.Normal[2]);
+  for (int i = 0; i < 3; ++i) {
+    const T Sum = a[i] + b[i] + c[i];
+    S.VolumeCentre[i] = S.Volume * Sum;
+    for (int j = 0; j < 3; ++j) S.AreaCentre[j][i] = S.Normal[j] * Sum;
+  }
+  return S;
 }
 
 }  // namespace
@@ -209,28 +234,18 @@ void TVeskSubmergedSweep::AddToSums(const T3DCoordinate* P, int N, bool Mirror, 
   Sums.Boxed = EarthFound;
   // The face's own sums stay in registers.
   TBinSums Face;
-  const T3DCoordinate O = FOrigin;
-  for (int K = 1; K + 1 < N; ++K) {
-    const T3DCoordinate& A = P[0];
-    const T3DCoordinate& B = P[Mirror ? K + 1 : K];
-    const T3DCoordinate& C = P[Mirror ? K : K + 1];
-    const double a[3] = {double(A.X) - O.X, double(A.Y) - O.Y, double(A.Z) - O.Z};
-    const double b[3] = {double(B.X) - O.X, double(B.Y) - O.Y, double(B.Z) - O.Z};
-    const double c[3] = {double(C.X) - O.X, double(C.Y) - O.Y, double(C.Z) - O.Z};
-    const double V = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
-                      a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
-    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double Normal[3] = {(u[1] * v[2] - u[2] * v[1]) / 2, (u[2] * v[0] - u[0] * v[2]) / 2,
-                              (u[0] * v[1] - u[1] * v[0]) / 2};
-    const double S[3] = {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]};
-    Face.Volume += V;
-    Face.WettedSurface += std::sqrt(Normal[0] * Normal[0] + Normal[1] * Normal[1] + Normal[2] * Normal[2]);
-    for (int I = 0; I < 3; ++I) {
-      Face.VolumeCentre[I] += V * S[I];
-      Face.Area[I] += Normal[I];
-      for (int J = 0; J < 3; ++J) Face.AreaCentre[J][I] += Normal[J] * S[I];
+  ForFanTriangles(P, static_cast<size_t>(N), Mirror, FOrigin, [&](const auto* a, const auto* b, const auto* c) {
+    const auto S = SweepShares(a, b, c);
+    for (int I = 0; I < LaneCount(S.Volume); ++I) {
+      Face.Volume += Lane(S.Volume, I);
+      Face.WettedSurface += Lane(S.Wetted, I);
+      for (int i = 0; i < 3; ++i) {
+        Face.VolumeCentre[i] += Lane(S.VolumeCentre[i], I);
+        Face.Area[i] += Lane(S.Normal[i], I);
+        for (int j = 0; j < 3; ++j) Face.AreaCentre[j][i] += Lane(S.AreaCentre[j][i], I);
+      }
     }
-  }
+  });
   Merge(Sums, Face);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/triangle_fan.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
@@ -208,18 +209,7 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
 
 namespace {
 
-// Two doubles side by side: the two triangles of a quad are worked out together,
-// each in its own lane with the very operations one triangle takes alone.
-using TPair = double __attribute__((vector_size(16)));
-
-inline double Lane(double X, int) { return X; }
-inline double Lane(const TPair& X, int I) { return X[I]; }
-inline double SquareRoot(double X) { return std::sqrt(X); }
-inline TPair SquareRoot(const TPair& X) { return TPair{std::sqrt(X[0]), std::sqrt(X[1])}; }
-
-// What a triangle of corners a, b and c (against the reference point) adds: per
-// triangle in double, where differences of single-precision coordinates and their
-// cross products are exact.
+// What a triangle of corners a, b and c (against the reference point) adds.
 template <class T>
 struct TTriangleShares {
   T Volume, Moment[3], Wetted, Normal[3], Field[3];
@@ -243,57 +233,25 @@ TTriangleShares<T> TriangleShares(const T a[3], const T b[3], const T c[3]) {
   return S;
 }
 
-// A triangle of zero volume adds zeros of either sign, which leave the sums as
-// they are.
-template <class TSums, class T>
-void Accumulate(TSums& Part, const TTriangleShares<T>& S, int I) {
-  Part.Volume += Lane(S.Volume, I);
-  Part.WettedSurface += Lane(S.Wetted, I);
-  for (int i = 0; i < 3; ++i) {
-    Part.Moment[i] += Lane(S.Moment[i], I);
-    Part.Closure[i] += Lane(S.Normal[i], I);
-    Part.FieldVolume[i] += Lane(S.Field[i], I);
-  }
-}
-
-inline void Relative(const T3DCoordinate& P, const T3DCoordinate& R, double Out[3]) {
-  Out[0] = double(P.X) - R.X;
-  Out[1] = double(P.Y) - R.Y;
-  Out[2] = double(P.Z) - R.Z;
-}
-
 }  // namespace
 
-// The fan from the first corner, triangle after triangle; the sums of one
-// control face stay in double as well, only the totals over the hull need the
-// wider type.
+// Triangle after triangle of the fan; a triangle of zero volume adds zeros of
+// either sign, which leave the sums as they are. The sums of one control face
+// stay in double, only the totals over the hull need the wider type.
 inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points,
                                              size_t Count, bool Mirror) {
-  double First[3], Next[3];
-  if (Count >= 3) Relative(Points[0], R, First);
-  if (Count >= 3) Relative(Points[1], R, Next);
-  size_t k = 1;
-  for (; k + 2 < Count; k += 2) {
-    double P1[3], P2[3];
-    Relative(Points[k + 1], R, P1);
-    Relative(Points[k + 2], R, P2);
-    TPair a[3], b[3], c[3];
-    for (int i = 0; i < 3; ++i) {
-      a[i] = TPair{First[i], First[i]};
-      // Mirrored faces run the other way round.
-      b[i] = Mirror ? TPair{P1[i], P2[i]} : TPair{Next[i], P1[i]};
-      c[i] = Mirror ? TPair{Next[i], P1[i]} : TPair{P1[i], P2[i]};
+  ForFanTriangles(Points, Count, Mirror, R, [&](const auto* a, const auto* b, const auto* c) {
+    const auto S = TriangleShares(a, b, c);
+    for (int I = 0; I < LaneCount(S.Volume); ++I) {
+      Part.Volume += Lane(S.Volume, I);
+      Part.WettedSurface += Lane(S.Wetted, I);
+      for (int i = 0; i < 3; ++i) {
+        Part.Moment[i] += Lane(S.Moment[i], I);
+        Part.Closure[i] += Lane(S.Normal[i], I);
+        Part.FieldVolume[i] += Lane(S.Field[i], I);
+      }
     }
-    const TTriangleShares<TPair> S = TriangleShares(a, b, c);
-    Accumulate(Part, S, 0);
-    Accumulate(Part, S, 1);
-    for (int i = 0; i < 3; ++i) Next[i] = P2[i];
-  }
-  if (k + 1 < Count) {
-    double Last[3];
-    Relative(Points[k + 1], R, Last);
-    Accumulate(Part, Mirror ? TriangleShares<double>(First, Last, Next) : TriangleShares<double>(First, Next, Last), 0);
-  }
+  });
 }
 
 void TVeskSubmergedIntegrator::FlushPart() {
