@@ -85,9 +85,11 @@ TVeskSubmergedSweep::TVeskSubmergedSweep(const TVeskSubdivisionSurface& Surface,
     if (Symmetric) FSides.push_back({Layer, true});
     for (const TVeskSubdivisionControlFace* Control : Layer->Faces()) {
       if (TVeskSubmergedIntegrator::TurnedAgainstNeighbour(*Control)) FTurnedFaces.push_back(Control);
-      // The distinct points lie in memory in the order they are listed, which the
-      // processor can fetch ahead; the faces visit them all over the place.
-      for (const TVesksubdivisionPoint* Point : Control->RefinedPoints) __builtin_prefetch(&Point->FGetCoordinate());
+      // The reach of the distinct points, read in the order they lie in memory,
+      // which the processor fetches ahead: the faces, which visit them all over
+      // the place, then find them in the cache.
+      for (const TVesksubdivisionPoint* Point : Control->RefinedPoints)
+        FReach = std::max(FReach, LargestCoordinate(Point->FGetCoordinate()));
       for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side) {
         if (Control->FGetNumberOfChildren() == 0)
           AddFace(*Control, nullptr, Side == 1, Bins);
@@ -118,7 +120,7 @@ void WidenHeights(const T3DCoordinate& Min, const T3DCoordinate& Max, const TVes
 
 // Sums against a point inside the hull keep the closed-form move to each draft's
 // reference point well conditioned. The layers' boxes hold every refined point,
-// mirrored ones too, so they give the reach and the heights the bins divide.
+// mirrored ones too, so they give the heights the bins divide.
 void TVeskSubmergedSweep::SetUpBins(const TVeskSubdivisionSurface& Surface) {
   bool Found = false, Heights = false;
   T3DCoordinate Min{}, Max{};
@@ -133,7 +135,6 @@ void TVeskSubmergedSweep::SetUpBins(const TVeskSubdivisionSurface& Surface) {
       Faces += std::max(Control->FGetNumberOfChildren(), 1) * (Layer->FGetSymmetric() ? 2 : 1);
   }
   FOrigin = SetCoordinate((Min.X + Max.X) / 2, 0, (Min.Z + Max.Z) / 2);
-  FReach = std::max(LargestCoordinate(Min), LargestCoordinate(Max));
   const size_t Bins = std::clamp<size_t>(Faces / FacesPerBin, 1, MaxBins);
   FBottom = Low;
   FBinHeight = High > Low ? (High - Low) / double(Bins) : 1;
@@ -168,6 +169,9 @@ void TVeskSubmergedSweep::AddFace(const TVeskSubdivisionFace& Face, const TVeskS
     Entry.High = std::max(Entry.High, H);
   }
   FSpan = std::max(FSpan, Entry.High - Entry.Low);
+  // A control face that stands for itself has no refined points to give its reach.
+  if (!Control || Control->RefinedPoints.Count() == 0)
+    for (int I = 0; I < N; ++I) FReach = std::max(FReach, LargestCoordinate(P[I]));
   const size_t Bin = BinOf(Entry.High);
   FBinLow[Bin] = FBinStart[Bin + 1] ? std::min(FBinLow[Bin], Entry.High) : Entry.High;
   FBinTop[Bin] = FBinStart[Bin + 1] ? std::max(FBinTop[Bin], Entry.High) : Entry.High;

@@ -92,7 +92,7 @@ private:
   TVeskPlane FPlane;
   const TVeskShipToEarth& FFrame;
   T3DCoordinate FOrigin{};
-  double FReach = 0;  // largest coordinate of any corner, or more
+  double FReach = 0;  // largest coordinate of any corner
   double FSpan = 0;   // largest height range of one face
   double FBottom = 0, FBinHeight = 1;
   std::vector<TSide> FSides;
