@@ -44,30 +44,6 @@ double LargestCoordinate(const T3DCoordinate& P) {
   return std::max({std::fabs(double(P.X)), std::fabs(double(P.Y)), std::fabs(double(P.Z))});
 }
 
-// What a triangle of corners a, b and c (against the origin) adds to the sums.
-template <class T>
-struct TSweepShares {
-  T Volume, Wetted, Normal[3], VolumeCentre[3], AreaCentre[3][3];
-};
-
-template <class T>
-TSweepShares<T> SweepShares(const T a[3], const T b[3], const T c[3]) {
-  TSweepShares<T> S;
-  S.Volume = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
-              a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
-  const T u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-  S.Normal[0] = (u[1] * v[2] - u[2] * v[1]) / 2;
-  S.Normal[1] = (u[2] * v[0] - u[0] * v[2]) / 2;
-  S.Normal[2] = (u[0] * v[1] - u[1] * v[0]) / 2;
-  S.Wetted = SquareRoot(S.Normal[0] * S.Normal[0] + S.Normal[1] * S.Normal[1] + S.Normal[2] * S.Normal[2]);
-  for (int i = 0; i < 3; ++i) {
-    const T Sum = a[i] + b[i] + c[i];
-    S.VolumeCentre[i] = S.Volume * Sum;
-    for (int j = 0; j < 3; ++j) S.AreaCentre[j][i] = S.Normal[j] * Sum;
-  }
-  return S;
-}
-
 }  // namespace
 
 TVeskSubmergedSweep::TVeskSubmergedSweep(const TVeskSubdivisionSurface& Surface, const TVeskPlane& Plane,
@@ -239,14 +215,16 @@ void TVeskSubmergedSweep::AddToSums(const T3DCoordinate* P, int N, bool Mirror, 
   // The face's own sums stay in registers.
   TBinSums Face;
   ForFanTriangles(P, static_cast<size_t>(N), Mirror, FOrigin, [&](const auto* a, const auto* b, const auto* c) {
-    const auto S = SweepShares(a, b, c);
+    const auto S = TriangleTerms(a, b, c);
     for (int I = 0; I < LaneCount(S.Volume); ++I) {
-      Face.Volume += Lane(S.Volume, I);
-      Face.WettedSurface += Lane(S.Wetted, I);
+      const double V = Lane(S.Volume, I);
+      Face.Volume += V;
+      Face.WettedSurface += Lane(S.Area, I);
       for (int i = 0; i < 3; ++i) {
-        Face.VolumeCentre[i] += Lane(S.VolumeCentre[i], I);
+        const double Sum = Lane(S.Sum[i], I);
+        Face.VolumeCentre[i] += V * Sum;
         Face.Area[i] += Lane(S.Normal[i], I);
-        for (int j = 0; j < 3; ++j) Face.AreaCentre[j][i] += Lane(S.AreaCentre[j][i], I);
+        for (int j = 0; j < 3; ++j) Face.AreaCentre[j][i] += Lane(S.Normal[j], I) * Sum;
       }
     }
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "analysis/triangle_fan.h"
 #include "geometry/subdivision/edge.h"
@@ -207,48 +208,26 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
   }
 }
 
-namespace {
-
-// What a triangle of corners a, b and c (against the reference point) adds.
-template <class T>
-struct TTriangleShares {
-  T Volume, Moment[3], Wetted, Normal[3], Field[3];
-};
-
-template <class T>
-TTriangleShares<T> TriangleShares(const T a[3], const T b[3], const T c[3]) {
-  TTriangleShares<T> S;
-  S.Volume = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
-              a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
-  const T u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-  S.Normal[0] = (u[1] * v[2] - u[2] * v[1]) / 2;
-  S.Normal[1] = (u[2] * v[0] - u[0] * v[2]) / 2;
-  S.Normal[2] = (u[0] * v[1] - u[1] * v[0]) / 2;
-  S.Wetted = SquareRoot(S.Normal[0] * S.Normal[0] + S.Normal[1] * S.Normal[1] + S.Normal[2] * S.Normal[2]);
-  for (int i = 0; i < 3; ++i) {
-    const T Sum = a[i] + b[i] + c[i];
-    S.Moment[i] = S.Volume * Sum / 4;
-    S.Field[i] = S.Normal[i] * Sum;
-  }
-  return S;
-}
-
-}  // namespace
-
 // Triangle after triangle of the fan; a triangle of zero volume adds zeros of
 // either sign, which leave the sums as they are. The sums of one control face
 // stay in double, only the totals over the hull need the wider type.
 inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points,
                                              size_t Count, bool Mirror) {
   ForFanTriangles(Points, Count, Mirror, R, [&](const auto* a, const auto* b, const auto* c) {
-    const auto S = TriangleShares(a, b, c);
+    const auto S = TriangleTerms(a, b, c);
+    using T = std::decay_t<decltype(S.Volume)>;
+    T Moment[3], Field[3];
+    for (int i = 0; i < 3; ++i) {
+      Moment[i] = S.Volume * S.Sum[i] / 4;
+      Field[i] = S.Normal[i] * S.Sum[i];
+    }
     for (int I = 0; I < LaneCount(S.Volume); ++I) {
       Part.Volume += Lane(S.Volume, I);
-      Part.WettedSurface += Lane(S.Wetted, I);
+      Part.WettedSurface += Lane(S.Area, I);
       for (int i = 0; i < 3; ++i) {
-        Part.Moment[i] += Lane(S.Moment[i], I);
+        Part.Moment[i] += Lane(Moment[i], I);
         Part.Closure[i] += Lane(S.Normal[i], I);
-        Part.FieldVolume[i] += Lane(S.Field[i], I);
+        Part.FieldVolume[i] += Lane(Field[i], I);
       }
     }
   });

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/vector_math.h"
@@ -114,12 +115,10 @@ inline void WidenBox(const T3DCoordinate& P, bool& Found, T3DCoordinate& Min, T3
     Found = true;
     return;
   }
-  Min.X = std::min(Min.X, P.X);
-  Min.Y = std::min(Min.Y, P.Y);
-  Min.Z = std::min(Min.Z, P.Z);
-  Max.X = std::max(Max.X, P.X);
-  Max.Y = std::max(Max.Y, P.Y);
-  Max.Z = std::max(Max.Z, P.Z);
+  for (float T3DCoordinate::*C : {&T3DCoordinate::X, &T3DCoordinate::Y, &T3DCoordinate::Z}) {
+    Min.*C = std::min(Min.*C, P.*C);
+    Max.*C = std::max(Max.*C, P.*C);
+  }
 }
 
 // Mirror image in the centre plane.

@@ -18,6 +18,28 @@ inline double Lane(const TDoublePair& X, int I) { return X[I]; }
 inline double SquareRoot(double X) { return std::sqrt(X); }
 inline TDoublePair SquareRoot(const TDoublePair& X) { return TDoublePair{std::sqrt(X[0]), std::sqrt(X[1])}; }
 
+// What every integration takes from a triangle of corners a, b and c: the volume
+// of the tetrahedron they make with the point they are taken against, half their
+// cross product (the vector area), its length, and the sums of their coordinates.
+template <class T>
+struct TTriangleTerms {
+  T Volume, Normal[3], Area, Sum[3];
+};
+
+template <class T>
+TTriangleTerms<T> TriangleTerms(const T a[3], const T b[3], const T c[3]) {
+  TTriangleTerms<T> S;
+  S.Volume = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
+              a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+  const T u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  S.Normal[0] = (u[1] * v[2] - u[2] * v[1]) / 2;
+  S.Normal[1] = (u[2] * v[0] - u[0] * v[2]) / 2;
+  S.Normal[2] = (u[0] * v[1] - u[1] * v[0]) / 2;
+  S.Area = SquareRoot(S.Normal[0] * S.Normal[0] + S.Normal[1] * S.Normal[1] + S.Normal[2] * S.Normal[2]);
+  for (int i = 0; i < 3; ++i) S.Sum[i] = a[i] + b[i] + c[i];
+  return S;
+}
+
 // Visit(a, b, c) with the corners of the triangles against O in double, the
 // differences of single-precision coordinates being exact there: arrays of
 // TDoublePair for two triangles, in fan order, or of double for a last single one.

@@ -105,6 +105,32 @@ struct TCondition {
 };
 constexpr TCondition Conditions[] = {{0, 0}, {12, 0}, {0, 0.3f}, {25, -0.2f}};
 
+// The Wigley hull is 2.5 deep, the box barge 4.
+enum class THull { Wigley, Barge };
+
+std::unique_ptr<TVeskCraft> MakeHull(THull Kind, TVeskPrecisionType Precision) {
+  auto Craft = MakeHullCraft();
+  if (Kind == THull::Wigley) {
+    SetMainDimensions(*Craft, 40, 4, 2.5f);
+    BuildWigley(*Craft, 40, 4, 2.5f, true);
+  } else {
+    SetMainDimensions(*Craft, 20, 6, 2);
+    BuildBox(*Craft, 20, 6, 4, true);
+  }
+  Craft->SetPrecision(Precision);
+  return Craft;
+}
+
+// The example yacht, built, and its depth to the highest point.
+void LoadYacht(TVeskCraft& Craft, float& Depth) {
+  AttachAnalysis(Craft);
+  ASSERT_TRUE(TVeskModelFile::Load(Craft, TestDataDir().parent_path().parent_path() / "examples" / "yacht.vsk"));
+  T3DCoordinate Min, Max;
+  Craft.Rebuild();
+  Craft.Extents(Min, Max);
+  Depth = Max.Z;
+}
+
 // A hull made afresh for every condition, so no calculation leaves anything behind.
 void CompareUnderConditions(const std::function<std::unique_ptr<TVeskCraft>()>& Make, float Depth) {
   TScriptedMessages Messages;
@@ -115,70 +141,55 @@ void CompareUnderConditions(const std::function<std::unique_ptr<TVeskCraft>()>& 
 }
 
 TEST(DraftSweep, BoxBargeOnOneSide) {
-  CompareUnderConditions(
-      [] {
-        auto Craft = MakeHullCraft();
-        SetMainDimensions(*Craft, 20, 6, 2);
-        BuildBox(*Craft, 20, 6, 4, true);
-        Craft->SetPrecision(fpMedium);
-        return Craft;
-      },
-      4);
+  CompareUnderConditions([] { return MakeHull(THull::Barge, fpMedium); }, 4);
 }
 
 TEST(DraftSweep, WigleyHullInASymmetricLayer) {
-  CompareUnderConditions(
-      [] {
-        auto Craft = MakeHullCraft();
-        SetMainDimensions(*Craft, 40, 4, 2.5f);
-        BuildWigley(*Craft, 40, 4, 2.5f, true);
-        Craft->SetPrecision(fpHigh);
-        return Craft;
-      },
-      2.5f);
+  CompareUnderConditions([] { return MakeHull(THull::Wigley, fpHigh); }, 2.5f);
 }
 
 TEST(DraftSweep, ExampleYacht) {
   TScriptedMessages Messages;
   TVeskCraft Craft;
-  AttachAnalysis(Craft);
-  ASSERT_TRUE(TVeskModelFile::Load(Craft, TestDataDir().parent_path().parent_path() / "examples" / "yacht.vsk"));
-  T3DCoordinate Min, Max;
-  Craft.Rebuild();
-  Craft.Extents(Min, Max);
-  for (const TCondition& C : Conditions) CompareOverDrafts(Craft, Max.Z, C.Heel, C.Trim);
+  float Depth = 0;
+  ASSERT_NO_FATAL_FAILURE(LoadYacht(Craft, Depth));
+  for (const TCondition& C : Conditions) CompareOverDrafts(Craft, Depth, C.Heel, C.Trim);
 }
 
-void ExpectSameData(const TVeskHydrostaticsData& S, const TVeskHydrostaticsData& O, const std::string& At) {
+using TData = TVeskHydrostaticsData;
+
+struct TValue {
+  float TData::*Member;
+  const char* Name;
+};
+constexpr TValue Values[] = {
+    {&TData::Volume, "volume"}, {&TData::Displacement, "displacement"}, {&TData::WettedSurface, "wetted surface"},
+    {&TData::LengthWaterline, "Lwl"}, {&TData::BeamWaterline, "Bwl"}, {&TData::BlockCoefficient, "Cb"},
+    {&TData::MidshipArea, "Am"}, {&TData::MidshipCoefficient, "Cm"}, {&TData::WaterplaneArea, "Aw"},
+    {&TData::TransverseInertia, "It"}, {&TData::LongitudinalInertia, "Il"}, {&TData::EntranceAngle, "entrance angle"},
+    {&TData::WaterplaneCoefficient, "Cw"}, {&TData::TonsPerImmersion, "TPI"}, {&TData::KMt, "KMt"},
+    {&TData::KMl, "KMl"}, {&TData::MomentToChangeTrim, "MCT"}, {&TData::PrismaticCoefficient, "Cp"},
+    {&TData::VertPrismaticCoefficient, "Cvp"}};
+
+struct TPointValue {
+  T3DCoordinate TData::*Member;
+  float T3DCoordinate::*Part;
+  const char* Name;
+};
+constexpr TPointValue PointValues[] = {{&TData::CenterOfBuoyancy, &T3DCoordinate::X, "LCB"},
+                                       {&TData::CenterOfBuoyancy, &T3DCoordinate::Y, "TCB"},
+                                       {&TData::CenterOfBuoyancy, &T3DCoordinate::Z, "VCB"},
+                                       {&TData::MidshipCenter, &T3DCoordinate::Y, "midship centre y"},
+                                       {&TData::MidshipCenter, &T3DCoordinate::Z, "midship centre z"},
+                                       {&TData::CenterOfFloatation, &T3DCoordinate::X, "LCF"},
+                                       {&TData::CenterOfFloatation, &T3DCoordinate::Y, "TCF"}};
+
+void ExpectSameData(const TData& S, const TData& O, const std::string& At) {
   const auto Close = [&](float A, float B, const char* What) {
     EXPECT_LE(std::fabs(double(A) - B), 1e-9 * std::max(std::fabs(double(B)), 1e-6)) << At << " " << What;
   };
-  Close(S.Volume, O.Volume, "volume");
-  Close(S.Displacement, O.Displacement, "displacement");
-  Close(S.CenterOfBuoyancy.X, O.CenterOfBuoyancy.X, "LCB");
-  Close(S.CenterOfBuoyancy.Y, O.CenterOfBuoyancy.Y, "TCB");
-  Close(S.CenterOfBuoyancy.Z, O.CenterOfBuoyancy.Z, "VCB");
-  Close(S.WettedSurface, O.WettedSurface, "wetted surface");
-  Close(S.LengthWaterline, O.LengthWaterline, "Lwl");
-  Close(S.BeamWaterline, O.BeamWaterline, "Bwl");
-  Close(S.BlockCoefficient, O.BlockCoefficient, "Cb");
-  Close(S.MidshipArea, O.MidshipArea, "Am");
-  Close(S.MidshipCenter.Y, O.MidshipCenter.Y, "midship centre y");
-  Close(S.MidshipCenter.Z, O.MidshipCenter.Z, "midship centre z");
-  Close(S.MidshipCoefficient, O.MidshipCoefficient, "Cm");
-  Close(S.WaterplaneArea, O.WaterplaneArea, "Aw");
-  Close(S.CenterOfFloatation.X, O.CenterOfFloatation.X, "LCF");
-  Close(S.CenterOfFloatation.Y, O.CenterOfFloatation.Y, "TCF");
-  Close(S.TransverseInertia, O.TransverseInertia, "It");
-  Close(S.LongitudinalInertia, O.LongitudinalInertia, "Il");
-  Close(S.EntranceAngle, O.EntranceAngle, "entrance angle");
-  Close(S.WaterplaneCoefficient, O.WaterplaneCoefficient, "Cw");
-  Close(S.TonsPerImmersion, O.TonsPerImmersion, "TPI");
-  Close(S.KMt, O.KMt, "KMt");
-  Close(S.KMl, O.KMl, "KMl");
-  Close(S.MomentToChangeTrim, O.MomentToChangeTrim, "MCT");
-  Close(S.PrismaticCoefficient, O.PrismaticCoefficient, "Cp");
-  Close(S.VertPrismaticCoefficient, O.VertPrismaticCoefficient, "Cvp");
+  for (const TValue& V : Values) Close(S.*V.Member, O.*V.Member, V.Name);
+  for (const TPointValue& V : PointValues) Close(S.*V.Member.*V.Part, O.*V.Member.*V.Part, V.Name);
   EXPECT_EQ(S.WaterlineMin, O.WaterlineMin) << At;
   EXPECT_EQ(S.WaterlineMax, O.WaterlineMax) << At;
   EXPECT_EQ(S.SubmergedMin, O.SubmergedMin) << At;
@@ -215,10 +226,7 @@ std::vector<float> DraftsUpTo(float Depth) {
 
 TEST(DraftSweep, CalculationOverDraftsIsTheOneDraftCalculation) {
   TScriptedMessages Messages;
-  auto Craft = MakeHullCraft();
-  SetMainDimensions(*Craft, 40, 4, 2.5f);
-  BuildWigley(*Craft, 40, 4, 2.5f, true);
-  Craft->SetPrecision(fpHigh);
+  const std::unique_ptr<TVeskCraft> Craft = MakeHull(THull::Wigley, fpHigh);
   std::vector<float> Drafts;
   for (int I = 0; I < 50; ++I) Drafts.push_back(0.1f + 3.0f * I / 49);
   CompareCalculations(*Craft, Drafts, 0, 0);
@@ -227,28 +235,17 @@ TEST(DraftSweep, CalculationOverDraftsIsTheOneDraftCalculation) {
 TEST(DraftSweep, CalculationOverDraftsHeeledAndTrimmed) {
   TScriptedMessages Messages;
   for (const TCondition& C : Conditions) {
-    auto Wigley = MakeHullCraft();
-    SetMainDimensions(*Wigley, 40, 4, 2.5f);
-    BuildWigley(*Wigley, 40, 4, 2.5f, true);
-    Wigley->SetPrecision(fpMedium);
-    CompareCalculations(*Wigley, DraftsUpTo(2.5f), C.Heel, C.Trim);
-    auto Box = MakeHullCraft();
-    SetMainDimensions(*Box, 20, 6, 2);
-    BuildBox(*Box, 20, 6, 4, true);
-    Box->SetPrecision(fpMedium);
-    CompareCalculations(*Box, DraftsUpTo(4), C.Heel, C.Trim);
+    CompareCalculations(*MakeHull(THull::Wigley, fpMedium), DraftsUpTo(2.5f), C.Heel, C.Trim);
+    CompareCalculations(*MakeHull(THull::Barge, fpMedium), DraftsUpTo(4), C.Heel, C.Trim);
   }
 }
 
 TEST(DraftSweep, CalculationOverDraftsOfTheExampleYacht) {
   TScriptedMessages Messages;
   TVeskCraft Craft;
-  AttachAnalysis(Craft);
-  ASSERT_TRUE(TVeskModelFile::Load(Craft, TestDataDir().parent_path().parent_path() / "examples" / "yacht.vsk"));
-  T3DCoordinate Min, Max;
-  Craft.Rebuild();
-  Craft.Extents(Min, Max);
-  for (const TCondition& C : Conditions) CompareCalculations(Craft, DraftsUpTo(Max.Z), C.Heel, C.Trim);
+  float Depth = 0;
+  ASSERT_NO_FATAL_FAILURE(LoadYacht(Craft, Depth));
+  for (const TCondition& C : Conditions) CompareCalculations(Craft, DraftsUpTo(Depth), C.Heel, C.Trim);
 }
 
 }  // namespace
