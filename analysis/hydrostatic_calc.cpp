@@ -199,6 +199,23 @@ void TVeskHydrostaticCalc::ShipToEarth(const T3DCoordinate& P, T3DCoordinate& Q)
   Q = RotateY(RotateX(P, FCosHeelToEarth, FSinHeelToEarth), FCosTrimToEarth, FSinTrimToEarth);
 }
 
+// The same rotations inlined, without a call per point. Upright and level they
+// multiply by one and zero, which single precision does exactly, signs of zero
+// included, so the wide type buys nothing there.
+void TVeskHydrostaticCalc::ShipToEarthMany(const T3DCoordinate* P, T3DCoordinate* Q, size_t Count) const {
+  const bool Level = FCosHeelToEarth == 1 && FSinHeelToEarth == 0 && FCosTrimToEarth == 1 && FSinTrimToEarth == 0;
+  if (Level) {
+    const float Zero = FSinHeelToEarth, TrimZero = FSinTrimToEarth;
+    for (size_t i = 0; i < Count; ++i) {
+      const float Y = P[i].Y - P[i].Z * Zero, Z = P[i].Y * Zero + P[i].Z;
+      Q[i] = SetCoordinate(P[i].X + Z * TrimZero, Y, -P[i].X * TrimZero + Z);
+    }
+    return;
+  }
+  for (size_t i = 0; i < Count; ++i)
+    Q[i] = RotateY(RotateX(P[i], FCosHeelToEarth, FSinHeelToEarth), FCosTrimToEarth, FSinTrimToEarth);
+}
+
 T3DCoordinate TVeskHydrostaticCalc::ShipToEarth(const T3DCoordinate& P) const {
   T3DCoordinate Q;
   ShipToEarth(P, Q);
@@ -272,9 +289,12 @@ std::vector<TVeskDraftHydrostatics> TVeskHydrostaticCalc::CalculateDrafts(const 
   if (!Surface.FGetBuild()) Surface.Rebuild();
   SetDraft(Drafts.front());
   struct TSweepReset {
-    std::unique_ptr<TVeskSubmergedSweep>& Sweep;
-    ~TSweepReset() { Sweep.reset(); }
-  } Reset{FSweep};
+    TVeskHydrostaticCalc& Calc;
+    ~TSweepReset() {
+      Calc.FSweep.reset();
+      Calc.FSweepMidship.reset();
+    }
+  } Reset{*this};
   FSweep = std::make_unique<TVeskSubmergedSweep>(Surface, GetWaterlinePlane(), *this);
   Results.reserve(Drafts.size());
   for (float Draft : Drafts) {
@@ -358,16 +378,34 @@ void TVeskHydrostaticCalc::DeductFloodedTanks(const std::vector<TVeskTank*>& Tan
                                       : ZERO;
 }
 
+namespace {
+
+void SetUpMidship(TVeskIntersection& Section, float Location) {
+  Section.Clear();
+  Section.IntersectionType = fiStation;
+  Section.UseHydrostaticLayers = true;
+  // Cut on both sides rather than mirrored, so a hull modelled on both sides in a
+  // layer that is not symmetric is not counted twice.
+  Section.BothSides = true;
+  Section.Plane = SetPlane(1, 0, 0, -Location);
+}
+
+}  // namespace
+
 void TVeskHydrostaticCalc::CalculateMidship(const std::vector<TVeskTankSections*>& Tanks, float SubmergedBeam) {
   const TVeskProjectSettings& Settings = Ship->GetProjectSettings();
   const float Location = Settings.GetSplitSectionLocation();
-  MidshipSection->Clear();
-  MidshipSection->IntersectionType = fiStation;
-  MidshipSection->UseHydrostaticLayers = true;
-  // Cut on both sides rather than mirrored, so a hull modelled on both sides in a
-  // layer that is not symmetric is not counted twice.
-  MidshipSection->BothSides = true;
-  MidshipSection->Plane = SetPlane(1, 0, 0, -Location);
+  SetUpMidship(*MidshipSection, Location);
+  // Over a range of drafts the section stays where it is; only its clip by the
+  // waterplane changes.
+  if (FSweep) {
+    if (!FSweepMidship) {
+      FSweepMidship = std::make_unique<TVeskIntersection>(Ship);
+      SetUpMidship(*FSweepMidship, Location);
+      FSweepMidship->Rebuild();
+    }
+    MidshipSection->CopyCurves(*FSweepMidship);
+  }
   float Moments[2] = {0, 0};
   MidshipSection->CalculateNetArea(Data.WaterlinePlane, Data.MidshipArea, nullptr, &Tanks, Moments,
                                    Data.MidshipCenter);
@@ -383,7 +421,13 @@ void TVeskHydrostaticCalc::CalculateWaterplane(const std::vector<TVeskTankSectio
   Waterline.Plane = Data.WaterlinePlane;
   Waterline.UseHydrostaticLayers = true;
   Waterline.BothSides = true;
-  Waterline.Rebuild();
+  std::vector<std::unique_ptr<TVeskSpline>> Curves;
+  if (FSweep && FSweep->Serves(Data.WaterlinePlane)) {
+    FSweep->Waterline(Data.WaterlinePlane, Curves);
+    Waterline.RebuildFrom(Curves);
+  } else {
+    Waterline.Rebuild();
+  }
   Data.EntranceAngle = 0;
   float Moments[2] = {0, 0};
   T3DCoordinate Centroid;

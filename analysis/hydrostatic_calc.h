@@ -123,6 +123,7 @@ public:
   // Degrees; bow down gives a negative angle.
   float GetTrimAngle() const;
   void ShipToEarth(const T3DCoordinate& P, T3DCoordinate& Q) const override;
+  void ShipToEarthMany(const T3DCoordinate* P, T3DCoordinate* Q, size_t Count) const override;
   T3DCoordinate ShipToEarth(const T3DCoordinate& P) const;
   T3DCoordinate EarthToShip(const T3DCoordinate& P) const;
   // The moment that trims the ship by one centimetre (one inch in imperial units).
@@ -146,8 +147,10 @@ private:
   void CalculateSectionalAreas(const std::vector<TVeskTankSections*>& Tanks);
   void CalculateLateralPlane();
 
-  // Set while CalculateDrafts runs.
+  // Set while CalculateDrafts runs: the body of every draft, and the midship
+  // section's curves once cut.
   std::unique_ptr<TVeskSubmergedSweep> FSweep;
+  std::unique_ptr<TVeskIntersection> FSweepMidship;
   float FHeelingAngle = 0;
   float FTrim = 0;
   float FDraft = 0;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "analysis/triangle_fan.h"
+#include "geometry/curves/spline.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
 #include "geometry/subdivision/point.h"
@@ -13,149 +16,266 @@ namespace {
 
 // The integrator's limit for a corner on the waterplane.
 constexpr float OnPlane = 1e-5f;
-
-void Widen(const T3DCoordinate& P, bool& Found, T3DCoordinate& Min, T3DCoordinate& Max) {
-  if (!Found) {
-    Min = Max = P;
-    Found = true;
-  } else {
-    UpdateMinMax(P, Min, Max);
-  }
-}
+// The plane intersection moves a cut in the centre plane by 1e-4; faces this much
+// farther from the waterplane are offered to it as well.
+constexpr double WaterlineExtra = 1e-3;
+// Bins hold this many faces on average, at most this many bins.
+constexpr size_t FacesPerBin = 16, MaxBins = 4096;
 
 T3DCoordinate Corner(const TVeskSubdivisionFace& Face, int I, bool Mirror) {
   const T3DCoordinate& P = Face.Points[I]->FGetCoordinate();
   return Mirror ? MirrorY(P) : P;
 }
 
+// Joins the box Min..Max into Into (none yet while Found is false).
+void JoinBox(const T3DCoordinate& Min, const T3DCoordinate& Max, bool& Found, T3DCoordinate& IntoMin,
+             T3DCoordinate& IntoMax) {
+  if (!Found) {
+    IntoMin = Min;
+    IntoMax = Max;
+    Found = true;
+    return;
+  }
+  WidenBox(Min, Found, IntoMin, IntoMax);
+  WidenBox(Max, Found, IntoMin, IntoMax);
+}
+
+double LargestCoordinate(const T3DCoordinate& P) {
+  return std::max({std::fabs(double(P.X)), std::fabs(double(P.Y)), std::fabs(double(P.Z))});
+}
+
 }  // namespace
 
 TVeskSubmergedSweep::TVeskSubmergedSweep(const TVeskSubdivisionSurface& Surface, const TVeskPlane& Plane,
                                          const TVeskShipToEarth& Frame)
-    : FPlane(Plane), FFrame(Frame) {
-  // Sums against a point inside the hull keep the closed-form move to each
-  // draft's reference point well conditioned.
-  bool Found = false;
-  T3DCoordinate Min{}, Max{};
+    : FSurface(Surface), FPlane(Plane), FFrame(Frame) {
+  SetUpBins(Surface);
+  std::vector<TBinSums> Bins(FBinStart.size() - 1);
+  // Each control face with its mirror image after it, as the plane intersection
+  // visits them; every face is integrated as it is met, while its points are
+  // near in memory.
   for (const TVeskSubdivisionLayer* Layer : Surface.Layers()) {
     if (!Layer->FGetUseForHydrostatics() || Layer->FGetNumberOfFaces() == 0) continue;
-    Widen(Layer->Min, Found, Min, Max);
-    Widen(Layer->Max, Found, Min, Max);
+    const bool Symmetric = Layer->FGetSymmetric();
+    FSides.push_back({Layer, false});
+    if (Symmetric) FSides.push_back({Layer, true});
+    for (const TVeskSubdivisionControlFace* Control : Layer->Faces()) {
+      if (TVeskSubmergedIntegrator::TurnedAgainstNeighbour(*Control)) FTurnedFaces.push_back(Control);
+      // The reach of the distinct points, read in the order they lie in memory,
+      // which the processor fetches ahead: the faces, which visit them all over
+      // the place, then find them in the cache.
+      for (const TVesksubdivisionPoint* Point : Control->RefinedPoints)
+        FReach = std::max(FReach, LargestCoordinate(Point->FGetCoordinate()));
+      for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side) {
+        if (Control->FGetNumberOfChildren() == 0)
+          AddFace(*Control, nullptr, Side == 1, Bins);
+        else
+          for (const TVeskSubdivisionFace* Child : Control->Children) AddFace(*Child, Control, Side == 1, Bins);
+      }
+    }
+  }
+  SortIntoBins(Bins);
+}
+
+namespace {
+
+// The heights of a box's corners, mirrored in the centre plane or not.
+void WidenHeights(const T3DCoordinate& Min, const T3DCoordinate& Max, const TVeskPlane& Plane, bool& Found,
+                  double& Low, double& High) {
+  for (int K = 0; K < 16; ++K) {
+    const double Y = (K & 2) ? Max.Y : Min.Y;
+    const double H = double(Plane.a) * ((K & 1) ? Max.X : Min.X) + double(Plane.b) * ((K & 8) ? -Y : Y) +
+                     double(Plane.c) * ((K & 4) ? Max.Z : Min.Z);
+    Low = Found ? std::min(Low, H) : H;
+    High = Found ? std::max(High, H) : H;
+    Found = true;
+  }
+}
+
+}  // namespace
+
+// Sums against a point inside the hull keep the closed-form move to each draft's
+// reference point well conditioned. The layers' boxes hold every refined point,
+// mirrored ones too, so they give the heights the bins divide.
+void TVeskSubmergedSweep::SetUpBins(const TVeskSubdivisionSurface& Surface) {
+  bool Found = false, Heights = false;
+  T3DCoordinate Min{}, Max{};
+  double Low = 0, High = 0;
+  size_t Faces = 0;
+  for (const TVeskSubdivisionLayer* Layer : Surface.Layers()) {
+    if (!Layer->FGetUseForHydrostatics() || Layer->FGetNumberOfFaces() == 0) continue;
+    WidenBox(Layer->Min, Found, Min, Max);
+    WidenBox(Layer->Max, Found, Min, Max);
+    WidenHeights(Layer->Min, Layer->Max, FPlane, Heights, Low, High);
+    for (const TVeskSubdivisionControlFace* Control : Layer->Faces())
+      Faces += std::max(Control->FGetNumberOfChildren(), 1) * (Layer->FGetSymmetric() ? 2 : 1);
   }
   FOrigin = SetCoordinate((Min.X + Max.X) / 2, 0, (Min.Z + Max.Z) / 2);
-  for (const TVeskSubdivisionLayer* Layer : Surface.Layers()) {
-    if (!Layer->FGetUseForHydrostatics() || Layer->FGetNumberOfFaces() == 0) continue;
-    AddSide(*Layer, false);
-    if (Layer->FGetSymmetric()) AddSide(*Layer, true);
+  const size_t Bins = std::clamp<size_t>(Faces / FacesPerBin, 1, MaxBins);
+  FBottom = Low;
+  FBinHeight = High > Low ? (High - Low) / double(Bins) : 1;
+  FBinStart.assign(Bins + 1, 0);
+  FBinLow.assign(Bins, 0);
+  FBinTop.assign(Bins, 0);
+  FFaces.reserve(Faces);
+}
+
+double TVeskSubmergedSweep::Height(const T3DCoordinate& P) const {
+  return double(FPlane.a) * P.X + double(FPlane.b) * P.Y + double(FPlane.c) * P.Z;
+}
+
+size_t TVeskSubmergedSweep::BinOf(double High) const {
+  const double Bin = std::floor((High - FBottom) / FBinHeight);
+  return static_cast<size_t>(std::clamp(Bin, 0.0, double(FBinStart.size() - 2)));
+}
+
+void TVeskSubmergedSweep::AddFace(const TVeskSubdivisionFace& Face, const TVeskSubdivisionControlFace* Control,
+                                  bool Mirror, std::vector<TBinSums>& Bins) {
+  const int N = Face.Points.Count();
+  if (N == 0) return;
+  T3DCoordinate Few[8];
+  std::vector<T3DCoordinate> Many(N > 8 ? N : 0);
+  T3DCoordinate* P = N > 8 ? Many.data() : Few;
+  for (int I = 0; I < N; ++I) P[I] = Corner(Face, I, Mirror);
+  TFace Entry{&Face, Control, Height(P[0]), 0, Mirror};
+  Entry.High = Entry.Low;
+  for (int I = 1; I < N; ++I) {
+    const double H = Height(P[I]);
+    Entry.Low = std::min(Entry.Low, H);
+    Entry.High = std::max(Entry.High, H);
   }
-  std::stable_sort(FFaces.begin(), FFaces.end(), [](const TFace& A, const TFace& B) { return A.High < B.High; });
-  FPrefix.resize(FFaces.size() + 1);
-  for (size_t I = 0; I < FFaces.size(); ++I) {
-    FPrefix[I + 1] = FPrefix[I];
-    AddToSums(FFaces[I], FPrefix[I + 1]);
+  FSpan = std::max(FSpan, Entry.High - Entry.Low);
+  // A control face that stands for itself has no refined points to give its reach.
+  if (!Control || Control->RefinedPoints.Count() == 0)
+    for (int I = 0; I < N; ++I) FReach = std::max(FReach, LargestCoordinate(P[I]));
+  const size_t Bin = BinOf(Entry.High);
+  FBinLow[Bin] = FBinStart[Bin + 1] ? std::min(FBinLow[Bin], Entry.High) : Entry.High;
+  FBinTop[Bin] = FBinStart[Bin + 1] ? std::max(FBinTop[Bin], Entry.High) : Entry.High;
+  ++FBinStart[Bin + 1];
+  AddToSums(P, N, Mirror, Bins[Bin]);
+  FFaces.push_back(Entry);
+}
+
+template <class T, class U>
+void TVeskSubmergedSweep::Merge(TSumsOf<T>& Into, const TSumsOf<U>& From) {
+  Into.Volume += From.Volume;
+  Into.WettedSurface += From.WettedSurface;
+  for (int I = 0; I < 3; ++I) {
+    Into.VolumeCentre[I] += From.VolumeCentre[I];
+    Into.Area[I] += From.Area[I];
+    for (int J = 0; J < 3; ++J) Into.AreaCentre[J][I] += From.AreaCentre[J][I];
+  }
+  if (!From.Boxed) return;
+  bool Ship = Into.Boxed;
+  JoinBox(From.EarthMin, From.EarthMax, Into.Boxed, Into.EarthMin, Into.EarthMax);
+  JoinBox(From.ShipMin, From.ShipMax, Ship, Into.ShipMin, Into.ShipMax);
+}
+
+// The faces go into their bins in the order the surface lists them, and the bins
+// are summed from the lowest.
+void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
+  const size_t Count = Bins.size();
+  for (size_t K = 0; K < Count; ++K) FBinStart[K + 1] += FBinStart[K];
+  FOrder.resize(FFaces.size());
+  std::vector<size_t> Next(FBinStart.begin(), FBinStart.end() - 1);
+  for (size_t I = 0; I < FFaces.size(); ++I) FOrder[Next[BinOf(FFaces[I].High)]++] = static_cast<uint32_t>(I);
+
+  FBelow.assign(Count + 1, TSums{});
+  for (size_t K = 0; K < Count; ++K) {
+    // An empty bin takes its lower neighbour's top, so both stay in order.
+    if (FBinStart[K] == FBinStart[K + 1]) FBinLow[K] = FBinTop[K] = K > 0 ? FBinTop[K - 1] : -HUGE_VAL;
+    FBelow[K + 1] = FBelow[K];
+    Merge(FBelow[K + 1], Bins[K]);
   }
 }
 
-long double TVeskSubmergedSweep::Height(const T3DCoordinate& P) const {
-  return static_cast<long double>(FPlane.a) * P.X + static_cast<long double>(FPlane.b) * P.Y +
-         static_cast<long double>(FPlane.c) * P.Z;
-}
-
-void TVeskSubmergedSweep::AddSide(const TVeskSubdivisionLayer& Layer, bool Mirror) {
-  FSides.push_back({&Layer, Mirror});
-  for (const TVeskSubdivisionControlFace* Control : Layer.Faces()) {
-    if (!Mirror && TVeskSubmergedIntegrator::TurnedAgainstNeighbour(*Control)) FTurnedFaces.push_back(Control);
-    const auto Add = [&](const TVeskSubdivisionFace& Face) {
-      const int N = Face.Points.Count();
-      if (N == 0) return;
-      TFace Entry{&Face, Mirror, Height(Corner(Face, 0, Mirror)), Height(Corner(Face, 0, Mirror))};
-      for (int I = 1; I < N; ++I) {
-        const long double H = Height(Corner(Face, I, Mirror));
-        Entry.Low = std::min(Entry.Low, H);
-        Entry.High = std::max(Entry.High, H);
-      }
-      for (int I = 0; I < N; ++I) {
-        const T3DCoordinate& P = Face.Points[I]->FGetCoordinate();
-        FReach = std::max({FReach, std::fabs(static_cast<long double>(P.X)), std::fabs(static_cast<long double>(P.Y)),
-                           std::fabs(static_cast<long double>(P.Z))});
-      }
-      FFaces.push_back(Entry);
-    };
-    if (Control->FGetNumberOfChildren() == 0)
-      Add(*Control);
-    else
-      for (const TVeskSubdivisionFace* Child : Control->Children) Add(*Child);
-  }
+void TVeskSubmergedSweep::AddToSums(const TFace& Entry, TBinSums& Sums) const {
+  const TVeskSubdivisionFace& Face = *Entry.Face;
+  const int N = Face.Points.Count();
+  T3DCoordinate Few[8];
+  std::vector<T3DCoordinate> Many(N > 8 ? N : 0);
+  T3DCoordinate* P = N > 8 ? Many.data() : Few;
+  for (int I = 0; I < N; ++I) P[I] = Corner(Face, I, Entry.Mirror);
+  AddToSums(P, N, Entry.Mirror, Sums);
 }
 
 // The fan of the face as the integrator makes it, per triangle in double against
 // the origin.
-void TVeskSubmergedSweep::AddToSums(const TFace& Entry, TSums& Sums) const {
-  const TVeskSubdivisionFace& Face = *Entry.Face;
-  const int N = Face.Points.Count();
+void TVeskSubmergedSweep::AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const {
+  T3DCoordinate FewEarth[8];
+  std::vector<T3DCoordinate> ManyEarth(N > 8 ? N : 0);
+  T3DCoordinate* Q = N > 8 ? ManyEarth.data() : FewEarth;
+  FFrame.ShipToEarthMany(P, Q, static_cast<size_t>(N));
   bool EarthFound = Sums.Boxed, ShipFound = Sums.Boxed;
   for (int I = 0; I < N; ++I) {
-    const T3DCoordinate P = Corner(Face, I, Entry.Mirror);
-    T3DCoordinate Q;
-    FFrame.ShipToEarth(P, Q);
-    Widen(Q, EarthFound, Sums.EarthMin, Sums.EarthMax);
-    Widen(P, ShipFound, Sums.ShipMin, Sums.ShipMax);
+    WidenBox(Q[I], EarthFound, Sums.EarthMin, Sums.EarthMax);
+    WidenBox(P[I], ShipFound, Sums.ShipMin, Sums.ShipMax);
   }
   Sums.Boxed = EarthFound;
-  double Volume = 0, Wetted = 0, VolumeCentre[3] = {0, 0, 0}, Area[3] = {0, 0, 0}, AreaCentre[3][3] = {};
-  const T3DCoordinate O = FOrigin;
-  for (int K = 1; K + 1 < N; ++K) {
-    const T3DCoordinate A = Corner(Face, 0, Entry.Mirror);
-    const T3DCoordinate B = Corner(Face, Entry.Mirror ? K + 1 : K, Entry.Mirror);
-    const T3DCoordinate C = Corner(Face, Entry.Mirror ? K : K + 1, Entry.Mirror);
-    const double a[3] = {double(A.X) - O.X, double(A.Y) - O.Y, double(A.Z) - O.Z};
-    const double b[3] = {double(B.X) - O.X, double(B.Y) - O.Y, double(B.Z) - O.Z};
-    const double c[3] = {double(C.X) - O.X, double(C.Y) - O.Y, double(C.Z) - O.Z};
-    const double V = (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
-                      a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
-    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double Normal[3] = {(u[1] * v[2] - u[2] * v[1]) / 2, (u[2] * v[0] - u[0] * v[2]) / 2,
-                              (u[0] * v[1] - u[1] * v[0]) / 2};
-    const double S[3] = {a[0] + b[0] + c[0], a[1] + b[1] + c[1], a[2] + b[2] + c[2]};
-    Volume += V;
-    Wetted += std::sqrt(Normal[0] * Normal[0] + Normal[1] * Normal[1] + Normal[2] * Normal[2]);
-    for (int I = 0; I < 3; ++I) {
-      VolumeCentre[I] += V * S[I];
-      Area[I] += Normal[I];
-      for (int J = 0; J < 3; ++J) AreaCentre[J][I] += Normal[J] * S[I];
+  // The face's own sums stay in registers.
+  TBinSums Face;
+  ForFanTriangles(P, static_cast<size_t>(N), Mirror, FOrigin, [&](const auto* a, const auto* b, const auto* c) {
+    const auto S = TriangleTerms(a, b, c);
+    for (int I = 0; I < LaneCount(S.Volume); ++I) {
+      const double V = Lane(S.Volume, I);
+      Face.Volume += V;
+      Face.WettedSurface += Lane(S.Area, I);
+      for (int i = 0; i < 3; ++i) {
+        const double Sum = Lane(S.Sum[i], I);
+        Face.VolumeCentre[i] += V * Sum;
+        Face.Area[i] += Lane(S.Normal[i], I);
+        for (int j = 0; j < 3; ++j) Face.AreaCentre[j][i] += Lane(S.Normal[j], I) * Sum;
+      }
     }
-  }
-  Sums.Volume += Volume;
-  Sums.WettedSurface += Wetted;
-  for (int I = 0; I < 3; ++I) {
-    Sums.VolumeCentre[I] += VolumeCentre[I];
-    Sums.Area[I] += Area[I];
-    for (int J = 0; J < 3; ++J) Sums.AreaCentre[J][I] += AreaCentre[J][I];
-  }
+  });
+  Merge(Sums, Face);
 }
 
-long double TVeskSubmergedSweep::Margin(const TVeskPlane& Plane) const {
-  const long double Tilt = std::fabs(static_cast<long double>(Plane.a) - FPlane.a) +
-                           std::fabs(static_cast<long double>(Plane.b) - FPlane.b) +
-                           std::fabs(static_cast<long double>(Plane.c) - FPlane.c);
-  return Tilt == 0 ? 0 : 2 * Tilt * FReach + 1e-6L;
+double TVeskSubmergedSweep::Margin(const TVeskPlane& Plane) const {
+  const double Tilt = std::fabs(double(Plane.a) - FPlane.a) + std::fabs(double(Plane.b) - FPlane.b) +
+                      std::fabs(double(Plane.c) - FPlane.c);
+  // The heights are double, the integrator's distances wider: far less than this.
+  const double Rounding = 1e-9 * (FReach + 1);
+  return Tilt == 0 ? Rounding : 2 * Tilt * FReach + 1e-6 + Rounding;
 }
 
 bool TVeskSubmergedSweep::Serves(const TVeskPlane& Plane) const {
   return std::fabs(Plane.a - FPlane.a) + std::fabs(Plane.b - FPlane.b) + std::fabs(Plane.c - FPlane.c) <= 1e-5f;
 }
 
+// The first bin with a face not wholly below the waterplane, Slack included.
+size_t TVeskSubmergedSweep::FirstBin(const TVeskPlane& Plane, double Slack) const {
+  const auto Below = [&](double Top) { return static_cast<float>(Top + Slack + Plane.d) < -OnPlane; };
+  return static_cast<size_t>(std::partition_point(FBinTop.begin(), FBinTop.end(), Below) - FBinTop.begin());
+}
+
+// Visit(Face, Below, Above) for the faces of the bins from FirstBin on: Below when
+// every corner lies below the waterplane by more than the integrator's limit,
+// Above when every corner lies above it by more, whatever the rounding. The faces
+// not visited lie above.
+template <class TVisit>
+void TVeskSubmergedSweep::ForFacesNear(const TVeskPlane& Plane, double Extra, TVisit&& Visit) const {
+  const double D = Plane.d, Slack = Margin(Plane) + Extra;
+  for (size_t K = FirstBin(Plane, Slack); K < FBinTop.size(); ++K) {
+    // No face of this bin or above reaches down to the waterplane.
+    if (FBinLow[K] - FSpan - Slack + D > 2 * OnPlane) break;
+    for (size_t I = FBinStart[K]; I < FBinStart[K + 1]; ++I) {
+      const TFace& F = FFaces[FOrder[I]];
+      Visit(F, static_cast<float>(F.High + Slack + D) < -OnPlane, static_cast<float>(F.Low - Slack + D) > OnPlane);
+    }
+  }
+}
+
 TVeskSubmergedBody TVeskSubmergedSweep::Body(const TVeskPlane& Plane, const T3DCoordinate& R) const {
-  const long double D = Plane.d, Slack = Margin(Plane);
-  const auto Distance = [D](long double H) { return static_cast<float>(H + D); };
-  // Faces whose highest corner lies below the waterplane are taken whole.
-  const size_t Whole = static_cast<size_t>(std::partition_point(FFaces.begin(), FFaces.end(), [&](const TFace& F) {
-                                             return Distance(F.High + Slack) < -OnPlane;
-                                           }) -
-                                           FFaces.begin());
   TVeskSubmergedIntegrator Cut(Plane, R, FFrame);
-  for (size_t I = Whole; I < FFaces.size(); ++I)
-    if (!(Distance(FFaces[I].Low - Slack) > OnPlane)) Cut.AddFacePart(*FFaces[I].Face, FFaces[I].Mirror);
+  TBinSums Extra;
+  ForFacesNear(Plane, 0, [&](const TFace& F, bool Below, bool Above) {
+    if (Below) {
+      AddToSums(F, Extra);
+    } else if (!Above) {
+      Cut.AddFacePart(*F.Face, F.Mirror);
+    }
+  });
   TVeskSubmergedBody Body = Cut.Result();
 
   for (const TSide& Side : FSides) {
@@ -174,12 +294,17 @@ TVeskSubmergedBody TVeskSubmergedSweep::Body(const TVeskPlane& Plane, const T3DC
     BoxPlaneSide(Face->Min, Face->Max, Plane, Class);
     if (Class != scFront) Body.OppositeNeighbours = true;
   }
-  if (Whole == 0) return Body;
+  TSums Sums = FBelow[FirstBin(Plane, Margin(Plane))];
+  Merge(Sums, Extra);
+  // Only faces box the sums.
+  if (Sums.Boxed) AddWholeFaces(Sums, R, Body);
+  return Body;
+}
 
-  // The whole faces against R: with r = R - origin, each tetrahedron's volume is
-  // V - r·N/3 and its moment about R that volume times (S - 3r)/4, S being the
-  // sum of its corners against the origin.
-  const TSums& Sums = FPrefix[Whole];
+// The whole faces against R: with r = R - origin, each tetrahedron's volume is
+// V - r·N/3 and its moment about R that volume times (S - 3r)/4, S being the sum
+// of its corners against the origin.
+void TVeskSubmergedSweep::AddWholeFaces(const TSums& Sums, const T3DCoordinate& R, TVeskSubmergedBody& Body) const {
   const long double r[3] = {static_cast<long double>(R.X) - FOrigin.X, static_cast<long double>(R.Y) - FOrigin.Y,
                             static_cast<long double>(R.Z) - FOrigin.Z};
   const long double rN = r[0] * Sums.Area[0] + r[1] * Sums.Area[1] + r[2] * Sums.Area[2];
@@ -192,14 +317,7 @@ TVeskSubmergedBody TVeskSubmergedSweep::Body(const TVeskPlane& Plane, const T3DC
     Body.FieldVolume[I] += Sums.AreaCentre[I][I] / 3 - r[I] * Sums.Area[I];
   }
   Body.InWater = true;
-  if (!Body.SubmergedFound) {
-    Body.SubmergedMin = Sums.EarthMin;
-    Body.SubmergedMax = Sums.EarthMax;
-    Body.SubmergedFound = true;
-  } else {
-    UpdateMinMax(Sums.EarthMin, Body.SubmergedMin, Body.SubmergedMax);
-    UpdateMinMax(Sums.EarthMax, Body.SubmergedMin, Body.SubmergedMax);
-  }
+  JoinBox(Sums.EarthMin, Sums.EarthMax, Body.SubmergedFound, Body.SubmergedMin, Body.SubmergedMax);
   // The farthest corner of the whole faces' box bounds their reach from R.
   for (int K = 0; K < 8; ++K) {
     const double X = double((K & 1) ? Sums.ShipMax.X : Sums.ShipMin.X) - R.X;
@@ -207,5 +325,18 @@ TVeskSubmergedBody TVeskSubmergedSweep::Body(const TVeskPlane& Plane, const T3DC
     const double Z = double((K & 4) ? Sums.ShipMax.Z : Sums.ShipMin.Z) - R.Z;
     Body.SquaredReach = std::max(Body.SquaredReach, X * X + Y * Y + Z * Z);
   }
-  return Body;
+}
+
+// The faces near the waterplane in the order the plane intersection visits them.
+bool TVeskSubmergedSweep::Waterline(const TVeskPlane& Plane, std::vector<std::unique_ptr<TVeskSpline>>& Curves) const {
+  std::vector<const TFace*> Near;
+  ForFacesNear(Plane, WaterlineExtra, [&](const TFace& F, bool Below, bool Above) {
+    if (F.Control && !Below && !Above) Near.push_back(&F);
+  });
+  // The faces are listed in the order the surface visits them.
+  std::sort(Near.begin(), Near.end());
+  std::vector<TVeskSubdivisionSurface::TPlaneCutFace> Faces;
+  Faces.reserve(Near.size());
+  for (const TFace* F : Near) Faces.push_back({F->Control, F->Face, F->Mirror});
+  return FSurface.IntersectFaces(Plane, Faces, Curves);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "analysis/triangle_fan.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/face.h"
 #include "geometry/subdivision/layer.h"
@@ -25,6 +27,8 @@ void Cross(long double ax, long double ay, long double az, long double bx, long 
   Out[1] = az * bx - ax * bz;
   Out[2] = ax * by - ay * bx;
 }
+
+T3DCoordinate Corner(const T3DCoordinate& P, bool Mirror) { return Mirror ? MirrorY(P) : P; }
 
 void MirrorBox(T3DCoordinate& Min, T3DCoordinate& Max) {
   const float Low = -Max.Y;
@@ -70,20 +74,25 @@ float TVeskSubmergedIntegrator::Distance(const T3DCoordinate& P) const {
                             static_cast<long double>(Plane.c) * P.Z + Plane.d);
 }
 
+// Each control face and its mirror image one after the other, while its points
+// are still in the cache.
 void TVeskSubmergedIntegrator::AddLayer(const TVeskSubdivisionLayer& Layer) {
-  AddSide(Layer, false);
-  if (Layer.FGetSymmetric()) AddSide(Layer, true);
+  const TVeskSurfaceClassification Direct = SideOfLayer(Layer, false);
+  const TVeskSurfaceClassification Mirrored = Layer.FGetSymmetric() ? SideOfLayer(Layer, true) : scFront;
+  if (Direct == scFront && Mirrored == scFront) return;
+  for (const TVeskSubdivisionControlFace* Face : Layer.Faces()) {
+    if (Direct != scFront) AddControlFace(*Face, false, Direct == scBack);
+    if (Mirrored != scFront) AddControlFace(*Face, true, Mirrored == scBack);
+  }
 }
 
-void TVeskSubmergedIntegrator::AddSide(const TVeskSubdivisionLayer& Layer, bool Mirror) {
+TVeskSurfaceClassification TVeskSubmergedIntegrator::SideOfLayer(const TVeskSubdivisionLayer& Layer, bool Mirror) {
   T3DCoordinate Min = Layer.Min, Max = Layer.Max;
   if (Mirror) MirrorBox(Min, Max);
   TVeskSurfaceClassification Side;
   BoxPlaneSide(Min, Max, Plane, Side);
-  const bool Whole = Side == scBack;
-  if (!Whole) Body.ReachesWaterplane = true;
-  if (Side == scFront) return;
-  for (const TVeskSubdivisionControlFace* Face : Layer.Faces()) AddControlFace(*Face, Mirror, Whole);
+  if (Side != scBack) Body.ReachesWaterplane = true;
+  return Side;
 }
 
 void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Whole) {
@@ -101,15 +110,20 @@ void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace&
   // Points below the water only widen the box of submerged points; the distinct
   // refined points of a face taken whole do that once each.
   const bool Distinct = !Clip && Face.RefinedPoints.Count() > 0;
-  if (Distinct)
-    for (const TVesksubdivisionPoint* P : Face.RefinedPoints)
-      RegisterPoint(Mirror ? MirrorY(P->FGetCoordinate()) : P->FGetCoordinate(), -1);
-  ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) {
-    if (Clip)
-      AddClippedFace(Refined, Mirror);
-    else
-      AddWholeFace(Refined, Mirror, !Distinct);
-  });
+  if (Distinct) {
+    const size_t N = static_cast<size_t>(Face.RefinedPoints.Count());
+    if (Corners.size() < N) Corners.resize(N);
+    for (size_t i = 0; i < N; ++i) Corners[i] = Corner(Face.RefinedPoints[static_cast<int>(i)]->FGetCoordinate(), Mirror);
+    RegisterPoints(Corners.data(), nullptr, N);
+  }
+  if (Clip) {
+    // The distinct points lie in memory in the order they are listed, which the
+    // processor can fetch ahead; the faces visit them all over the place.
+    for (const TVesksubdivisionPoint* P : Face.RefinedPoints) __builtin_prefetch(&P->FGetCoordinate());
+    ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) { AddClippedFace(Refined, Mirror); });
+  } else {
+    AddWholeFaces(Face, Mirror, !Distinct);
+  }
   FlushPart();
 }
 
@@ -118,26 +132,42 @@ void TVeskSubmergedIntegrator::AddFacePart(const TVeskSubdivisionFace& Face, boo
   FlushPart();
 }
 
-void TVeskSubmergedIntegrator::AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror, bool Register) {
-  const int N = Face.Points.Count();
-  if (N < 3) return;
-  if (Polygon.size() < size_t(N)) Polygon.resize(N);
-  for (int i = 0; i < N; ++i) {
-    const T3DCoordinate& P = Face.Points[i]->FGetCoordinate();
-    Polygon[i] = Mirror ? MirrorY(P) : P;
-    if (Register) RegisterPoint(Polygon[i], -1);
-  }
-  Body.InWater = true;
-  AddFan(Polygon, N, Mirror);
+size_t TVeskSubmergedIntegrator::LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror) {
+  const size_t N = static_cast<size_t>(Face.Points.Count());
+  if (Corners.size() < N) Corners.resize(N);
+  for (size_t i = 0; i < N; ++i) Corners[i] = Corner(Face.Points[static_cast<int>(i)]->FGetCoordinate(), Mirror);
+  return N;
+}
+
+// The sums stay in registers over the refined faces of one control face, and are
+// added to in the same order as one face at a time would.
+void TVeskSubmergedIntegrator::AddWholeFaces(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Register) {
+  TPartialSums Sums = Part;
+  T3DCoordinate Few[8];
+  ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) {
+    const size_t N = static_cast<size_t>(Refined.Points.Count());
+    if (N < 3) return;
+    if (N > 8 && Corners.size() < N) Corners.resize(N);
+    T3DCoordinate* Points = N <= 8 ? Few : Corners.data();
+    for (size_t i = 0; i < N; ++i) Points[i] = Corner(Refined.Points[static_cast<int>(i)]->FGetCoordinate(), Mirror);
+    if (Register) RegisterPoints(Points, nullptr, N);
+    Body.InWater = true;
+    AddFan(Sums, R, Points, N, Mirror);
+  });
+  Part = Sums;
 }
 
 void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror) {
-  const int N = Face.Points.Count();
+  const size_t N = LoadCorners(Face, Mirror);
   if (N == 0) return;
-  const auto Corner = [&](int i) {
-    const T3DCoordinate& P = Face.Points[i]->FGetCoordinate();
-    return Mirror ? MirrorY(P) : P;
-  };
+  if (CornerDistances.size() < N) CornerDistances.resize(N);
+  // Most faces of a control face the waterplane crosses lie clear above it.
+  bool Above = true;
+  for (size_t i = 0; i < N; ++i) {
+    CornerDistances[i] = Distance(Corners[i]);
+    Above = Above && CornerDistances[i] > OnPlane;
+  }
+  if (Above) return;
   size_t Count = 0;
   const auto Append = [&](const T3DCoordinate& P, float D) {
     if (Count == Polygon.size()) {
@@ -146,13 +176,12 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
     }
     Polygon[Count] = P;
     PolygonDistances[Count++] = D;
-    RegisterPoint(P, D);
   };
-  T3DCoordinate Q = Corner(N - 1);
-  float E = Distance(Q);
-  for (int i = 0; i < N; ++i) {
-    const T3DCoordinate P = Corner(i);
-    const float D = Distance(P);
+  T3DCoordinate Q = Corners[N - 1];
+  float E = CornerDistances[N - 1];
+  for (size_t i = 0; i < N; ++i) {
+    const T3DCoordinate P = Corners[i];
+    const float D = CornerDistances[i];
     if ((E < -OnPlane && D > OnPlane) || (E > OnPlane && D < -OnPlane)) {
       const long double T = static_cast<long double>(E) / (static_cast<long double>(E) - D);
       Append(SetCoordinate(static_cast<float>(Q.X + (P.X - static_cast<long double>(Q.X)) * T),
@@ -164,9 +193,10 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
     Q = P;
     E = D;
   }
+  RegisterPoints(Polygon.data(), PolygonDistances.data(), Count);
   if (Count < 3) return;
   Body.InWater = true;
-  AddFan(Polygon, Count, Mirror);
+  AddFan(Part, R, Polygon.data(), Count, Mirror);
   // The edges along the waterplane bound the cap; a mirrored polygon runs them backwards.
   for (size_t i = 0; i < Count; ++i) {
     const size_t j = (i + 1) % Count;
@@ -178,37 +208,29 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
   }
 }
 
-void TVeskSubmergedIntegrator::AddFan(const std::vector<T3DCoordinate>& Points, size_t Count, bool Mirror) {
-  for (size_t k = 1; k + 1 < Count; ++k) {
-    if (Mirror)
-      AddTriangle(Points[0], Points[k + 1], Points[k]);
-    else
-      AddTriangle(Points[0], Points[k], Points[k + 1]);
-  }
-}
-
-// Per triangle in double: differences of single-precision coordinates and their
-// cross products are exact there. The sums of one control face stay in double as
-// well; only the totals over the hull need the wider type.
-void TVeskSubmergedIntegrator::AddTriangle(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C) {
-  const double ax = double(A.X) - R.X, ay = double(A.Y) - R.Y, az = double(A.Z) - R.Z;
-  const double bx = double(B.X) - R.X, by = double(B.Y) - R.Y, bz = double(B.Z) - R.Z;
-  const double cx = double(C.X) - R.X, cy = double(C.Y) - R.Y, cz = double(C.Z) - R.Z;
-  const double V = (ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx)) / 6;
-  if (V != 0) {
-    Part.Volume += V;
-    Part.Moment[0] += V * (ax + bx + cx) / 4;
-    Part.Moment[1] += V * (ay + by + cy) / 4;
-    Part.Moment[2] += V * (az + bz + cz) / 4;
-  }
-  const double ux = bx - ax, uy = by - ay, uz = bz - az, vx = cx - ax, vy = cy - ay, vz = cz - az;
-  const double N[3] = {(uy * vz - uz * vy) / 2, (uz * vx - ux * vz) / 2, (ux * vy - uy * vx) / 2};
-  Part.WettedSurface += std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
-  const double Centre[3] = {(ax + bx + cx) / 3, (ay + by + cy) / 3, (az + bz + cz) / 3};
-  for (int i = 0; i < 3; ++i) {
-    Part.Closure[i] += N[i];
-    Part.FieldVolume[i] += N[i] * Centre[i];
-  }
+// Triangle after triangle of the fan; a triangle of zero volume adds zeros of
+// either sign, which leave the sums as they are. The sums of one control face
+// stay in double, only the totals over the hull need the wider type.
+inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points,
+                                             size_t Count, bool Mirror) {
+  ForFanTriangles(Points, Count, Mirror, R, [&](const auto* a, const auto* b, const auto* c) {
+    const auto S = TriangleTerms(a, b, c);
+    using T = std::decay_t<decltype(S.Volume)>;
+    T Moment[3], Field[3];
+    for (int i = 0; i < 3; ++i) {
+      Moment[i] = S.Volume * S.Sum[i] / 4;
+      Field[i] = S.Normal[i] * S.Sum[i];
+    }
+    for (int I = 0; I < LaneCount(S.Volume); ++I) {
+      Part.Volume += Lane(S.Volume, I);
+      Part.WettedSurface += Lane(S.Area, I);
+      for (int i = 0; i < 3; ++i) {
+        Part.Moment[i] += Lane(Moment[i], I);
+        Part.Closure[i] += Lane(S.Normal[i], I);
+        Part.FieldVolume[i] += Lane(Field[i], I);
+      }
+    }
+  });
 }
 
 void TVeskSubmergedIntegrator::FlushPart() {
@@ -217,7 +239,7 @@ void TVeskSubmergedIntegrator::FlushPart() {
   for (int i = 0; i < 3; ++i) {
     Body.Moment[i] += Part.Moment[i];
     Body.Closure[i] += Part.Closure[i];
-    Body.FieldVolume[i] += Part.FieldVolume[i];
+    Body.FieldVolume[i] += Part.FieldVolume[i] / 3;
   }
   Part = TPartialSums{};
 }
@@ -233,27 +255,20 @@ void TVeskSubmergedIntegrator::AddCapEdge(const T3DCoordinate& A, const T3DCoord
   Cross(b[0], b[1], b[2], a[0], a[1], a[2], N);
   for (int i = 0; i < 3; ++i) {
     Part.Closure[i] += static_cast<double>(N[i] / 2);
-    Part.FieldVolume[i] += static_cast<double>(N[i] / 2 * (a[i] + b[i]) / 3);
+    Part.FieldVolume[i] += static_cast<double>(N[i] / 2 * (a[i] + b[i]));
   }
 }
 
-void TVeskSubmergedIntegrator::RegisterPoint(const T3DCoordinate& P, float D) {
-  const double DX = double(P.X) - R.X, DY = double(P.Y) - R.Y, DZ = double(P.Z) - R.Z;
-  Body.SquaredReach = std::max(Body.SquaredReach, DX * DX + DY * DY + DZ * DZ);
-  T3DCoordinate Q;
-  Frame.ShipToEarth(P, Q);
-  if (!Body.SubmergedFound) {
-    Body.SubmergedMin = Body.SubmergedMax = Q;
-    Body.SubmergedFound = true;
-  } else {
-    UpdateMinMax(Q, Body.SubmergedMin, Body.SubmergedMax);
-  }
-  if (!(D > -OnPlane && D < OnPlane)) return;
-  if (!Body.WaterlineFound) {
-    Body.WaterlineMin = Body.WaterlineMax = Q;
-    Body.WaterlineFound = true;
-  } else {
-    UpdateMinMax(Q, Body.WaterlineMin, Body.WaterlineMax);
+// D: the distances of the points from the waterplane, or none for points below it.
+void TVeskSubmergedIntegrator::RegisterPoints(const T3DCoordinate* P, const float* D, size_t Count) {
+  if (Earth.size() < Count) Earth.resize(Count);
+  Frame.ShipToEarthMany(P, Earth.data(), Count);
+  for (size_t i = 0; i < Count; ++i) {
+    const double DX = double(P[i].X) - R.X, DY = double(P[i].Y) - R.Y, DZ = double(P[i].Z) - R.Z;
+    Body.SquaredReach = std::max(Body.SquaredReach, DX * DX + DY * DY + DZ * DZ);
+    WidenBox(Earth[i], Body.SubmergedFound, Body.SubmergedMin, Body.SubmergedMax);
+    if (D && D[i] > -OnPlane && D[i] < OnPlane)
+      WidenBox(Earth[i], Body.WaterlineFound, Body.WaterlineMin, Body.WaterlineMax);
   }
 }
 

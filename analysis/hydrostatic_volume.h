@@ -14,7 +14,9 @@
 // hull not flagged symmetric break that balance. Faces whose neighbour runs their
 // shared edge the same way are caught on the control net as well.
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/vector_math.h"
@@ -72,33 +74,52 @@ public:
   const TVeskSubmergedBody& Result() const { return Body; }
 
 private:
-  void AddSide(const TVeskSubdivisionLayer& Layer, bool Mirror);
+  // The side of the waterplane the layer's box (or its mirror image's) lies on.
+  TVeskSurfaceClassification SideOfLayer(const TVeskSubdivisionLayer& Layer, bool Mirror);
   void AddControlFace(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Whole);
-  void AddWholeFace(const TVeskSubdivisionFace& Face, bool Mirror, bool Register);
+  void AddWholeFaces(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Register);
   void AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror);
-  void AddFan(const std::vector<T3DCoordinate>& Points, std::size_t Count, bool Mirror);
-  void AddTriangle(const T3DCoordinate& A, const T3DCoordinate& B, const T3DCoordinate& C);
+  std::size_t LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror);
   void AddCapEdge(const T3DCoordinate& A, const T3DCoordinate& B);
-  void RegisterPoint(const T3DCoordinate& P, float Distance);
+  void RegisterPoints(const T3DCoordinate* P, const float* Distances, std::size_t Count);
   void CheckNeighbours(const TVeskSubdivisionControlFace& Face);
   float Distance(const T3DCoordinate& P) const;
 
-  // What the refined faces of one control face add.
+  // What the refined faces of one control face add; FieldVolume three times over,
+  // so that a triangle's share takes no division.
   struct TPartialSums {
     double Volume = 0, WettedSurface = 0;
     double Moment[3] = {0, 0, 0}, Closure[3] = {0, 0, 0}, FieldVolume[3] = {0, 0, 0};
   };
   void FlushPart();
+  static void AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points, std::size_t Count,
+                     bool Mirror);
 
   TVeskPlane Plane;
   T3DCoordinate R;
   TPartialSums Part;
   const TVeskShipToEarth& Frame;
   TVeskSubmergedBody Body;
-  // Reused for every clipped face.
-  std::vector<T3DCoordinate> Polygon;
-  std::vector<float> PolygonDistances;
+  // Reused for every face: its corners (mirrored where asked), for a clipped face
+  // their distances and the polygon below the water, and the points in the
+  // floating frame.
+  std::vector<T3DCoordinate> Corners, Polygon, Earth;
+  std::vector<float> CornerDistances, PolygonDistances;
 };
+
+// Starts the box Min..Max at P, or widens it by P, as UpdateMinMax does; inline,
+// as the integrations do it for every refined point.
+inline void WidenBox(const T3DCoordinate& P, bool& Found, T3DCoordinate& Min, T3DCoordinate& Max) {
+  if (!Found) {
+    Min = Max = P;
+    Found = true;
+    return;
+  }
+  for (float T3DCoordinate::*C : {&T3DCoordinate::X, &T3DCoordinate::Y, &T3DCoordinate::Z}) {
+    Min.*C = std::min(Min.*C, P.*C);
+    Max.*C = std::max(Max.*C, P.*C);
+  }
+}
 
 // Mirror image in the centre plane.
 inline T3DCoordinate MirrorY(const T3DCoordinate& P) { return T3DCoordinate{P.X, -P.Y, P.Z}; }

@@ -3,8 +3,8 @@
 // the design draft, a sweep over 50 drafts as the hydrostatics table makes it, and
 // the table itself over those drafts. The sweep over the same drafts through
 // CalculateDrafts, which integrates every refined face once, and BM_SweepRatios
-// prints that sweep against one full calculation and its body integration per
-// refined face.
+// prints that sweep against one full calculation, its body integration per
+// refined face, and one draft's body integration per refined face.
 // The refinement itself is done before timing; "faces" counts the refined faces
 // of one side, so the cost per face shows how the work grows with precision.
 #include <benchmark/benchmark.h>
@@ -127,23 +127,27 @@ double Milliseconds(TRun&& Run) {
 void BM_SweepRatios(benchmark::State& State) {
   THull& H = Hull(fpVeryHigh);
   const std::vector<float> Drafts = FiftyDrafts();
-  double One = 0, Sweep = 0, SweepBody = 0;
+  double One = 0, Sweep = 0, SweepBody = 0, Body = 0;
   for (auto _ : State) {
     TVeskHydrostaticCalc Calc(H.Craft.get());
-    One = Milliseconds([&] {
+    const auto OneDraft = [&] {
       Calc.SetCalculated(false);
       Calc.SetDraft(kDraft);
       Calc.Calculate();
-    });
+    };
+    One = Milliseconds(OneDraft);
     Sweep = Milliseconds([&] { Calc.CalculateDrafts(Drafts); });
     Calc.CalculationSet = 0;
     SweepBody = Milliseconds([&] { Calc.CalculateDrafts(Drafts); });
+    Body = Milliseconds(OneDraft);
   }
   State.counters["one_ms"] = One;
   State.counters["fifty_drafts_ms"] = Sweep;
   State.counters["fifty_over_one"] = One > 0 ? Sweep / One : 0;
   // Both sides of the symmetric layer are integrated.
   State.counters["sweep_body_ns_per_face"] = SweepBody * 1e6 / (2.0 * H.Faces * Drafts.size());
+  // One draft's body, per refined face of one side as BM_OneDraftBodyOnly counts them.
+  State.counters["body_ns_per_face"] = Body * 1e6 / H.Faces;
 }
 BENCHMARK(BM_SweepRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 

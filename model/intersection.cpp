@@ -87,6 +87,10 @@ int StoredPointSize(uint8_t Type, TVeskFileVersion Version) {
 
 }  // namespace
 
+void TVeskShipToEarth::ShipToEarthMany(const T3DCoordinate* P, T3DCoordinate* Q, size_t Count) const {
+  for (size_t i = 0; i < Count; ++i) ShipToEarth(P[i], Q[i]);
+}
+
 TVeskIntersection::TVeskIntersection(TVeskCraft* Owner) : FOwner(Owner) { Clear(); }
 
 TVeskIntersection::~TVeskIntersection() { DestroyCurves(); }
@@ -131,14 +135,31 @@ std::string TVeskIntersection::GetDescription() const {
 }
 
 void TVeskIntersection::Rebuild() {
-  SetBuild(false);
   std::vector<std::unique_ptr<TVeskSpline>> Curves;
+  SetBuild(false);
   FOwner->GetSurface().IntersectLayers(Plane, UseHydrostaticLayers, BothSides, Curves);
+  RebuildFrom(Curves);
+}
+
+void TVeskIntersection::RebuildFrom(std::vector<std::unique_ptr<TVeskSpline>>& Curves) {
+  SetBuild(false);
   const bool Simplify = FOwner->GetProjectSettings().GetSimplifyIntersections();
   Items.SetCapacity(static_cast<int>(Curves.size()));
   for (std::unique_ptr<TVeskSpline>& Curve : Curves) {
     if (Simplify) Curve->Simplify(2.0f);
     Items.Add(Curve.release());
+  }
+  Curves.clear();
+  Build = true;
+}
+
+void TVeskIntersection::CopyCurves(const TVeskIntersection& Source) {
+  SetBuild(false);
+  Items.SetCapacity(Source.Items.Count());
+  for (const TVeskSpline* Curve : Source.Items) {
+    auto Copy = std::make_unique<TVeskSpline>();
+    Copy->Assign(*Curve);
+    Items.Add(Copy.release());
   }
   Build = true;
 }

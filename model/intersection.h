@@ -4,6 +4,7 @@
 // them; the calculations make temporary ones and ask them for the area, centroid
 // and second moments of the section below a waterplane.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ class TVeskShipToEarth {
 public:
   virtual ~TVeskShipToEarth() = default;
   virtual void ShipToEarth(const T3DCoordinate& P, T3DCoordinate& Q) const = 0;
+  // Count points at once, as ShipToEarth takes each: the integrations that take
+  // every refined point pay one call for all of them.
+  virtual void ShipToEarthMany(const T3DCoordinate* P, T3DCoordinate* Q, size_t Count) const;
 };
 
 // The sections of one tank in an intersection's plane: those of compartments that
@@ -69,6 +73,10 @@ public:
   // The curves of Plane from the surface's layers for intersections (those for
   // hydrostatics with UseHydrostaticLayers), simplified when the project asks.
   void Rebuild();
+  // Takes Curves, cut from the surface in this plane, as Rebuild takes them.
+  void RebuildFrom(std::vector<std::unique_ptr<TVeskSpline>>& Curves);
+  // The curves of Source (of the same kind and plane), as if rebuilt here.
+  void CopyCurves(const TVeskIntersection& Source);
   void Extents(T3DCoordinate& Min, T3DCoordinate& Max);
   void Draw(TVeskViewport& Viewport);
   void DrawInAllViewports();

@@ -296,22 +296,23 @@ void FillGouraud(const TShadingTarget& T, const TVeskProjectedVertex* V) {
 int LinePen(const TShadingTarget& T, int32_t Width) { return std::clamp(Width, 1, std::max(T.Width, T.Height)); }
 
 // The rows a line's pixels can reach, clipped to the target: [Top, Bottom].
-void LineRows(const TShadingTarget& T, const TShadingCommand& Line, int64_t& Top, int64_t& Bottom) {
+void LineRows(const TShadingTarget& T, const TShadingCommand& Line, const TShadingCorners& Ends, int64_t& Top,
+              int64_t& Bottom) {
   const int64_t Pen = LinePen(T, Line.Pen);
-  Top = std::max<int64_t>(std::min(Line.V[0].Y, Line.V[1].Y) - Pen, 0);
-  Bottom = std::min<int64_t>(static_cast<int64_t>(std::max(Line.V[0].Y, Line.V[1].Y)) + Pen, T.Height - 1);
+  Top = std::max<int64_t>(std::min(Ends.V[0].Y, Ends.V[1].Y) - Pen, 0);
+  Bottom = std::min<int64_t>(static_cast<int64_t>(std::max(Ends.V[0].Y, Ends.V[1].Y)) + Pen, T.Height - 1);
 }
 
 // A depth-tested line from A toward E (the last pixel excluded).
-void DrawLine(const TShadingTarget& T, const TShadingCommand& Line) {
-  const TVeskProjectedVertex& A = Line.V[0];
-  const TVeskProjectedVertex& E = Line.V[1];
+void DrawLine(const TShadingTarget& T, const TShadingCommand& Line, const TShadingCorners& Ends) {
+  const TVeskProjectedVertex& A = Ends.V[0];
+  const TVeskProjectedVertex& E = Ends.V[1];
   const int Pen = LinePen(T, Line.Pen);
   // A wide line is drawn whole by the lane of its band (it fits one band, see
   // NeedsOneThread); a thin one pixel by pixel by the lane of each row.
   if (Pen >= 2 && !T.Bands.All) {
     int64_t Top, Bottom;
-    LineRows(T, Line, Top, Bottom);
+    LineRows(T, Line, Ends, Top, Bottom);
     if (Top > Bottom || !T.Bands.Owns(static_cast<int>(Top))) return;
   }
   const bool EveryRow = T.Bands.All || Pen >= 2;
@@ -397,42 +398,57 @@ bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& T) {
   return true;
 }
 
-void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, TShadingCommand& C) {
+void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, const TShadingCommand& C,
+                           TShadingCorners& Out) {
   if (C.Kind == TShadingCommand::Fill) return;
   Cache.Begin(Viewport);
   const int Corners = C.Kind == TShadingCommand::Line ? 2 : 3;
-  for (int I = 0; I < Corners; ++I) Cache.Project(Viewport, C.P[I], C.V[I]);
+  for (int I = 0; I < Corners; ++I) Cache.Project(Viewport, C.P[I], Out.V[I]);
   if (C.Kind == TShadingCommand::Line) return;
-  const T3DCoordinate N = FaceNormal(C.V[0].Point, C.V[1].Point, C.V[2].Point);
-  const T3DCoordinate Center = Centroid(C.V);
+  const T3DCoordinate N = FaceNormal(Out.V[0].Point, Out.V[1].Point, Out.V[2].Point);
+  const T3DCoordinate Center = Centroid(Out.V);
   if (C.Kind == TShadingCommand::Gouraud) {
     uint8_t Lit[9];
     ShadeChannels(Viewport.Lights, Center, N, C.In, 9, Lit);
     for (int I = 0; I < 3; ++I)
-      C.V[I].R = Lit[3 * I] * 256, C.V[I].G = Lit[3 * I + 1] * 256, C.V[I].B = Lit[3 * I + 2] * 256;
+      Out.V[I].R = Lit[3 * I] * 256, Out.V[I].G = Lit[3 * I + 1] * 256, Out.V[I].B = Lit[3 * I + 2] * 256;
     return;
   }
   const T3DCoordinate Eye = Viewport.GetCameraLocation();
   const double Toward = Dot(N, static_cast<double>(Center.X) - Eye.X, static_cast<double>(Center.Y) - Eye.Y,
                             static_cast<double>(Center.Z) - Eye.Z);
   const uint8_t* Base = C.Alpha > 253 && Toward >= 0 ? C.In + 3 : C.In;
-  ShadeChannels(Viewport.Lights, Center, N, Base, 3, C.Lit);
+  ShadeChannels(Viewport.Lights, Center, N, Base, 3, Out.Lit);
 }
 
-void DrawShadingCommand(const TShadingTarget& T, const TShadingCommand& C) {
+void DrawShadingCommand(const TShadingTarget& T, const TShadingCommand& C, const TShadingCorners& P) {
   switch (C.Kind) {
-    case TShadingCommand::Face: FillFlat(T, C.V, C.Lit[0], C.Lit[1], C.Lit[2], C.Alpha); break;
-    case TShadingCommand::Fill: FillFlat(T, C.V, C.In[0], C.In[1], C.In[2], C.Alpha); break;
-    case TShadingCommand::Gouraud: FillGouraud(T, C.V); break;
-    case TShadingCommand::Line: DrawLine(T, C); break;
+    case TShadingCommand::Face: FillFlat(T, P.V, P.Lit[0], P.Lit[1], P.Lit[2], C.Alpha); break;
+    case TShadingCommand::Fill: FillFlat(T, P.V, C.In[0], C.In[1], C.In[2], C.Alpha); break;
+    case TShadingCommand::Gouraud: FillGouraud(T, P.V); break;
+    case TShadingCommand::Line: DrawLine(T, C, P); break;
   }
 }
 
-bool NeedsOneThread(const TShadingTarget& T, const TShadingCommand& C) {
+bool NeedsOneThread(const TShadingTarget& T, const TShadingCommand& C, const TShadingCorners& P) {
   if (C.Kind != TShadingCommand::Line || LinePen(T, C.Pen) < 2) return false;
   int64_t Top, Bottom;
-  LineRows(T, C, Top, Bottom);
+  LineRows(T, C, P, Top, Bottom);
   return Top <= Bottom && (Top >> TVeskShadingBands::BandShift) != (Bottom >> TVeskShadingBands::BandShift);
+}
+
+bool CommandRows(const TShadingTarget& T, const TShadingCommand& C, const TShadingCorners& P, int& Top,
+                 int& Bottom) {
+  int64_t Low, High;
+  if (C.Kind == TShadingCommand::Line) {
+    LineRows(T, C, P, Low, High);
+  } else {
+    Low = std::max<int64_t>(std::min({P.V[0].Y, P.V[1].Y, P.V[2].Y}), 0);
+    High = std::min<int64_t>(std::max({P.V[0].Y, P.V[1].Y, P.V[2].Y}), T.Height - 1);
+  }
+  Top = static_cast<int>(Low);
+  Bottom = static_cast<int>(High);
+  return Low <= High;
 }
 
 // ---------------------------------------------------------------------------
@@ -532,25 +548,26 @@ void TVeskViewport::ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, u
 
 void TVeskViewport::FlushShading() const { FShadingQueue->Flush(); }
 
-bool TVeskViewport::Deferred(const TShadingCommand& Command) {
+bool TVeskViewport::Deferred(const TShadingCommand& Command, const TShadingCorners* Projected) {
   if (!FShadingQueue->Active()) return false;
-  FShadingQueue->Add(Command);
+  FShadingQueue->Add(Command, Projected);
   return true;
 }
 
-void TVeskViewport::DrawAtOnce(const TShadingCommand& Command) {
+void TVeskViewport::DrawAtOnce(const TShadingCommand& Command, const TShadingCorners& Corners) {
   TShadingTarget Target;
-  if (MakeShadingTarget(*this, Target)) DrawShadingCommand(Target, Command);
+  if (MakeShadingTarget(*this, Target)) DrawShadingCommand(Target, Command, Corners);
 }
 
 void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProjectedVertex& V2,
                                  const TVeskProjectedVertex& V3, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
   TShadingCommand Command;
   Command.Kind = TShadingCommand::Fill;
-  Command.V[0] = V1, Command.V[1] = V2, Command.V[2] = V3;
   Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
   Command.Alpha = Alpha;
-  if (!Deferred(Command)) DrawAtOnce(Command);
+  TShadingCorners Corners;
+  Corners.V[0] = V1, Corners.V[1] = V2, Corners.V[2] = V3;
+  if (!Deferred(Command, &Corners)) DrawAtOnce(Command, Corners);
 }
 
 // On a page there is no depth buffer: a face is painted in its lit colour in the
@@ -582,9 +599,10 @@ void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoord
   std::copy(Colours, Colours + 6, Command.In);
   Command.Alpha = Alpha;
   if (Deferred(Command)) return;
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command);
-  const uint8_t LR = Command.Lit[0], LG = Command.Lit[1], LB = Command.Lit[2];
-  const TVeskProjectedVertex* V = Command.V;
+  TShadingCorners Corners;
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners);
+  const uint8_t LR = Corners.Lit[0], LG = Corners.Lit[1], LB = Corners.Lit[2];
+  const TVeskProjectedVertex* V = Corners.V;
   if (IsPrinting()) {
     const auto OnPaper = [Alpha](uint8_t C) { return static_cast<uint8_t>(255 + (((C - 255) * Alpha) >> 8)); };
     PrintTriangle(V, Alpha == 255 ? LR : OnPaper(LR), Alpha == 255 ? LG : OnPaper(LG), Alpha == 255 ? LB : OnPaper(LB));
@@ -602,15 +620,16 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
   const uint8_t Colours[9] = {R1, G1, B1, R2, G2, B2, R3, G3, B3};
   std::copy(Colours, Colours + 9, Command.In);
   if (Deferred(Command)) return;
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command);
-  const TVeskProjectedVertex* V = Command.V;
+  TShadingCorners Corners;
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners);
+  const TVeskProjectedVertex* V = Corners.V;
   if (IsPrinting()) {
     PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 768),
                   static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 768),
                   static_cast<uint8_t>((V[0].B + V[1].B + V[2].B) / 768));
     return;
   }
-  DrawAtOnce(Command);
+  DrawAtOnce(Command, Corners);
 }
 
 void TVeskViewport::DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2,
@@ -629,15 +648,16 @@ void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const 
   Command.P[0] = P1, Command.P[1] = P2;
   Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
   if (Deferred(Command)) return;
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command);
+  TShadingCorners Ends;
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Ends);
   if (IsPrinting()) {
     if (!FDrawingCanvas) return;
     SetPenStyle(psSolid);
     SetPenWidth(std::max(Width, 1));
     SetPenColor(RGBColor(R, G, B));
-    FDrawingCanvas->MoveTo(Command.V[0].X, Command.V[0].Y);
-    FDrawingCanvas->LineTo(Command.V[1].X, Command.V[1].Y);
+    FDrawingCanvas->MoveTo(Ends.V[0].X, Ends.V[0].Y);
+    FDrawingCanvas->LineTo(Ends.V[1].X, Ends.V[1].Y);
     return;
   }
-  DrawAtOnce(Command);
+  DrawAtOnce(Command, Ends);
 }

@@ -8,6 +8,7 @@
 // nearest, larger is nearer. An empty pixel holds -1.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
   // Everything a projection depends on; a change empties the cache.
   struct TState {
     float Values[14] = {};
-    bool operator==(const TState&) const = default;
+    // Bit for bit: a view whose numbers did not change keeps its cache even
+    // where a number is not a number.
+    bool operator==(const TState& Other) const { return std::memcmp(Values, Other.Values, sizeof Values) == 0; }
   };
   static TState CurrentState(const TVeskViewport& Viewport);
 

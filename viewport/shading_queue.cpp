@@ -19,7 +19,7 @@ int TVeskShadingQueue::Begin() {
   return Threads;
 }
 
-void TVeskShadingQueue::Add(const TShadingCommand& Command) {
+void TVeskShadingQueue::Add(const TShadingCommand& Command, const TShadingCorners* Projected) {
   // Corners are projected when the primitives are drawn: a view changed in the
   // middle of a frame must not reach the primitives written down before.
   const TVeskProjectionCache::TState State = TVeskProjectionCache::CurrentState(FViewport);
@@ -28,28 +28,65 @@ void TVeskShadingQueue::Add(const TShadingCommand& Command) {
     FState = State;
   }
   FCommands.push_back(Command);
+  if (!Projected) return;
+  if (FCorners.size() < FCommands.size()) FCorners.resize(std::max(FCommands.size(), 2 * FCorners.size()));
+  FCorners[FCommands.size() - 1] = *Projected;
+}
+
+void TVeskShadingQueue::Prepare(const TShadingTarget& Whole, int Share) {
+  const int Lanes = FPool->Size();
+  const size_t Count = FCommands.size();
+  TShare& Out = FShares[static_cast<size_t>(Share)];
+  Out.Lanes.resize(static_cast<size_t>(Lanes));
+  for (std::vector<uint32_t>& Lane : Out.Lanes) Lane.clear();
+  Out.Alone.clear();
+  const size_t First = Count * Share / Lanes, Last = Count * (Share + 1) / Lanes;
+  for (size_t I = First; I < Last; ++I) {
+    const TShadingCommand& Command = FCommands[I];
+    TShadingCorners& Corners = FCorners[I];
+    PrepareShadingCommand(FViewport, FCaches[static_cast<size_t>(Share)], Command, Corners);
+    const uint32_t Index = static_cast<uint32_t>(I);
+    if (NeedsOneThread(Whole, Command, Corners)) {
+      Out.Alone.push_back(Index);
+      continue;
+    }
+    int Top, Bottom;
+    if (!CommandRows(Whole, Command, Corners, Top, Bottom)) continue;
+    const int FirstBand = Top >> TVeskShadingBands::BandShift, LastBand = Bottom >> TVeskShadingBands::BandShift;
+    if (LastBand - FirstBand + 1 >= Lanes) {
+      for (std::vector<uint32_t>& Lane : Out.Lanes) Lane.push_back(Index);
+    } else {
+      for (int Band = FirstBand; Band <= LastBand; ++Band) Out.Lanes[static_cast<size_t>(Band % Lanes)].push_back(Index);
+    }
+  }
+}
+
+void TVeskShadingQueue::DrawLane(const TShadingTarget& Whole, int Lane, size_t End) {
+  TShadingTarget Part = Whole;
+  Part.Bands = TVeskShadingBands::Split(FPool->Size(), Lane);
+  auto& [Share, Position] = FCursors[static_cast<size_t>(Lane)];
+  for (; Share < FShares.size(); ++Share, Position = 0) {
+    const std::vector<uint32_t>& List = FShares[Share].Lanes[static_cast<size_t>(Lane)];
+    for (; Position < List.size(); ++Position) {
+      if (List[Position] >= End) return;
+      DrawShadingCommand(Part, FCommands[List[Position]], FCorners[List[Position]]);
+    }
+  }
 }
 
 void TVeskShadingQueue::DrawRuns(const TShadingTarget& Whole) {
   const int Lanes = FPool->Size();
-  const size_t Count = FCommands.size();
-  FPool->Run([&](int Lane) {
-    const size_t First = Count * Lane / Lanes, Last = Count * (Lane + 1) / Lanes;
-    for (size_t I = First; I < Last; ++I) PrepareShadingCommand(FViewport, FCaches[Lane], FCommands[I]);
-  });
-  for (size_t Start = 0; Start < Count;) {
-    size_t End = Start;
-    while (End < Count && !NeedsOneThread(Whole, FCommands[End])) ++End;
-    if (End > Start) {
-      FPool->Run([&](int Lane) {
-        TShadingTarget Part = Whole;
-        Part.Bands = TVeskShadingBands::Split(Lanes, Lane);
-        for (size_t I = Start; I < End; ++I) DrawShadingCommand(Part, FCommands[I]);
-      });
+  FShares.resize(static_cast<size_t>(Lanes));
+  if (FCorners.size() < FCommands.size()) FCorners.resize(FCommands.size());
+  FPool->Run([&](int Share) { Prepare(Whole, Share); });
+  FCursors.assign(static_cast<size_t>(Lanes), {0, 0});
+  // Each command drawn alone ends a run: everything before it is drawn first.
+  for (const TShare& Share : FShares)
+    for (uint32_t Alone : Share.Alone) {
+      FPool->Run([&](int Lane) { DrawLane(Whole, Lane, Alone); });
+      DrawShadingCommand(Whole, FCommands[Alone], FCorners[Alone]);
     }
-    for (; End < Count && NeedsOneThread(Whole, FCommands[End]); ++End) DrawShadingCommand(Whole, FCommands[End]);
-    Start = End;
-  }
+  FPool->Run([&](int Lane) { DrawLane(Whole, Lane, FCommands.size()); });
 }
 
 void TVeskShadingQueue::Flush() {

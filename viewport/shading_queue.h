@@ -4,7 +4,8 @@
 // something looks at the frame (the canvas, the frame bitmap, the depth or
 // transparency buffer) or the frame ends, the written-down primitives are drawn:
 // first their corners are projected and lit, shared out in runs between the
-// threads, then every thread draws all of them in order into the bands of rows
+// threads, which also sort each primitive into the lanes whose bands of rows it
+// reaches; then every thread draws its lane's primitives in order into the bands
 // it owns. Each pixel therefore sees the same operations in the same order as
 // when one thread draws them at once, and the picture is the same to the bit.
 // A wide line whose squares reach into more than one band is drawn by one thread
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/worker_pool.h"
@@ -26,8 +28,13 @@ struct TShadingCommand {
   T3DCoordinate P[3];
   // Face: front and back colour; Gouraud: the corners' colours; Fill and Line: one colour.
   uint8_t In[9] = {};
-  // Made by PrepareShadingCommand: projected corners (lit colours of Gouraud
-  // corners inside them) and the lit colour of a Face.
+};
+
+// What PrepareShadingCommand makes of a command: its projected corners (the lit
+// colours of Gouraud corners inside them) and the lit colour of a Face. A Fill
+// command comes with its corners projected. Kept apart from the commands, so
+// that writing a command down costs the thread that draws the frame little.
+struct TShadingCorners {
   TVeskProjectedVertex V[3];
   uint8_t Lit[3] = {};
 };
@@ -45,11 +52,15 @@ struct TShadingTarget {
 // False when there is nothing to draw on (no frame prepared yet).
 bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& Target);
 // Projects and lights a command's corners (Fill commands come projected).
-void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, TShadingCommand& Command);
+void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, const TShadingCommand& Command,
+                           TShadingCorners& Corners);
 // Draws a prepared command into the rows of Target's lane.
-void DrawShadingCommand(const TShadingTarget& Target, const TShadingCommand& Command);
+void DrawShadingCommand(const TShadingTarget& Target, const TShadingCommand& Command, const TShadingCorners& Corners);
 // A wide line that reaches into more than one band must be drawn by one thread.
-bool NeedsOneThread(const TShadingTarget& Target, const TShadingCommand& Command);
+bool NeedsOneThread(const TShadingTarget& Target, const TShadingCommand& Command, const TShadingCorners& Corners);
+// The rows [Top, Bottom] of Target a prepared command may write; false when none.
+bool CommandRows(const TShadingTarget& Target, const TShadingCommand& Command, const TShadingCorners& Corners,
+                 int& Top, int& Bottom);
 
 class TVeskShadingQueue {
 public:
@@ -64,7 +75,8 @@ public:
   // thread; returns the number of lanes the frame is split into.
   int Begin();
   bool Active() const { return FActive; }
-  void Add(const TShadingCommand& Command);
+  // Projected: the corners of a Fill command.
+  void Add(const TShadingCommand& Command, const TShadingCorners* Projected = nullptr);
   // Draws what was written down.
   void Flush();
   // Flushes and stops writing down (a frame that failed half-way).
@@ -73,7 +85,16 @@ public:
   void End();
 
 private:
+  // What one preparing thread found in its share of the commands, ascending:
+  // the commands each lane must draw, and those one thread must draw alone.
+  struct TShare {
+    std::vector<std::vector<uint32_t>> Lanes;
+    std::vector<uint32_t> Alone;
+  };
+  void Prepare(const TShadingTarget& Whole, int Share);
   void DrawRuns(const TShadingTarget& Whole);
+  // Draws Lane's commands before End, from where the lane's last run stopped.
+  void DrawLane(const TShadingTarget& Whole, int Lane, size_t End);
 
   TVeskViewport& FViewport;
   int FThreads = 0;
@@ -81,6 +102,12 @@ private:
   bool FFlushing = false;
   TVeskProjectionCache::TState FState;
   std::vector<TShadingCommand> FCommands;
+  // Of FCommands, index for index; only ever grows, so that a frame pays for no
+  // clearing of the corners it will overwrite.
+  std::vector<TShadingCorners> FCorners;
   std::vector<TVeskProjectionCache> FCaches;
+  std::vector<TShare> FShares;
+  // Per lane: the share and the position in it where its next run starts.
+  std::vector<std::pair<size_t, size_t>> FCursors;
   std::unique_ptr<TWorkerPool> FPool;
 };

@@ -27,6 +27,7 @@ class TVeskZBuffer;
 class TVeskAlphaBuffer;
 class TVeskShadingQueue;
 struct TShadingCommand;
+struct TShadingCorners;
 class TPrinterService;
 class TVeskBackgroundImage;
 
@@ -468,8 +469,9 @@ private:
   // Draws the primitives written down for the other threads (shading.cpp).
   void FlushShading() const;
   // Writes a primitive down when the frame is shaded by several threads.
-  bool Deferred(const TShadingCommand& Command);
-  void DrawAtOnce(const TShadingCommand& Command);
+  // Projected: the corners of a command that comes projected.
+  bool Deferred(const TShadingCommand& Command, const TShadingCorners* Projected = nullptr);
+  void DrawAtOnce(const TShadingCommand& Command, const TShadingCorners& Corners);
 
   TVeskViewportHost* FHost = nullptr;
   float FAngle = 20;

@@ -229,20 +229,48 @@ void ChainSegments(std::vector<TSegment>& Segments, std::vector<std::unique_ptr<
 T3DCoordinate MirrorMin(const T3DCoordinate& Min, const T3DCoordinate& Max) { return SetCoordinate(Min.X, -Max.Y, Min.Z); }
 T3DCoordinate MirrorMax(const T3DCoordinate& Min, const T3DCoordinate& Max) { return SetCoordinate(Max.X, -Min.Y, Max.Z); }
 
+// The plane as the faces are cut with it: a cut in the centre plane runs just
+// inside the positive side, clear of the points and edges lying in it, and is put
+// back on the plane afterwards (FinishCut).
+TVeskPlane CutPlane(const TVeskPlane& Plane, bool& Centre) {
+  TVeskPlane plane = Plane;
+  Centre = std::fabs(std::fabs(Plane.b) - 1) < 1e-5f && std::fabs(Plane.d) < 1e-4f;
+  if (Centre) plane.d = Plane.b > 0 ? -1e-4f : 1e-4f;
+  return plane;
+}
+
+bool SurfaceMeetsPlane(const T3DCoordinate& Min, const T3DCoordinate& Max, const TVeskPlane& Plane, bool BothSides) {
+  return BoxIntersectsPlane(Min, Max, Plane) ||
+         (BothSides && BoxIntersectsPlane(MirrorMin(Min, Max), MirrorMax(Min, Max), Plane));
+}
+
+// The pieces of the cut as splines; those that shrink to a point are dropped.
+bool FinishCut(std::vector<TSegment>& Segments, bool Centre, std::vector<std::unique_ptr<TVeskSpline>>& Curves) {
+  if (Centre)
+    for (TSegment& s : Segments) s.End[0].Point.Y = s.End[1].Point.Y = 0;
+  std::vector<std::unique_ptr<TVeskSpline>> found;
+  ChainSegments(Segments, found);
+  if (found.size() > 1) JoinCurves(false, found, 0.01f);
+  for (size_t i = found.size(); i-- > 0;) {
+    TVeskSpline& curve = *found[i];
+    if (curve.FGetNumberOfPoints() < 2) continue;
+    T3DCoordinate lo = curve.FGetPoint(0), hi = lo;
+    for (int k = 1; k < curve.FGetNumberOfPoints(); ++k) UpdateMinMax(curve.FGetPoint(k), lo, hi);
+    if (SquaredDistance(lo, hi) < 0.001f) found.erase(found.begin() + static_cast<long>(i));
+  }
+  for (auto& curve : found) Curves.push_back(std::move(curve));
+  return !found.empty();
+}
+
 }  // namespace
 
 bool TVeskSubdivisionSurface::IntersectPlane(const TVeskPlane& Plane, bool BothSides,
                                              const TFasterList<TVeskSubdivisionLayer>& ALayers,
                                              std::vector<std::unique_ptr<TVeskSpline>>& Curves) {
   if (!Build) Rebuild();
-  const bool direct = BoxIntersectsPlane(Min, Max, Plane);
-  if (!direct && !(BothSides && BoxIntersectsPlane(MirrorMin(Min, Max), MirrorMax(Min, Max), Plane))) return false;
-
-  // A cut in the centre plane runs just inside the positive side, clear of the
-  // points and edges lying in it, and is put back on the plane afterwards.
-  TVeskPlane plane = Plane;
-  const bool centre = std::fabs(std::fabs(Plane.b) - 1) < 1e-5f && std::fabs(Plane.d) < 1e-4f;
-  if (centre) plane.d = Plane.b > 0 ? -1e-4f : 1e-4f;
+  if (!SurfaceMeetsPlane(Min, Max, Plane, BothSides)) return false;
+  bool centre = false;
+  const TVeskPlane plane = CutPlane(Plane, centre);
 
   std::vector<TSegment> segments;
   segments.reserve(50);
@@ -261,21 +289,32 @@ bool TVeskSubdivisionSurface::IntersectPlane(const TVeskPlane& Plane, bool BothS
           CutFace(child, plane, true, takenMirrored, entries, segments);
     }
   }
-  if (centre)
-    for (TSegment& s : segments) s.End[0].Point.Y = s.End[1].Point.Y = 0;
+  return FinishCut(segments, centre, Curves);
+}
 
-  std::vector<std::unique_ptr<TVeskSpline>> found;
-  ChainSegments(segments, found);
-  if (found.size() > 1) JoinCurves(false, found, 0.01f);
-  for (size_t i = found.size(); i-- > 0;) {
-    TVeskSpline& curve = *found[i];
-    if (curve.FGetNumberOfPoints() < 2) continue;
-    T3DCoordinate lo = curve.FGetPoint(0), hi = lo;
-    for (int k = 1; k < curve.FGetNumberOfPoints(); ++k) UpdateMinMax(curve.FGetPoint(k), lo, hi);
-    if (SquaredDistance(lo, hi) < 0.001f) found.erase(found.begin() + static_cast<long>(i));
+bool TVeskSubdivisionSurface::IntersectFaces(const TVeskPlane& Plane, const std::vector<TPlaneCutFace>& Faces,
+                                             std::vector<std::unique_ptr<TVeskSpline>>& Curves) const {
+  if (!SurfaceMeetsPlane(Min, Max, Plane, true)) return false;
+  bool centre = false;
+  const TVeskPlane plane = CutPlane(Plane, centre);
+
+  std::vector<TSegment> segments;
+  std::vector<TCrossing> entries;
+  TEdgeSet taken, takenMirrored;
+  // The box test of a control face is made once for the run of its children.
+  const TVeskSubdivisionControlFace* tested = nullptr;
+  bool testedMirror = false, meets = false;
+  for (const TPlaneCutFace& cut : Faces) {
+    const TVeskSubdivisionControlFace* face = cut.Control;
+    if (face != tested || cut.Mirror != testedMirror) {
+      tested = face;
+      testedMirror = cut.Mirror;
+      meets = cut.Mirror ? BoxIntersectsPlane(MirrorMin(face->Min, face->Max), MirrorMax(face->Min, face->Max), plane)
+                         : BoxIntersectsPlane(face->Min, face->Max, plane);
+    }
+    if (meets) CutFace(cut.Face, plane, cut.Mirror, cut.Mirror ? takenMirrored : taken, entries, segments);
   }
-  for (auto& curve : found) Curves.push_back(std::move(curve));
-  return !found.empty();
+  return FinishCut(segments, centre, Curves);
 }
 
 bool TVeskSubdivisionSurface::IntersectLayers(const TVeskPlane& Plane, bool ForHydrostatics, bool BothSides,

@@ -127,6 +127,18 @@ public:
   // symmetric layers. True when Curves received a curve.
   virtual bool IntersectPlane(const TVeskPlane& Plane, bool BothSides, const TFasterList<TVeskSubdivisionLayer>& ALayers,
                               std::vector<std::unique_ptr<TVeskSpline>>& Curves);
+  // One refined face for IntersectFaces: a child of Control, or its mirror image.
+  struct TPlaneCutFace {
+    const TVeskSubdivisionControlFace* Control;
+    const TVeskSubdivisionFace* Face;
+    bool Mirror;
+  };
+  // IntersectPlane of the built surface with BothSides, when only Faces, taken
+  // from its layers in the order IntersectPlane visits them, can meet Plane: the
+  // same curves without visiting every control face (the waterlines of a sweep
+  // over drafts, which knows the faces near each waterplane).
+  bool IntersectFaces(const TVeskPlane& Plane, const std::vector<TPlaneCutFace>& Faces,
+                      std::vector<std::unique_ptr<TVeskSpline>>& Curves) const;
   // IntersectPlane over the layers used for hydrostatics, or those used in intersections.
   bool IntersectLayers(const TVeskPlane& Plane, bool ForHydrostatics, bool BothSides,
                        std::vector<std::unique_ptr<TVeskSpline>>& Curves);
