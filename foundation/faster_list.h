@@ -125,6 +125,12 @@ public:
 
   void Add(T* Item) { Append(Item, nullptr); }
 
+  // Add for an item that the caller knows to come after every item of the list in
+  // address order (it made them in that order): the sorted flag is kept without
+  // reading the items, which a list of a hundred thousand fresh objects would
+  // otherwise fetch one by one.
+  void AddAfterAll(T* Item) { Append(Item, nullptr, true); }
+
   void AddWithData(T* Item, void* DataPointer) {
     EnsureData();
     Append(Item, DataPointer);
@@ -266,10 +272,10 @@ private:
     SetCapacity(cap + delta);
   }
 
-  void Append(T* Item, void* DataPointer) {
+  void Append(T* Item, void* DataPointer, bool KnownAfterAll = false) {
     if (FCount == Capacity()) Grow();
     if (FCount == 0) FSorted = true;
-    else FSorted = FSorted && ListKey(Item) > ListKey(FItems[FCount - 1]);
+    else FSorted = FSorted && (KnownAfterAll || ListKey(Item) > ListKey(FItems[FCount - 1]));
     FItems[FCount] = Item;
     if (FHasData) FData[FCount] = DataPointer;
     ++FCount;

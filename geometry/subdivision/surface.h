@@ -40,7 +40,8 @@
 //   detail/                     the refinement (refine.h; refine.cpp builds and keeps the
 //                               refined mesh, refine_levels.cpp runs the passes over its
 //                               arrays, refine_points.cpp the rules of one point,
-//                               refine_net.cpp SubdivideControlNet), lists.h and
+//                               refine_net.cpp SubdivideControlNet, refine_blocks.h
+//                               and .cpp the memory of the refined objects), lists.h and
 //                               record_reading.h (what the file readers share); all in
 //                               namespace subdivision_detail, for this folder only
 //   ../detail/                  face_ring.h, shared with the mesh (retired objects: foundation/retired_objects.h)

@@ -295,6 +295,19 @@ TEST_F(ListFixture, AClearedListKeepsItsRoomAndItsItems) {
   EXPECT_EQ(list.Capacity(), 4);
 }
 
+TEST_F(ListFixture, AddAfterAllKeepsTheSortedFlagAsAddWould) {
+  TFasterList<TItem> list;
+  for (int i : {1, 4, 7}) list.AddAfterAll(At(i));
+  EXPECT_TRUE(list.Sorted());
+  EXPECT_EQ(list.SortedIndexOf(At(7)), 2);
+  list.AddWithData(At(2), Tag(2));  // out of order: no longer sorted
+  list.AddAfterAll(At(9));
+  EXPECT_FALSE(list.Sorted());
+  EXPECT_EQ(Contents(list), Expected({1, 4, 7, 2, 9}));
+  EXPECT_EQ(list.GetData(3), Tag(2));
+  EXPECT_EQ(list.GetData(4), nullptr);
+}
+
 TEST_F(ListFixture, OnlyAnEmptyListWithoutDataBorrows) {
   std::vector<TItem*> slots(2);
   TFasterList<TItem> list;

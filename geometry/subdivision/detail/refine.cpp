@@ -485,7 +485,8 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();
   cache.PointList.SetCapacity(L.NumPoints);
-  for (int i = 0; i < L.NumPoints; ++i) cache.PointList.Add(cache.Objects->Point(i));
+  // Objects were made in index order, so ascending indices are ascending address order.
+  for (int i = 0; i < L.NumPoints; ++i) cache.PointList.AddAfterAll(cache.Objects->Point(i));
   const int faces = S.FGetNumberOfControlFaces();
   std::vector<int> children(faces, 0), interior(faces, 0), sides(faces, 0), slot(faces, -1);
   int onControlEdges = 0;
@@ -507,12 +508,12 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
     // Ascending index is creation order, so the list comes out sorted by reference.
     lists.RefinedPoints.SetCapacity(cache.FacePointStart[i + 1] - cache.FacePointStart[i]);
     for (int k = cache.FacePointStart[i]; k < cache.FacePointStart[i + 1]; ++k)
-      lists.RefinedPoints.Add(cache.Objects->Point(cache.FacePointList[k]));
+      lists.RefinedPoints.AddAfterAll(cache.Objects->Point(cache.FacePointList[k]));
   }
-  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.Add(cache.Objects->Face(f));
+  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.AddAfterAll(cache.Objects->Face(f));
   for (int e = 0; e < L.NumEdges(); ++e) {
-    if (L.EdgeOwner[e] < 0) cache.EdgeList.Add(cache.Objects->Edge(e));
-    else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.Add(cache.Objects->Edge(e));
+    if (L.EdgeOwner[e] < 0) cache.EdgeList.AddAfterAll(cache.Objects->Edge(e));
+    else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.AddAfterAll(cache.Objects->Edge(e));
   }
   // The edges on control edges of each face, each once: an edge is listed by
   // consecutive children only, so remembering the last face that took it suffices.
