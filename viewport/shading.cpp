@@ -102,7 +102,7 @@ struct TEdge {
   float D = 0, DD = 0;
   int32_t C[3] = {0, 0, 0}, DC[3] = {0, 0, 0};
 
-  void Start(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B) {
+  void Start(const TShadedCorner& A, const TShadedCorner& B) {
     const int64_t Rows = static_cast<int64_t>(B.Y) - A.Y;
     X = static_cast<int64_t>(A.X) * 256;
     D = A.Depth;
@@ -178,9 +178,9 @@ bool ClipSpan(const TEdge<Colours>& A, const TEdge<Colours>& B, int Width, TSpan
 // Rows the lane does not own are walked all the same (without a span), so every
 // lane steps the edges exactly as one thread drawing the whole triangle does.
 template <bool Colours, typename TFill>
-void WalkTriangle(const TVeskProjectedVertex& A, const TVeskProjectedVertex& B, const TVeskProjectedVertex& C,
+void WalkTriangle(const TShadedCorner& A, const TShadedCorner& B, const TShadedCorner& C,
                   int Width, int Height, const TVeskShadingBands& Bands, TFill&& Fill) {
-  const TVeskProjectedVertex* V[3] = {&A, &B, &C};
+  const TShadedCorner* V[3] = {&A, &B, &C};
   if (V[1]->Y < V[0]->Y) std::swap(V[0], V[1]);
   if (V[2]->Y < V[1]->Y) {
     std::swap(V[1], V[2]);
@@ -249,7 +249,7 @@ uint32_t Bits(float Value) {
 
 // One colour over a projected triangle, opaque into the frame and the depths,
 // transparent into the fragments.
-void FillFlat(const TShadingTarget& T, const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B,
+void FillFlat(const TShadingTarget& T, const TShadedCorner* V, uint8_t R, uint8_t G, uint8_t B,
               uint8_t Alpha) {
   if (Alpha == 255) {
     const uint32_t Word = PixelWord(R, G, B);
@@ -276,7 +276,7 @@ void FillFlat(const TShadingTarget& T, const TVeskProjectedVertex* V, uint8_t R,
 }
 
 // Corner colours (8.8 fixed point in the vertices) interpolated; always opaque.
-void FillGouraud(const TShadingTarget& T, const TVeskProjectedVertex* V) {
+void FillGouraud(const TShadingTarget& T, const TShadedCorner* V) {
   WalkTriangle<true>(V[0], V[1], V[2], T.Width, T.Height, T.Bands, [&T](int Y, const TSpan& S) {
     uint32_t* Pixels = PixelRow(T, Y);
     float* Z = DepthRow(T, Y);
@@ -305,8 +305,8 @@ void LineRows(const TShadingTarget& T, const TShadingCommand& Line, const TShadi
 
 // A depth-tested line from A toward E (the last pixel excluded).
 void DrawLine(const TShadingTarget& T, const TShadingCommand& Line, const TShadingCorners& Ends) {
-  const TVeskProjectedVertex& A = Ends.V[0];
-  const TVeskProjectedVertex& E = Ends.V[1];
+  const TShadedCorner& A = Ends.V[0];
+  const TShadedCorner& E = Ends.V[1];
   const int Pen = LinePen(T, Line.Pen);
   // A wide line is drawn whole by the lane of its band (it fits one band, see
   // NeedsOneThread); a thin one pixel by pixel by the lane of each row.
@@ -399,19 +399,27 @@ bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& T) {
 }
 
 void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, const TShadingCommand& C,
-                           TShadingCorners& Out) {
+                           TShadingCorners& Out, TVeskProjectedVertex* Whole) {
   if (C.Kind == TShadingCommand::Fill) return;
   Cache.Begin(Viewport);
   const int Corners = C.Kind == TShadingCommand::Line ? 2 : 3;
-  for (int I = 0; I < Corners; ++I) Cache.Project(Viewport, C.P[I], Out.V[I]);
+  TVeskProjectedVertex Local[3];
+  TVeskProjectedVertex* Projected = Whole ? Whole : Local;
+  for (int I = 0; I < Corners; ++I) {
+    Cache.Project(Viewport, C.P[I], Projected[I]);
+    Out.V[I] = TShadedCorner::Of(Projected[I]);
+  }
   if (C.Kind == TShadingCommand::Line) return;
-  const T3DCoordinate N = FaceNormal(Out.V[0].Point, Out.V[1].Point, Out.V[2].Point);
-  const T3DCoordinate Center = Centroid(Out.V);
+  const T3DCoordinate N = FaceNormal(Projected[0].Point, Projected[1].Point, Projected[2].Point);
+  const T3DCoordinate Center = Centroid(Projected);
   if (C.Kind == TShadingCommand::Gouraud) {
     uint8_t Lit[9];
     ShadeChannels(Viewport.Lights, Center, N, C.In, 9, Lit);
-    for (int I = 0; I < 3; ++I)
-      Out.V[I].R = Lit[3 * I] * 256, Out.V[I].G = Lit[3 * I + 1] * 256, Out.V[I].B = Lit[3 * I + 2] * 256;
+    for (int I = 0; I < 3; ++I) {
+      Projected[I].R = Out.V[I].R = Lit[3 * I] * 256;
+      Projected[I].G = Out.V[I].G = Lit[3 * I + 1] * 256;
+      Projected[I].B = Out.V[I].B = Lit[3 * I + 2] * 256;
+    }
     return;
   }
   const T3DCoordinate Eye = Viewport.GetCameraLocation();
@@ -566,13 +574,13 @@ void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProj
   Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
   Command.Alpha = Alpha;
   TShadingCorners Corners;
-  Corners.V[0] = V1, Corners.V[1] = V2, Corners.V[2] = V3;
+  Corners.V[0] = TShadedCorner::Of(V1), Corners.V[1] = TShadedCorner::Of(V2), Corners.V[2] = TShadedCorner::Of(V3);
   if (!Deferred(Command, &Corners)) DrawAtOnce(Command, Corners);
 }
 
 // On a page there is no depth buffer: a face is painted in its lit colour in the
 // order it comes, a transparent one mixed with the white paper.
-void TVeskViewport::PrintTriangle(const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B) {
+void TVeskViewport::PrintTriangle(const TShadedCorner* V, uint8_t R, uint8_t G, uint8_t B) {
   if (!FDrawingCanvas) return;
   const TPoint Corners[3] = {{V[0].X, V[0].Y}, {V[1].X, V[1].Y}, {V[2].X, V[2].Y}};
   const TColor Color = RGBColor(R, G, B);
@@ -600,15 +608,16 @@ void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoord
   Command.Alpha = Alpha;
   if (Deferred(Command)) return;
   TShadingCorners Corners;
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners);
+  TVeskProjectedVertex Projected[3];
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners, Projected);
   const uint8_t LR = Corners.Lit[0], LG = Corners.Lit[1], LB = Corners.Lit[2];
-  const TVeskProjectedVertex* V = Corners.V;
+  const TShadedCorner* V = Corners.V;
   if (IsPrinting()) {
     const auto OnPaper = [Alpha](uint8_t C) { return static_cast<uint8_t>(255 + (((C - 255) * Alpha) >> 8)); };
     PrintTriangle(V, Alpha == 255 ? LR : OnPaper(LR), Alpha == 255 ? LG : OnPaper(LG), Alpha == 255 ? LB : OnPaper(LB));
     return;
   }
-  FillTriangle(V[0], V[1], V[2], LR, LG, LB, Alpha);
+  FillTriangle(Projected[0], Projected[1], Projected[2], LR, LG, LB, Alpha);
 }
 
 void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2, const T3DCoordinate& P3,
@@ -622,7 +631,7 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
   if (Deferred(Command)) return;
   TShadingCorners Corners;
   PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners);
-  const TVeskProjectedVertex* V = Corners.V;
+  const TShadedCorner* V = Corners.V;
   if (IsPrinting()) {
     PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 768),
                   static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 768),

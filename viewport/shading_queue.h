@@ -30,12 +30,23 @@ struct TShadingCommand {
   uint8_t In[9] = {};
 };
 
-// What PrepareShadingCommand makes of a command: its projected corners (the lit
-// colours of Gouraud corners inside them) and the lit colour of a Face. A Fill
-// command comes with its corners projected. Kept apart from the commands, so
-// that writing a command down costs the thread that draws the frame little.
+// A projected corner as the rasteriser reads it: the screen pixel, the depth and
+// (of a Gouraud corner) the lit colour × 256; the camera-frame point that the
+// lighting needs stays behind.
+struct TShadedCorner {
+  int32_t X = 0, Y = 0;
+  float Depth = 0;
+  int32_t R = 0, G = 0, B = 0;
+
+  static TShadedCorner Of(const TVeskProjectedVertex& V) { return {V.X, V.Y, V.Depth, V.R, V.G, V.B}; }
+};
+
+// What PrepareShadingCommand makes of a command: its projected corners and the
+// lit colour of a Face. A Fill command comes with its corners projected. Kept
+// apart from the commands and small, so that writing a command down costs the
+// thread that draws the frame little and the corners cross memory quickly.
 struct TShadingCorners {
-  TVeskProjectedVertex V[3];
+  TShadedCorner V[3];
   uint8_t Lit[3] = {};
 };
 
@@ -51,9 +62,10 @@ struct TShadingTarget {
 
 // False when there is nothing to draw on (no frame prepared yet).
 bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& Target);
-// Projects and lights a command's corners (Fill commands come projected).
+// Projects and lights a command's corners (Fill commands come projected);
+// Projected, when given, receives them whole, camera-frame points included.
 void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, const TShadingCommand& Command,
-                           TShadingCorners& Corners);
+                           TShadingCorners& Corners, TVeskProjectedVertex* Projected = nullptr);
 // Draws a prepared command into the rows of Target's lane.
 void DrawShadingCommand(const TShadingTarget& Target, const TShadingCommand& Command, const TShadingCorners& Corners);
 // A wide line that reaches into more than one band must be drawn by one thread.

@@ -28,6 +28,7 @@ class TVeskAlphaBuffer;
 class TVeskShadingQueue;
 struct TShadingCommand;
 struct TShadingCorners;
+struct TShadedCorner;
 class TPrinterService;
 class TVeskBackgroundImage;
 
@@ -465,7 +466,7 @@ private:
   class TSavedView;
   void PrintPage(TPrinterService& Printer, TVeskUnitSystem Units, bool AskScale, const std::string& Title);
   // Shaded drawing on a printer page (shading.cpp).
-  void PrintTriangle(const TVeskProjectedVertex* V, uint8_t R, uint8_t G, uint8_t B);
+  void PrintTriangle(const TShadedCorner* V, uint8_t R, uint8_t G, uint8_t B);
   // Draws the primitives written down for the other threads (shading.cpp).
   void FlushShading() const;
   // Writes a primitive down when the frame is shaded by several threads.
