@@ -22,20 +22,30 @@ constexpr double WaterlineExtra = 1e-3;
 // Bins hold this many faces on average, at most this many bins.
 constexpr size_t FacesPerBin = 16, MaxBins = 4096;
 
-T3DCoordinate Corner(const TVeskSubdivisionFace& Face, int I, bool Mirror) {
-  const T3DCoordinate& P = Face.Points[I]->FGetCoordinate();
-  return Mirror ? MirrorY(P) : P;
+// Room for the corners of one face: on the stack for the few of a refined face,
+// on the heap for a control face of more.
+class TCornerRoom {
+public:
+  explicit TCornerRoom(int N) : FMany(N > Few ? static_cast<size_t>(N) : 0) {}
+  T3DCoordinate* Data() { return FMany.empty() ? FFew : FMany.data(); }
+
+private:
+  static constexpr int Few = 8;
+  T3DCoordinate FFew[Few];
+  std::vector<T3DCoordinate> FMany;
+};
+
+// The corners of Face into P, mirrored in the centre plane or not.
+void LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror, T3DCoordinate* P) {
+  for (int I = 0; I < Face.Points.Count(); ++I) {
+    const T3DCoordinate& Q = Face.Points[I]->FGetCoordinate();
+    P[I] = Mirror ? MirrorY(Q) : Q;
+  }
 }
 
 // Joins the box Min..Max into Into (none yet while Found is false).
 void JoinBox(const T3DCoordinate& Min, const T3DCoordinate& Max, bool& Found, T3DCoordinate& IntoMin,
              T3DCoordinate& IntoMax) {
-  if (!Found) {
-    IntoMin = Min;
-    IntoMax = Max;
-    Found = true;
-    return;
-  }
   WidenBox(Min, Found, IntoMin, IntoMax);
   WidenBox(Max, Found, IntoMin, IntoMax);
 }
@@ -133,10 +143,9 @@ void TVeskSubmergedSweep::AddFace(const TVeskSubdivisionFace& Face, const TVeskS
                                   bool Mirror, std::vector<TBinSums>& Bins) {
   const int N = Face.Points.Count();
   if (N == 0) return;
-  T3DCoordinate Few[8];
-  std::vector<T3DCoordinate> Many(N > 8 ? N : 0);
-  T3DCoordinate* P = N > 8 ? Many.data() : Few;
-  for (int I = 0; I < N; ++I) P[I] = Corner(Face, I, Mirror);
+  TCornerRoom Room(N);
+  T3DCoordinate* P = Room.Data();
+  LoadCorners(Face, Mirror, P);
   TFace Entry{&Face, Control, Height(P[0]), 0, Mirror};
   Entry.High = Entry.Low;
   for (int I = 1; I < N; ++I) {
@@ -192,19 +201,16 @@ void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
 void TVeskSubmergedSweep::AddToSums(const TFace& Entry, TBinSums& Sums) const {
   const TVeskSubdivisionFace& Face = *Entry.Face;
   const int N = Face.Points.Count();
-  T3DCoordinate Few[8];
-  std::vector<T3DCoordinate> Many(N > 8 ? N : 0);
-  T3DCoordinate* P = N > 8 ? Many.data() : Few;
-  for (int I = 0; I < N; ++I) P[I] = Corner(Face, I, Entry.Mirror);
-  AddToSums(P, N, Entry.Mirror, Sums);
+  TCornerRoom Room(N);
+  LoadCorners(Face, Entry.Mirror, Room.Data());
+  AddToSums(Room.Data(), N, Entry.Mirror, Sums);
 }
 
 // The fan of the face as the integrator makes it, per triangle in double against
 // the origin.
 void TVeskSubmergedSweep::AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const {
-  T3DCoordinate FewEarth[8];
-  std::vector<T3DCoordinate> ManyEarth(N > 8 ? N : 0);
-  T3DCoordinate* Q = N > 8 ? ManyEarth.data() : FewEarth;
+  TCornerRoom Earth(N);
+  T3DCoordinate* Q = Earth.Data();
   FFrame.ShipToEarthMany(P, Q, static_cast<size_t>(N));
   bool EarthFound = Sums.Boxed, ShipFound = Sums.Boxed;
   for (int I = 0; I < N; ++I) {
