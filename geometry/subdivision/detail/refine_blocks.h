@@ -11,6 +11,7 @@
 // at once, and memory fresh from the system costs a page fault per page.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,12 @@ private:
     ~TArray();
     T* New(TVeskSubdivisionSurface* Owner, int& Live);
     void DestroyLiving(int& Live);
-    bool Holds(const T* Object) const { return Object >= Items && Object < Items + Made; }
+    // std::less: the object asked about may lie in no block at all, and only it
+    // orders pointers into different arrays.
+    bool Holds(const T* Object) const {
+      const std::less<const T*> Before;
+      return !Before(Object, Items) && Before(Object, Items + Made);
+    }
     void Destroy(T* Object, int& Live);
   };
   template <class T>
