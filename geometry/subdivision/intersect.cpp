@@ -239,6 +239,12 @@ TVeskPlane CutPlane(const TVeskPlane& Plane, bool& Centre) {
   return plane;
 }
 
+// Whether the box of a control face, or of its mirror image, meets the plane.
+bool FaceMeetsPlane(const TVeskSubdivisionControlFace& Face, const TVeskPlane& Plane, bool Mirror) {
+  return Mirror ? BoxIntersectsPlane(MirrorMin(Face.Min, Face.Max), MirrorMax(Face.Min, Face.Max), Plane)
+                : BoxIntersectsPlane(Face.Min, Face.Max, Plane);
+}
+
 bool SurfaceMeetsPlane(const T3DCoordinate& Min, const T3DCoordinate& Max, const TVeskPlane& Plane, bool BothSides) {
   return BoxIntersectsPlane(Min, Max, Plane) ||
          (BothSides && BoxIntersectsPlane(MirrorMin(Min, Max), MirrorMax(Min, Max), Plane));
@@ -282,9 +288,9 @@ bool TVeskSubdivisionSurface::IntersectPlane(const TVeskPlane& Plane, bool BothS
     const bool mirror = BothSides && layer->FGetSymmetric();
     for (int i = 0; i < layer->FGetNumberOfFaces(); ++i) {
       const TVeskSubdivisionControlFace* face = layer->FGetFace(i);
-      if (BoxIntersectsPlane(face->Min, face->Max, plane))
+      if (FaceMeetsPlane(*face, plane, false))
         for (const TVeskSubdivisionFace* child : face->Children) CutFace(child, plane, false, taken, entries, segments);
-      if (mirror && BoxIntersectsPlane(MirrorMin(face->Min, face->Max), MirrorMax(face->Min, face->Max), plane))
+      if (mirror && FaceMeetsPlane(*face, plane, true))
         for (const TVeskSubdivisionFace* child : face->Children)
           CutFace(child, plane, true, takenMirrored, entries, segments);
     }
@@ -309,8 +315,7 @@ bool TVeskSubdivisionSurface::IntersectFaces(const TVeskPlane& Plane, const std:
     if (face != tested || cut.Mirror != testedMirror) {
       tested = face;
       testedMirror = cut.Mirror;
-      meets = cut.Mirror ? BoxIntersectsPlane(MirrorMin(face->Min, face->Max), MirrorMax(face->Min, face->Max), plane)
-                         : BoxIntersectsPlane(face->Min, face->Max, plane);
+      meets = FaceMeetsPlane(*face, plane, cut.Mirror);
     }
     if (meets) CutFace(cut.Face, plane, cut.Mirror, cut.Mirror ? takenMirrored : taken, entries, segments);
   }
