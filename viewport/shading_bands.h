@@ -15,6 +15,17 @@ struct TVeskShadingBands {
   static TVeskShadingBands Split(int Lanes, int Lane) { return TVeskShadingBands{Lanes, Lane, Lanes <= 1}; }
   static int LaneOf(int Y, int Lanes) { return Lanes <= 1 ? 0 : (Y >> BandShift) % Lanes; }
 
+  // Visit(Lane) once for each lane that owns one of the rows [Top, Bottom] (rows at or above 0).
+  template <class TVisit>
+  static void ForEachLane(int Top, int Bottom, int Lanes, TVisit&& Visit) {
+    const int First = Top >> BandShift, Last = Bottom >> BandShift;
+    if (Last - First + 1 >= Lanes) {
+      for (int Lane = 0; Lane < Lanes; ++Lane) Visit(Lane);
+      return;
+    }
+    for (int Band = First; Band <= Last; ++Band) Visit(Band % Lanes);
+  }
+
   bool Owns(int Y) const { return All || LaneOf(Y, Lanes) == Lane; }
   // Whether any of the rows [Top, Bottom) is this lane's (rows at or above 0).
   bool OwnsAny(int Top, int Bottom) const {

@@ -52,12 +52,8 @@ void TVeskShadingQueue::Prepare(const TShadingTarget& Whole, int Share) {
     }
     int Top, Bottom;
     if (!CommandRows(Whole, Command, Corners, Top, Bottom)) continue;
-    const int FirstBand = Top >> TVeskShadingBands::BandShift, LastBand = Bottom >> TVeskShadingBands::BandShift;
-    if (LastBand - FirstBand + 1 >= Lanes) {
-      for (std::vector<uint32_t>& Lane : Out.Lanes) Lane.push_back(Index);
-    } else {
-      for (int Band = FirstBand; Band <= LastBand; ++Band) Out.Lanes[static_cast<size_t>(Band % Lanes)].push_back(Index);
-    }
+    TVeskShadingBands::ForEachLane(Top, Bottom, Lanes,
+                                   [&](int Lane) { Out.Lanes[static_cast<size_t>(Lane)].push_back(Index); });
   }
 }
 
