@@ -67,3 +67,12 @@ void TWorkerPool::Run(const std::function<void(int)>& Share) {
   FShare = nullptr;
   if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
 }
+
+void TWorkerPool::RunEach(int Count, const std::function<void(int, int)>& Item) {
+  std::atomic<int> Next = 0;
+  Run([&](int Thread) {
+    for (int I = Next.fetch_add(1, std::memory_order_relaxed); I < Count;
+         I = Next.fetch_add(1, std::memory_order_relaxed))
+      Item(Thread, I);
+  });
+}

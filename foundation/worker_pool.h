@@ -4,6 +4,7 @@
 // share 0 itself, so a pool of one thread starts no thread at all and runs
 // everything on the caller, in order.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -28,6 +29,10 @@ public:
   // all have finished. The first exception a share throws is thrown here, after
   // every share has ended.
   void Run(const std::function<void(int)>& Share);
+  // Runs Item (Thread, I) for I = 0 .. Count - 1, each thread taking the next item
+  // as soon as it is free: a thread that the machine holds up, or that drew
+  // lighter items, leaves the rest to the others instead of making them wait.
+  void RunEach(int Count, const std::function<void(int Thread, int Item)>& Item);
 
 private:
   void Work(std::stop_token Stop, int Index);
