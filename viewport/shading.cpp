@@ -363,9 +363,13 @@ void DrawLine(const TShadingTarget& T, const TShadedPrimitive& Line) {
 class TSoftwareShadingPasses : public TVeskShadingPasses {
 public:
   void PrepareFrame(TVeskViewport& Viewport) override {
-    Viewport.GetZBuffer().PrepareFrame();
-    Viewport.GetAlphaBuffer().PrepareFrame();
-    Viewport.GetAlphaBuffer().SetLanes(Viewport.GetShadingQueue().Begin());
+    TVeskZBuffer& Depths = Viewport.GetZBuffer();
+    TVeskAlphaBuffer& Fragments = Viewport.GetAlphaBuffer();
+    TVeskShadingQueue& Queue = Viewport.GetShadingQueue();
+    Depths.PrepareFrame(false);
+    Fragments.PrepareFrame();
+    Fragments.SetLanes(Queue.Begin());
+    if (!Queue.Active()) Depths.ClearRows(0, Depths.Height);
   }
   void BlendFragments(TVeskViewport& Viewport) override {
     TVeskShadingQueue& Queue = Viewport.GetShadingQueue();
@@ -404,7 +408,6 @@ void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& 
   Out.Alpha = C.Alpha;
   Out.Pen = C.Pen;
   if (C.Kind == TShadingCommand::Fill) return;
-  Cache.Begin(Viewport);
   const int Corners = C.Kind == TShadingCommand::Line ? 2 : 3;
   TVeskProjectedVertex Local[3];
   TVeskProjectedVertex* Projected = Whole ? Whole : Local;
@@ -466,7 +469,7 @@ bool CommandRows(const TShadingTarget& T, const TShadedPrimitive& P, int& Top, i
 // ---------------------------------------------------------------------------
 // Depth buffer
 
-void TVeskZBuffer::PrepareFrame() {
+void TVeskZBuffer::PrepareFrame(bool Clear) {
   const T3DCoordinate Min = Viewport.GetMin(), Max = Viewport.GetMax();
   const long double D = Viewport.GetCameraLocation().X;
   float Largest = -std::numeric_limits<float>::max(), Smallest = std::numeric_limits<float>::max();
@@ -492,7 +495,12 @@ void TVeskZBuffer::PrepareFrame() {
     Height = H;
     Depths.resize(static_cast<size_t>(W) * H);
   }
-  std::fill(Depths.begin(), Depths.end(), -1.0f);
+  if (Clear) ClearRows(0, Height);
+}
+
+void TVeskZBuffer::ClearRows(int Top, int Bottom) {
+  std::fill(Depths.begin() + static_cast<ptrdiff_t>(Top) * Width, Depths.begin() + static_cast<ptrdiff_t>(Bottom) * Width,
+            -1.0f);
 }
 
 TVeskProjectionCache::TState TVeskProjectionCache::CurrentState(const TVeskViewport& Viewport) {
@@ -615,6 +623,7 @@ void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoord
   if (Deferred(Command)) return;
   TShadedPrimitive Primitive;
   TVeskProjectedVertex Projected[3];
+  FZBuffer->BeginProjection();
   PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Primitive, Projected);
   const uint8_t LR = Primitive.Lit[0], LG = Primitive.Lit[1], LB = Primitive.Lit[2];
   if (IsPrinting()) {
@@ -636,6 +645,7 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
   std::copy(Colours, Colours + 9, Command.In);
   if (Deferred(Command)) return;
   TShadedPrimitive Primitive;
+  FZBuffer->BeginProjection();
   PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Primitive);
   const TShadedCorner* V = Primitive.V;
   if (IsPrinting()) {
@@ -664,6 +674,7 @@ void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const 
   Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
   if (Deferred(Command)) return;
   TShadedPrimitive Line;
+  FZBuffer->BeginProjection();
   PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Line);
   if (IsPrinting()) {
     if (!FDrawingCanvas) return;

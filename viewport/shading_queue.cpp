@@ -9,6 +9,7 @@ int TVeskShadingQueue::ThreadsToUse() const { return FThreads > 0 ? std::min(FTh
 int TVeskShadingQueue::Begin() {
   FCommands.clear();
   FActive = false;
+  FClearDepths = false;
   const int Threads = ThreadsToUse();
   // A page has no frame of its own: its faces go to the printer's canvas in order.
   if (Threads <= 1 || FViewport.IsPrinting()) return 1;
@@ -19,6 +20,7 @@ int TVeskShadingQueue::Begin() {
   FCaches.resize(static_cast<size_t>(Threads));
   FState = TVeskProjectionCache::CurrentState(FViewport);
   FActive = true;
+  FClearDepths = true;
   return FLanes;
 }
 
@@ -41,7 +43,9 @@ void TVeskShadingQueue::Prepare(const TShadingTarget& Whole, int Thread, size_t 
   Out.Lanes.resize(static_cast<size_t>(FLanes));
   for (std::vector<TShadedPrimitive>& Lane : Out.Lanes) Lane.clear();
   Out.Alone.clear();
+  // Every command written down since the last flush was for the view of now.
   TVeskProjectionCache& Cache = FCaches[static_cast<size_t>(Thread)];
+  Cache.Begin(FViewport);
   const size_t First = Batch * BatchCommands, Last = std::min(First + BatchCommands, FCommands.size());
   for (size_t I = First; I < Last; ++I) {
     const TShadingCommand& Command = FCommands[I];
@@ -75,8 +79,18 @@ void TVeskShadingQueue::DrawLane(const TShadingTarget& Whole, int Lane, size_t E
   }
 }
 
+void TVeskShadingQueue::ClearLane(TVeskZBuffer& Depths, int Lane) const {
+  for (int Top = Lane * TVeskShadingBands::BandRows; Top < Depths.Height; Top += FLanes * TVeskShadingBands::BandRows)
+    Depths.ClearRows(Top, std::min(Top + TVeskShadingBands::BandRows, Depths.Height));
+}
+
 void TVeskShadingQueue::DrawLanes(const TShadingTarget& Whole, size_t End) {
-  FPool->RunEach(FLanes, [&](int, int Lane) { DrawLane(Whole, Lane, End); });
+  // Cleared where the lane draws next, while the rows are at hand.
+  TVeskZBuffer* Clear = std::exchange(FClearDepths, false) ? &FViewport.GetZBuffer() : nullptr;
+  FPool->RunEach(FLanes, [&](int, int Lane) {
+    if (Clear) ClearLane(*Clear, Lane);
+    DrawLane(Whole, Lane, End);
+  });
 }
 
 void TVeskShadingQueue::DrawRuns(const TShadingTarget& Whole) {
@@ -94,11 +108,14 @@ void TVeskShadingQueue::DrawRuns(const TShadingTarget& Whole) {
 }
 
 void TVeskShadingQueue::Flush() {
-  if (FFlushing || FCommands.empty()) return;
+  if (FFlushing || (FCommands.empty() && !FClearDepths)) return;
   FFlushing = true;
   try {
     TShadingTarget Whole;
-    if (MakeShadingTarget(FViewport, Whole)) DrawRuns(Whole);
+    if (MakeShadingTarget(FViewport, Whole))
+      DrawRuns(Whole);
+    else if (std::exchange(FClearDepths, false))
+      FViewport.GetZBuffer().ClearRows(0, FViewport.GetZBuffer().Height);
   } catch (...) {
     FCommands.clear();
     FFlushing = false;

@@ -70,7 +70,8 @@ struct TShadingTarget {
 // False when there is nothing to draw on (no frame prepared yet).
 bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& Target);
 // Projects and lights a command's corners (not of a Fill command: it comes
-// projected); Projected, when given, receives them whole, camera-frame points included.
+// projected) through Cache, begun for the viewport's present view; Projected,
+// when given, receives them whole, camera-frame points included.
 void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, const TShadingCommand& Command,
                            TShadedPrimitive& Primitive, TVeskProjectedVertex* Projected = nullptr);
 // Draws a prepared primitive into the rows of Target's lane.
@@ -90,7 +91,8 @@ public:
   int ThreadsToUse() const;
 
   // Starts writing down a frame's primitives when it is drawn by more than one
-  // thread; returns the number of lanes the frame is split into.
+  // thread; returns the number of lanes the frame is split into. The depth
+  // buffer is then left to the lanes to clear, each its own rows as it starts.
   int Begin();
   bool Active() const { return FActive; }
   // Projected: a Fill command, ready to draw.
@@ -122,12 +124,14 @@ private:
   // Draws every lane's commands before End, each lane from where its last run stopped.
   void DrawLanes(const TShadingTarget& Whole, size_t End);
   void DrawLane(const TShadingTarget& Whole, int Lane, size_t End);
+  void ClearLane(TVeskZBuffer& Depths, int Lane) const;
 
   TVeskViewport& FViewport;
   int FThreads = 0;
   int FLanes = 1;
   bool FActive = false;
   bool FFlushing = false;
+  bool FClearDepths = false;  // the lanes have yet to clear the depth buffer
   TVeskProjectionCache::TState FState;
   std::vector<TShadingCommand> FCommands;
   // The Fill commands of FCommands, index for index (the others' places unused);
