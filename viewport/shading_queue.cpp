@@ -69,14 +69,16 @@ void TVeskShadingQueue::Prepare(const TShadingTarget& Whole, int Thread, size_t 
 void TVeskShadingQueue::DrawLane(const TShadingTarget& Whole, int Lane, size_t End) {
   TShadingTarget Part = Whole;
   Part.Bands = TVeskShadingBands::Split(FLanes, Lane);
-  auto& [Batch, Position] = FCursors[static_cast<size_t>(Lane)];
+  // The cursors of the lanes lie side by side: a lane works on a copy of its own
+  // and stores it once, instead of writing a line that other threads read.
+  std::pair<size_t, size_t>& Cursor = FCursors[static_cast<size_t>(Lane)];
+  auto [Batch, Position] = Cursor;
   for (; Batch < FBatchCount; ++Batch, Position = 0) {
     const std::vector<TShadedPrimitive>& List = FBatches[Batch].Lanes[static_cast<size_t>(Lane)];
-    for (; Position < List.size(); ++Position) {
-      if (List[Position].Index >= End) return;
-      DrawShadingCommand(Part, List[Position]);
-    }
+    for (; Position < List.size() && List[Position].Index < End; ++Position) DrawShadingCommand(Part, List[Position]);
+    if (Position < List.size()) break;
   }
+  Cursor = {Batch, Position};
 }
 
 void TVeskShadingQueue::ClearLane(TVeskZBuffer& Depths, int Lane) const {
