@@ -32,19 +32,30 @@ public:
   // Runs Item (Thread, I) for I = 0 .. Count - 1, each thread taking the next item
   // as soon as it is free: a thread that the machine holds up, or that drew
   // lighter items, leaves the rest to the others instead of making them wait.
+  // Returns when every item has been run; a thread that wakes only after the
+  // last one was taken stays out of the round, so none is waited for.
   void RunEach(int Count, const std::function<void(int Thread, int Item)>& Item);
 
 private:
   void Work(std::stop_token Stop, int Index);
   void RunShare(int Index);
+  // Hands Share to the other threads. In an open round a thread joins only
+  // while the round has not been closed.
+  void Start(const std::function<void(int)>& Share, bool Open);
+  // Closes the round, waits for the threads in it and throws what one threw.
+  void Finish();
+  // Share (0) on the calling thread between Start and Finish.
+  void RunRound(const std::function<void(int)>& Share, bool Open);
 
   int FSize;
   std::mutex FMutex;
   std::condition_variable_any FStart;
   std::condition_variable FDone;
   const std::function<void(int)>* FShare = nullptr;
-  uint64_t FRound = 0;  // counts Run calls: a worker starts once per round
-  int FPending = 0;
+  uint64_t FRound = 0;  // counts rounds: a worker starts once per round
+  int FPending = 0;     // threads that have yet to finish the round's share
+  bool FOpen = false;
+  bool FClosed = false;
   std::exception_ptr FError;
   std::vector<std::jthread> FThreads;  // last member: they stop before the rest goes
 };

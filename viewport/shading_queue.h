@@ -6,8 +6,9 @@
 // first their corners are projected and lit, in batches shared out between the
 // threads, which also sort each primitive into the lanes whose bands of rows it
 // reaches; then the threads draw the lanes, each lane's primitives in order by
-// one thread into the bands the lane owns. Each pixel therefore sees the same operations in the same order as
-// when one thread draws them at once, and the picture is the same to the bit.
+// one thread into the bands the lane owns. Each pixel therefore sees the same
+// operations in the same order as when one thread draws them at once, and the
+// picture is the same to the bit.
 // A wide line whose squares reach into more than one band is drawn by one thread
 // between the runs, because its depth test and its pixels lie in different bands.
 
@@ -43,8 +44,9 @@ struct TShadedCorner {
 
 // What PrepareShadingCommand makes of a command: everything the rasteriser reads
 // of it, with its corners projected and lit. A Fill command comes with its
-// corners projected. Within a cache line, so that the threads that draw a frame read
-// their primitives one after the other and never go back to the commands.
+// corners projected. Small (64 bytes) and copied into the lists of the lanes, so
+// that the threads that draw a frame read their primitives one after the other
+// and never go back to the commands.
 struct TShadedPrimitive {
   TShadedCorner V[3];
   // Face and Fill: the colour to fill with (a Face's lit); Line: its colour.
