@@ -499,8 +499,8 @@ void TVeskZBuffer::PrepareFrame(bool Clear) {
 }
 
 void TVeskZBuffer::ClearRows(int Top, int Bottom) {
-  std::fill(Depths.begin() + static_cast<ptrdiff_t>(Top) * Width, Depths.begin() + static_cast<ptrdiff_t>(Bottom) * Width,
-            -1.0f);
+  const auto Row = [this](int Y) { return Depths.begin() + static_cast<ptrdiff_t>(Y) * Width; };
+  std::fill(Row(Top), Row(Bottom), -1.0f);
 }
 
 TVeskProjectionCache::TState TVeskProjectionCache::CurrentState(const TVeskViewport& Viewport) {
@@ -588,7 +588,8 @@ void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProj
   Primitive.Kind = TShadingCommand::Fill;
   Primitive.Alpha = Alpha;
   Primitive.Lit[0] = R, Primitive.Lit[1] = G, Primitive.Lit[2] = B;
-  Primitive.V[0] = TShadedCorner::Of(V1), Primitive.V[1] = TShadedCorner::Of(V2), Primitive.V[2] = TShadedCorner::Of(V3);
+  const TVeskProjectedVertex* Corners[3] = {&V1, &V2, &V3};
+  for (int I = 0; I < 3; ++I) Primitive.V[I] = TShadedCorner::Of(*Corners[I]);
   if (!Deferred(Command, &Primitive)) DrawAtOnce(Primitive);
 }
 

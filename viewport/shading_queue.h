@@ -27,7 +27,8 @@ struct TShadingCommand {
   uint8_t Alpha = 255;
   int32_t Pen = 1;
   T3DCoordinate P[3];
-  // Face: front and back colour; Gouraud: the corners' colours; Fill and Line: one colour.
+  // Face: front and back colour; Gouraud: the corners' colours; Line: one colour
+  // (a Fill comes with its primitive ready, colour included).
   uint8_t In[9] = {};
 };
 
