@@ -1,8 +1,8 @@
 #pragma once
 // A small pool of worker threads for work that splits into a fixed number of
-// independent shares (the bands of a shaded frame). The calling thread takes
-// share 0 itself, so a pool of one thread starts no thread at all and runs
-// everything on the caller, in order.
+// independent shares, or into items that any thread may take (the batches and
+// lanes of a shaded frame). The calling thread takes a share itself, so a pool
+// of one thread starts no thread at all and runs everything on the caller, in order.
 
 #include <atomic>
 #include <condition_variable>
