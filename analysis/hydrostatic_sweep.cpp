@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/face_corners.h"
 #include "analysis/triangle_fan.h"
 #include "geometry/curves/spline.h"
 #include "geometry/subdivision/face.h"
@@ -35,14 +36,6 @@ private:
   std::vector<T3DCoordinate> FMany;
 };
 
-// The corners of Face into P, mirrored in the centre plane or not.
-void LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror, T3DCoordinate* P) {
-  for (int I = 0; I < Face.Points.Count(); ++I) {
-    const T3DCoordinate& Q = Face.Points[I]->FGetCoordinate();
-    P[I] = Mirror ? MirrorY(Q) : Q;
-  }
-}
-
 // Joins the box Min..Max into Into (none yet while Found is false).
 void JoinBox(const T3DCoordinate& Min, const T3DCoordinate& Max, bool& Found, T3DCoordinate& IntoMin,
              T3DCoordinate& IntoMax) {
@@ -71,17 +64,13 @@ TVeskSubmergedSweep::TVeskSubmergedSweep(const TVeskSubdivisionSurface& Surface,
     if (Symmetric) FSides.push_back({Layer, true});
     for (const TVeskSubdivisionControlFace* Control : Layer->Faces()) {
       if (TVeskSubmergedIntegrator::TurnedAgainstNeighbour(*Control)) FTurnedFaces.push_back(Control);
+      const TVeskFaceCorners Refined(*Control);
       // The reach of the distinct points, read in the order they lie in memory,
       // which the processor fetches ahead: the faces, which visit them all over
       // the place, then find them in the cache.
-      for (const TVesksubdivisionPoint* Point : Control->RefinedPoints)
-        FReach = std::max(FReach, LargestCoordinate(Point->FGetCoordinate()));
-      for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side) {
-        if (Control->FGetNumberOfChildren() == 0)
-          AddFace(*Control, nullptr, Side == 1, Bins);
-        else
-          for (const TVeskSubdivisionFace* Child : Control->Children) AddFace(*Child, Control, Side == 1, Bins);
-      }
+      for (int I = 0; I < Refined.PointCount(); ++I) FReach = std::max(FReach, LargestCoordinate(Refined.Point(I)));
+      for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side)
+        for (int I = 0; I < Refined.FaceCount(); ++I) AddFace(Refined, I, Side == 1, Bins);
     }
   }
   SortIntoBins(Bins);
@@ -139,13 +128,15 @@ size_t TVeskSubmergedSweep::BinOf(double High) const {
   return static_cast<size_t>(std::clamp(Bin, 0.0, double(FBinStart.size() - 2)));
 }
 
-void TVeskSubmergedSweep::AddFace(const TVeskSubdivisionFace& Face, const TVeskSubdivisionControlFace* Control,
-                                  bool Mirror, std::vector<TBinSums>& Bins) {
-  const int N = Face.Points.Count();
+void TVeskSubmergedSweep::AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror,
+                                  std::vector<TBinSums>& Bins) {
+  const int N = Refined.CornerCount(Index);
   if (N == 0) return;
   TCornerRoom Room(N);
   T3DCoordinate* P = Room.Data();
-  LoadCorners(Face, Mirror, P);
+  Refined.Load(Index, Mirror, P);
+  const TVeskSubdivisionFace& Face = Refined.Face(Index);
+  const TVeskSubdivisionControlFace* Control = Refined.Parent();
   TFace Entry{&Face, Control, Height(P[0]), 0, Mirror};
   Entry.High = Entry.Low;
   for (int I = 1; I < N; ++I) {
@@ -202,7 +193,7 @@ void TVeskSubmergedSweep::AddToSums(const TFace& Entry, TBinSums& Sums) const {
   const TVeskSubdivisionFace& Face = *Entry.Face;
   const int N = Face.Points.Count();
   TCornerRoom Room(N);
-  LoadCorners(Face, Entry.Mirror, Room.Data());
+  TVeskFaceCorners::LoadObjectCorners(Face, Entry.Mirror, Room.Data());
   AddToSums(Room.Data(), N, Entry.Mirror, Sums);
 }
 

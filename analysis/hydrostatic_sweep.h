@@ -19,6 +19,7 @@
 
 #include "analysis/hydrostatic_volume.h"
 
+class TVeskFaceCorners;
 class TVeskSpline;
 class TVeskSubdivisionSurface;
 
@@ -70,8 +71,7 @@ private:
     bool Mirror;
   };
   void SetUpBins(const TVeskSubdivisionSurface& Surface);
-  void AddFace(const TVeskSubdivisionFace& Face, const TVeskSubdivisionControlFace* Control, bool Mirror,
-               std::vector<TBinSums>& Bins);
+  void AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, std::vector<TBinSums>& Bins);
   void SortIntoBins(const std::vector<TBinSums>& Bins);
   // The face of corners P, mirrored or not, in Sums.
   void AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const;

@@ -21,6 +21,7 @@
 
 #include "foundation/vector_math.h"
 
+class TVeskFaceCorners;
 class TVeskShipToEarth;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionFace;
@@ -77,9 +78,9 @@ private:
   // The side of the waterplane the layer's box (or its mirror image's) lies on.
   TVeskSurfaceClassification SideOfLayer(const TVeskSubdivisionLayer& Layer, bool Mirror);
   void AddControlFace(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Whole);
-  void AddWholeFaces(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Register);
-  void AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror);
-  std::size_t LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror);
+  void AddWholeFaces(const TVeskFaceCorners& Refined, bool Mirror, bool Register);
+  // The part below the waterplane of the face whose N corners are in Corners.
+  void ClipCorners(std::size_t N, bool Mirror);
   void AddCapEdge(const T3DCoordinate& A, const T3DCoordinate& B);
   void RegisterPoints(const T3DCoordinate* P, const float* Distances, std::size_t Count);
   void CheckNeighbours(const TVeskSubdivisionControlFace& Face);
