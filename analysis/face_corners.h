@@ -35,12 +35,12 @@ public:
       LoadObjectCorners(Face(I), Mirror, P);
       return;
     }
-    const int N = FView.CornerCount(I);
-    for (int K = 0; K < N; ++K) {
-      const T3DCoordinate Q = FView.Corner(I, K);
-      P[K] = Mirror ? MirrorY(Q) : Q;
-    }
+    LoadIndexedCorners(FView.Positions, CornerIndices(I), FView.CornerCount(I), Mirror, P);
   }
+  // The indices of face I's corners into Positions(), or none where the face is
+  // read from its objects.
+  const int* CornerIndices(int I) const { return FFlat ? FView.Corners + FView.FaceStart[I] : nullptr; }
+  const float* Positions() const { return FFlat ? FView.Positions : nullptr; }
   // The distinct points of the refined faces, none for a face standing for itself.
   int PointCount() const { return FControl.RefinedPoints.Count(); }
   T3DCoordinate Point(int I) const {
@@ -53,6 +53,13 @@ public:
     for (const TVesksubdivisionPoint* P : FControl.RefinedPoints) __builtin_prefetch(&P->FGetCoordinate());
   }
 
+  // The corners of a face as CornerIndices gave them, into P.
+  static void LoadIndexedCorners(const float* Positions, const int* Indices, int N, bool Mirror, T3DCoordinate* P) {
+    for (int K = 0; K < N; ++K) {
+      const float* Q = Positions + 3 * static_cast<size_t>(Indices[K]);
+      P[K] = T3DCoordinate{Q[0], Mirror ? -Q[1] : Q[1], Q[2]};
+    }
+  }
   static void LoadObjectCorners(const TVeskSubdivisionFace& Face, bool Mirror, T3DCoordinate* P) {
     for (int K = 0; K < Face.Points.Count(); ++K) {
       const T3DCoordinate& Q = Face.Points[K]->FGetCoordinate();

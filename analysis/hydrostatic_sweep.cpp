@@ -137,7 +137,9 @@ void TVeskSubmergedSweep::AddFace(const TVeskFaceCorners& Refined, int Index, bo
   Refined.Load(Index, Mirror, P);
   const TVeskSubdivisionFace& Face = Refined.Face(Index);
   const TVeskSubdivisionControlFace* Control = Refined.Parent();
-  TFace Entry{&Face, Control, Height(P[0]), 0, Mirror};
+  const int* Corners = Refined.CornerIndices(Index);
+  if (Corners) FPositions = Refined.Positions();
+  TFace Entry{&Face, Control, Corners, Height(P[0]), 0, N, Mirror};
   Entry.High = Entry.Low;
   for (int I = 1; I < N; ++I) {
     const double H = Height(P[I]);
@@ -189,12 +191,17 @@ void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
   }
 }
 
+void TVeskSubmergedSweep::LoadCorners(const TFace& Entry, T3DCoordinate* P) const {
+  if (Entry.Corners)
+    TVeskFaceCorners::LoadIndexedCorners(FPositions, Entry.Corners, Entry.CornerCount, Entry.Mirror, P);
+  else
+    TVeskFaceCorners::LoadObjectCorners(*Entry.Face, Entry.Mirror, P);
+}
+
 void TVeskSubmergedSweep::AddToSums(const TFace& Entry, TBinSums& Sums) const {
-  const TVeskSubdivisionFace& Face = *Entry.Face;
-  const int N = Face.Points.Count();
-  TCornerRoom Room(N);
-  TVeskFaceCorners::LoadObjectCorners(Face, Entry.Mirror, Room.Data());
-  AddToSums(Room.Data(), N, Entry.Mirror, Sums);
+  TCornerRoom Room(Entry.CornerCount);
+  LoadCorners(Entry, Room.Data());
+  AddToSums(Room.Data(), Entry.CornerCount, Entry.Mirror, Sums);
 }
 
 // The fan of the face as the integrator makes it, per triangle in double against
@@ -270,7 +277,9 @@ TVeskSubmergedBody TVeskSubmergedSweep::Body(const TVeskPlane& Plane, const T3DC
     if (Below) {
       AddToSums(F, Extra);
     } else if (!Above) {
-      Cut.AddFacePart(*F.Face, F.Mirror);
+      TCornerRoom Room(F.CornerCount);
+      LoadCorners(F, Room.Data());
+      Cut.AddFacePart(Room.Data(), static_cast<size_t>(F.CornerCount), F.Mirror);
     }
   });
   TVeskSubmergedBody Body = Cut.Result();

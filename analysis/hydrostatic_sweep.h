@@ -47,9 +47,12 @@ private:
     const TVeskSubdivisionFace* Face;
     // Its parent, or nullptr for a control face that stands for itself.
     const TVeskSubdivisionControlFace* Control;
+    // Its corners as indices into FPositions, or nullptr when they are read from Face.
+    const int* Corners;
     // Heights of the lowest and highest corner; double is exact to far below the
     // margins they are used with.
     double Low, High;
+    int CornerCount;
     bool Mirror;
   };
   // What faces add, against the origin: those of one bin in double, as the
@@ -76,6 +79,8 @@ private:
   // The face of corners P, mirrored or not, in Sums.
   void AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const;
   void AddToSums(const TFace& Face, TBinSums& Sums) const;
+  // The corners of Face into P.
+  void LoadCorners(const TFace& Face, T3DCoordinate* P) const;
   template <class T, class U>
   static void Merge(TSumsOf<T>& Into, const TSumsOf<U>& From);
   size_t FirstBin(const TVeskPlane& Plane, double Slack) const;
@@ -92,6 +97,8 @@ private:
   TVeskPlane FPlane;
   const TVeskShipToEarth& FFrame;
   T3DCoordinate FOrigin{};
+  // The refinement's positions, which the faces' Corners index.
+  const float* FPositions = nullptr;
   double FReach = 0;  // largest coordinate of any corner
   double FSpan = 0;   // largest height range of one face
   double FBottom = 0, FBinHeight = 1;

@@ -122,11 +122,10 @@ void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace&
   FlushPart();
 }
 
-void TVeskSubmergedIntegrator::AddFacePart(const TVeskSubdivisionFace& Face, bool Mirror) {
-  const size_t N = static_cast<size_t>(Face.Points.Count());
-  if (Corners.size() < N) Corners.resize(N);
-  TVeskFaceCorners::LoadObjectCorners(Face, Mirror, Corners.data());
-  ClipCorners(N, Mirror);
+void TVeskSubmergedIntegrator::AddFacePart(const T3DCoordinate* P, size_t Count, bool Mirror) {
+  if (Corners.size() < Count) Corners.resize(Count);
+  std::copy(P, P + Count, Corners.begin());
+  ClipCorners(Count, Mirror);
   FlushPart();
 }
 

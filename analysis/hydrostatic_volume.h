@@ -67,8 +67,9 @@ public:
   // Its faces, and for a symmetric layer their mirror image as well.
   void AddLayer(const TVeskSubdivisionLayer& Layer);
   // The part of one refined face below the waterplane, as a face the waterplane
-  // may cross (for the sweep over drafts, which takes whole faces from its table).
-  void AddFacePart(const TVeskSubdivisionFace& Face, bool Mirror);
+  // may cross (for the sweep over drafts, which takes whole faces from its table):
+  // its Count corners, mirrored already where Mirror is set.
+  void AddFacePart(const T3DCoordinate* Corners, std::size_t Count, bool Mirror);
   TVeskSubmergedBody& Result() { return Body; }
   // Some neighbour in a hydrostatic layer runs a shared edge the same way.
   static bool TurnedAgainstNeighbour(const TVeskSubdivisionControlFace& Face);
