@@ -139,7 +139,7 @@ void TVeskSubmergedSweep::AddFace(const TVeskFaceCorners& Refined, int Index, bo
   const TVeskSubdivisionControlFace* Control = Refined.Parent();
   const int* Corners = Refined.CornerIndices(Index);
   if (Corners) FPositions = Refined.Positions();
-  TFace Entry{&Face, Control, Corners, Height(P[0]), 0, N, Mirror};
+  TFace Entry{&Face, Control, Corners, Height(P[0]), 0, N, static_cast<uint32_t>(FFaces.size()), Mirror};
   Entry.High = Entry.Low;
   for (int I = 1; I < N; ++I) {
     const double H = Height(P[I]);
@@ -173,14 +173,16 @@ void TVeskSubmergedSweep::Merge(TSumsOf<T>& Into, const TSumsOf<U>& From) {
   JoinBox(From.ShipMin, From.ShipMax, Ship, Into.ShipMin, Into.ShipMax);
 }
 
-// The faces go into their bins in the order the surface lists them, and the bins
-// are summed from the lowest.
+// The faces go into their bins in the order the surface lists them, each bin's
+// after one another, which a draft then reads without a jump; and the bins are
+// summed from the lowest.
 void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
   const size_t Count = Bins.size();
   for (size_t K = 0; K < Count; ++K) FBinStart[K + 1] += FBinStart[K];
-  FOrder.resize(FFaces.size());
+  std::vector<TFace> Sorted(FFaces.size());
   std::vector<size_t> Next(FBinStart.begin(), FBinStart.end() - 1);
-  for (size_t I = 0; I < FFaces.size(); ++I) FOrder[Next[BinOf(FFaces[I].High)]++] = static_cast<uint32_t>(I);
+  for (const TFace& F : FFaces) Sorted[Next[BinOf(F.High)]++] = F;
+  FFaces = std::move(Sorted);
 
   FBelow.assign(Count + 1, TSums{});
   for (size_t K = 0; K < Count; ++K) {
@@ -264,7 +266,7 @@ void TVeskSubmergedSweep::ForFacesNear(const TVeskPlane& Plane, double Extra, TV
     // No face of this bin or above reaches down to the waterplane.
     if (FBinLow[K] - FSpan - Slack + D > 2 * OnPlane) break;
     for (size_t I = FBinStart[K]; I < FBinStart[K + 1]; ++I) {
-      const TFace& F = FFaces[FOrder[I]];
+      const TFace& F = FFaces[I];
       Visit(F, static_cast<float>(F.High + Slack + D) < -OnPlane, static_cast<float>(F.Low - Slack + D) > OnPlane);
     }
   }
@@ -339,8 +341,7 @@ bool TVeskSubmergedSweep::Waterline(const TVeskPlane& Plane, std::vector<std::un
   ForFacesNear(Plane, WaterlineExtra, [&](const TFace& F, bool Below, bool Above) {
     if (F.Control && !Below && !Above) Near.push_back(&F);
   });
-  // The faces are listed in the order the surface visits them.
-  std::sort(Near.begin(), Near.end());
+  std::sort(Near.begin(), Near.end(), [](const TFace* A, const TFace* B) { return A->Listed < B->Listed; });
   std::vector<TVeskSubdivisionSurface::TPlaneCutFace> Faces;
   Faces.reserve(Near.size());
   for (const TFace* F : Near) Faces.push_back({F->Control, F->Face, F->Mirror});

@@ -53,6 +53,8 @@ private:
     // margins they are used with.
     double Low, High;
     int CornerCount;
+    // Its place in the order the plane intersection visits the faces.
+    uint32_t Listed;
     bool Mirror;
   };
   // What faces add, against the origin: those of one bin in double, as the
@@ -104,9 +106,8 @@ private:
   double FBottom = 0, FBinHeight = 1;
   std::vector<TSide> FSides;
   std::vector<const TVeskSubdivisionControlFace*> FTurnedFaces;  // against a neighbour
-  std::vector<TFace> FFaces;             // as the plane intersection visits them
-  std::vector<uint32_t> FOrder;          // of FFaces by bin, in each bin as listed
-  std::vector<size_t> FBinStart;         // FOrder of bin k from FBinStart[k]
+  std::vector<TFace> FFaces;             // by bin, in each bin as listed
+  std::vector<size_t> FBinStart;         // FFaces of bin k from FBinStart[k]
   std::vector<double> FBinLow, FBinTop;  // lowest and highest top corner in each bin
   std::vector<TSums> FBelow;             // FBelow[k]: the faces of the bins below k
 };
