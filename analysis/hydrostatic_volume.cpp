@@ -252,16 +252,26 @@ void TVeskSubmergedIntegrator::AddCapEdge(const T3DCoordinate& A, const T3DCoord
 }
 
 // D: the distances of the points from the waterplane, or none for points below it.
+// The reach and the box of submerged points are widened in local copies, which
+// stay in registers: the points might otherwise lie in Body for all the compiler
+// knows.
 void TVeskSubmergedIntegrator::RegisterPoints(const T3DCoordinate* P, const float* D, size_t Count) {
   if (Earth.size() < Count) Earth.resize(Count);
   Frame.ShipToEarthMany(P, Earth.data(), Count);
+  double Reach = Body.SquaredReach;
+  bool Found = Body.SubmergedFound;
+  T3DCoordinate Min = Body.SubmergedMin, Max = Body.SubmergedMax;
   for (size_t i = 0; i < Count; ++i) {
     const double DX = double(P[i].X) - R.X, DY = double(P[i].Y) - R.Y, DZ = double(P[i].Z) - R.Z;
-    Body.SquaredReach = std::max(Body.SquaredReach, DX * DX + DY * DY + DZ * DZ);
-    WidenBox(Earth[i], Body.SubmergedFound, Body.SubmergedMin, Body.SubmergedMax);
+    Reach = std::max(Reach, DX * DX + DY * DY + DZ * DZ);
+    WidenBox(Earth[i], Found, Min, Max);
     if (D && D[i] > -OnPlane && D[i] < OnPlane)
       WidenBox(Earth[i], Body.WaterlineFound, Body.WaterlineMin, Body.WaterlineMax);
   }
+  Body.SquaredReach = Reach;
+  Body.SubmergedFound = Found;
+  Body.SubmergedMin = Min;
+  Body.SubmergedMax = Max;
 }
 
 void TVeskSubmergedIntegrator::CheckNeighbours(const TVeskSubdivisionControlFace& Face) {

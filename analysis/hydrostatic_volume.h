@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 #include "foundation/vector_math.h"
@@ -117,10 +116,9 @@ inline void WidenBox(const T3DCoordinate& P, bool& Found, T3DCoordinate& Min, T3
     Found = true;
     return;
   }
-  for (float T3DCoordinate::*C : {&T3DCoordinate::X, &T3DCoordinate::Y, &T3DCoordinate::Z}) {
-    Min.*C = std::min(Min.*C, P.*C);
-    Max.*C = std::max(Max.*C, P.*C);
-  }
+  // Component by component, which keeps a box in registers.
+  Min = T3DCoordinate{std::min(Min.X, P.X), std::min(Min.Y, P.Y), std::min(Min.Z, P.Z)};
+  Max = T3DCoordinate{std::max(Max.X, P.X), std::max(Max.Y, P.Y), std::max(Max.Z, P.Z)};
 }
 
 // Mirror image in the centre plane.
