@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analysis/face_corners.h"
 #include "analysis/triangle_fan.h"
 #include "geometry/curves/spline.h"
 #include "geometry/subdivision/face.h"
@@ -35,14 +36,6 @@ private:
   std::vector<T3DCoordinate> FMany;
 };
 
-// The corners of Face into P, mirrored in the centre plane or not.
-void LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror, T3DCoordinate* P) {
-  for (int I = 0; I < Face.Points.Count(); ++I) {
-    const T3DCoordinate& Q = Face.Points[I]->FGetCoordinate();
-    P[I] = Mirror ? MirrorY(Q) : Q;
-  }
-}
-
 // Joins the box Min..Max into Into (none yet while Found is false).
 void JoinBox(const T3DCoordinate& Min, const T3DCoordinate& Max, bool& Found, T3DCoordinate& IntoMin,
              T3DCoordinate& IntoMax) {
@@ -71,17 +64,13 @@ TVeskSubmergedSweep::TVeskSubmergedSweep(const TVeskSubdivisionSurface& Surface,
     if (Symmetric) FSides.push_back({Layer, true});
     for (const TVeskSubdivisionControlFace* Control : Layer->Faces()) {
       if (TVeskSubmergedIntegrator::TurnedAgainstNeighbour(*Control)) FTurnedFaces.push_back(Control);
+      const TVeskFaceCorners Refined(*Control);
       // The reach of the distinct points, read in the order they lie in memory,
       // which the processor fetches ahead: the faces, which visit them all over
       // the place, then find them in the cache.
-      for (const TVesksubdivisionPoint* Point : Control->RefinedPoints)
-        FReach = std::max(FReach, LargestCoordinate(Point->FGetCoordinate()));
-      for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side) {
-        if (Control->FGetNumberOfChildren() == 0)
-          AddFace(*Control, nullptr, Side == 1, Bins);
-        else
-          for (const TVeskSubdivisionFace* Child : Control->Children) AddFace(*Child, Control, Side == 1, Bins);
-      }
+      for (int I = 0; I < Refined.PointCount(); ++I) FReach = std::max(FReach, LargestCoordinate(Refined.Point(I)));
+      for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side)
+        for (int I = 0; I < Refined.FaceCount(); ++I) AddFace(Refined, I, Side == 1, Bins);
     }
   }
   SortIntoBins(Bins);
@@ -139,14 +128,18 @@ size_t TVeskSubmergedSweep::BinOf(double High) const {
   return static_cast<size_t>(std::clamp(Bin, 0.0, double(FBinStart.size() - 2)));
 }
 
-void TVeskSubmergedSweep::AddFace(const TVeskSubdivisionFace& Face, const TVeskSubdivisionControlFace* Control,
-                                  bool Mirror, std::vector<TBinSums>& Bins) {
-  const int N = Face.Points.Count();
+void TVeskSubmergedSweep::AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror,
+                                  std::vector<TBinSums>& Bins) {
+  const int N = Refined.CornerCount(Index);
   if (N == 0) return;
   TCornerRoom Room(N);
   T3DCoordinate* P = Room.Data();
-  LoadCorners(Face, Mirror, P);
-  TFace Entry{&Face, Control, Height(P[0]), 0, Mirror};
+  Refined.Load(Index, Mirror, P);
+  const TVeskSubdivisionFace& Face = Refined.Face(Index);
+  const TVeskSubdivisionControlFace* Control = Refined.Parent();
+  const int* Corners = Refined.CornerIndices(Index);
+  if (Corners) FPositions = Refined.Positions();
+  TFace Entry{&Face, Control, Corners, Height(P[0]), 0, N, static_cast<uint32_t>(FFaces.size()), Mirror};
   Entry.High = Entry.Low;
   for (int I = 1; I < N; ++I) {
     const double H = Height(P[I]);
@@ -180,14 +173,16 @@ void TVeskSubmergedSweep::Merge(TSumsOf<T>& Into, const TSumsOf<U>& From) {
   JoinBox(From.ShipMin, From.ShipMax, Ship, Into.ShipMin, Into.ShipMax);
 }
 
-// The faces go into their bins in the order the surface lists them, and the bins
-// are summed from the lowest.
+// The faces go into their bins in the order the surface lists them, each bin's
+// after one another, which a draft then reads without a jump; and the bins are
+// summed from the lowest.
 void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
   const size_t Count = Bins.size();
   for (size_t K = 0; K < Count; ++K) FBinStart[K + 1] += FBinStart[K];
-  FOrder.resize(FFaces.size());
+  std::vector<TFace> Sorted(FFaces.size());
   std::vector<size_t> Next(FBinStart.begin(), FBinStart.end() - 1);
-  for (size_t I = 0; I < FFaces.size(); ++I) FOrder[Next[BinOf(FFaces[I].High)]++] = static_cast<uint32_t>(I);
+  for (const TFace& F : FFaces) Sorted[Next[BinOf(F.High)]++] = F;
+  FFaces = std::move(Sorted);
 
   FBelow.assign(Count + 1, TSums{});
   for (size_t K = 0; K < Count; ++K) {
@@ -198,12 +193,17 @@ void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
   }
 }
 
+void TVeskSubmergedSweep::LoadCorners(const TFace& Entry, T3DCoordinate* P) const {
+  if (Entry.Corners)
+    TVeskFaceCorners::LoadIndexedCorners(FPositions, Entry.Corners, Entry.CornerCount, Entry.Mirror, P);
+  else
+    TVeskFaceCorners::LoadObjectCorners(*Entry.Face, Entry.Mirror, P);
+}
+
 void TVeskSubmergedSweep::AddToSums(const TFace& Entry, TBinSums& Sums) const {
-  const TVeskSubdivisionFace& Face = *Entry.Face;
-  const int N = Face.Points.Count();
-  TCornerRoom Room(N);
-  LoadCorners(Face, Entry.Mirror, Room.Data());
-  AddToSums(Room.Data(), N, Entry.Mirror, Sums);
+  TCornerRoom Room(Entry.CornerCount);
+  LoadCorners(Entry, Room.Data());
+  AddToSums(Room.Data(), Entry.CornerCount, Entry.Mirror, Sums);
 }
 
 // The fan of the face as the integrator makes it, per triangle in double against
@@ -266,7 +266,7 @@ void TVeskSubmergedSweep::ForFacesNear(const TVeskPlane& Plane, double Extra, TV
     // No face of this bin or above reaches down to the waterplane.
     if (FBinLow[K] - FSpan - Slack + D > 2 * OnPlane) break;
     for (size_t I = FBinStart[K]; I < FBinStart[K + 1]; ++I) {
-      const TFace& F = FFaces[FOrder[I]];
+      const TFace& F = FFaces[I];
       Visit(F, static_cast<float>(F.High + Slack + D) < -OnPlane, static_cast<float>(F.Low - Slack + D) > OnPlane);
     }
   }
@@ -279,7 +279,9 @@ TVeskSubmergedBody TVeskSubmergedSweep::Body(const TVeskPlane& Plane, const T3DC
     if (Below) {
       AddToSums(F, Extra);
     } else if (!Above) {
-      Cut.AddFacePart(*F.Face, F.Mirror);
+      TCornerRoom Room(F.CornerCount);
+      LoadCorners(F, Room.Data());
+      Cut.AddFacePart(Room.Data(), static_cast<size_t>(F.CornerCount), F.Mirror);
     }
   });
   TVeskSubmergedBody Body = Cut.Result();
@@ -339,8 +341,7 @@ bool TVeskSubmergedSweep::Waterline(const TVeskPlane& Plane, std::vector<std::un
   ForFacesNear(Plane, WaterlineExtra, [&](const TFace& F, bool Below, bool Above) {
     if (F.Control && !Below && !Above) Near.push_back(&F);
   });
-  // The faces are listed in the order the surface visits them.
-  std::sort(Near.begin(), Near.end());
+  std::sort(Near.begin(), Near.end(), [](const TFace* A, const TFace* B) { return A->Listed < B->Listed; });
   std::vector<TVeskSubdivisionSurface::TPlaneCutFace> Faces;
   Faces.reserve(Near.size());
   for (const TFace* F : Near) Faces.push_back({F->Control, F->Face, F->Mirror});

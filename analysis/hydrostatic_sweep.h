@@ -19,6 +19,7 @@
 
 #include "analysis/hydrostatic_volume.h"
 
+class TVeskFaceCorners;
 class TVeskSpline;
 class TVeskSubdivisionSurface;
 
@@ -46,9 +47,14 @@ private:
     const TVeskSubdivisionFace* Face;
     // Its parent, or nullptr for a control face that stands for itself.
     const TVeskSubdivisionControlFace* Control;
+    // Its corners as indices into FPositions, or nullptr when they are read from Face.
+    const int* Corners;
     // Heights of the lowest and highest corner; double is exact to far below the
     // margins they are used with.
     double Low, High;
+    int CornerCount;
+    // Its place in the order the plane intersection visits the faces.
+    uint32_t Listed;
     bool Mirror;
   };
   // What faces add, against the origin: those of one bin in double, as the
@@ -70,12 +76,13 @@ private:
     bool Mirror;
   };
   void SetUpBins(const TVeskSubdivisionSurface& Surface);
-  void AddFace(const TVeskSubdivisionFace& Face, const TVeskSubdivisionControlFace* Control, bool Mirror,
-               std::vector<TBinSums>& Bins);
+  void AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, std::vector<TBinSums>& Bins);
   void SortIntoBins(const std::vector<TBinSums>& Bins);
   // The face of corners P, mirrored or not, in Sums.
   void AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const;
   void AddToSums(const TFace& Face, TBinSums& Sums) const;
+  // The corners of Face into P.
+  void LoadCorners(const TFace& Face, T3DCoordinate* P) const;
   template <class T, class U>
   static void Merge(TSumsOf<T>& Into, const TSumsOf<U>& From);
   size_t FirstBin(const TVeskPlane& Plane, double Slack) const;
@@ -92,14 +99,15 @@ private:
   TVeskPlane FPlane;
   const TVeskShipToEarth& FFrame;
   T3DCoordinate FOrigin{};
+  // The refinement's positions, which the faces' Corners index.
+  const float* FPositions = nullptr;
   double FReach = 0;  // largest coordinate of any corner
   double FSpan = 0;   // largest height range of one face
   double FBottom = 0, FBinHeight = 1;
   std::vector<TSide> FSides;
   std::vector<const TVeskSubdivisionControlFace*> FTurnedFaces;  // against a neighbour
-  std::vector<TFace> FFaces;             // as the plane intersection visits them
-  std::vector<uint32_t> FOrder;          // of FFaces by bin, in each bin as listed
-  std::vector<size_t> FBinStart;         // FOrder of bin k from FBinStart[k]
+  std::vector<TFace> FFaces;             // by bin, in each bin as listed
+  std::vector<size_t> FBinStart;         // FFaces of bin k from FBinStart[k]
   std::vector<double> FBinLow, FBinTop;  // lowest and highest top corner in each bin
   std::vector<TSums> FBelow;             // FBelow[k]: the faces of the bins below k
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "analysis/face_corners.h"
 #include "analysis/triangle_fan.h"
 #include "geometry/subdivision/edge.h"
 #include "geometry/subdivision/face.h"
@@ -34,16 +35,6 @@ void MirrorBox(T3DCoordinate& Min, T3DCoordinate& Max) {
   const float Low = -Max.Y;
   Max.Y = -Min.Y;
   Min.Y = Low;
-}
-
-// The points of a refined face; a control face that was not refined stands for itself.
-template <class Visit>
-void ForRefinedFaces(const TVeskSubdivisionControlFace& Face, Visit&& Visitor) {
-  if (Face.FGetNumberOfChildren() == 0) {
-    Visitor(static_cast<const TVeskSubdivisionFace&>(Face));
-    return;
-  }
-  for (const TVeskSubdivisionFace* Child : Face.Children) Visitor(*Child);
 }
 
 }  // namespace
@@ -107,58 +98,57 @@ void TVeskSubmergedIntegrator::AddControlFace(const TVeskSubdivisionControlFace&
   }
   // The mirror image is checked with its original.
   if (!Mirror) CheckNeighbours(Face);
+  const TVeskFaceCorners Refined(Face);
   // Points below the water only widen the box of submerged points; the distinct
   // refined points of a face taken whole do that once each.
-  const bool Distinct = !Clip && Face.RefinedPoints.Count() > 0;
+  const bool Distinct = !Clip && Refined.PointCount() > 0;
   if (Distinct) {
-    const size_t N = static_cast<size_t>(Face.RefinedPoints.Count());
+    const size_t N = static_cast<size_t>(Refined.PointCount());
     if (Corners.size() < N) Corners.resize(N);
-    for (size_t i = 0; i < N; ++i) Corners[i] = Corner(Face.RefinedPoints[static_cast<int>(i)]->FGetCoordinate(), Mirror);
+    for (size_t i = 0; i < N; ++i) Corners[i] = Corner(Refined.Point(static_cast<int>(i)), Mirror);
     RegisterPoints(Corners.data(), nullptr, N);
   }
   if (Clip) {
-    // The distinct points lie in memory in the order they are listed, which the
-    // processor can fetch ahead; the faces visit them all over the place.
-    for (const TVesksubdivisionPoint* P : Face.RefinedPoints) __builtin_prefetch(&P->FGetCoordinate());
-    ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) { AddClippedFace(Refined, Mirror); });
+    Refined.Prefetch();
+    for (int I = 0; I < Refined.FaceCount(); ++I) {
+      const size_t N = static_cast<size_t>(Refined.CornerCount(I));
+      if (Corners.size() < N) Corners.resize(N);
+      Refined.Load(I, Mirror, Corners.data());
+      ClipCorners(N, Mirror);
+    }
   } else {
-    AddWholeFaces(Face, Mirror, !Distinct);
+    AddWholeFaces(Refined, Mirror, !Distinct);
   }
   FlushPart();
 }
 
-void TVeskSubmergedIntegrator::AddFacePart(const TVeskSubdivisionFace& Face, bool Mirror) {
-  AddClippedFace(Face, Mirror);
+void TVeskSubmergedIntegrator::AddFacePart(const T3DCoordinate* P, size_t Count, bool Mirror) {
+  if (Corners.size() < Count) Corners.resize(Count);
+  std::copy(P, P + Count, Corners.begin());
+  ClipCorners(Count, Mirror);
   FlushPart();
-}
-
-size_t TVeskSubmergedIntegrator::LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror) {
-  const size_t N = static_cast<size_t>(Face.Points.Count());
-  if (Corners.size() < N) Corners.resize(N);
-  for (size_t i = 0; i < N; ++i) Corners[i] = Corner(Face.Points[static_cast<int>(i)]->FGetCoordinate(), Mirror);
-  return N;
 }
 
 // The sums stay in registers over the refined faces of one control face, and are
 // added to in the same order as one face at a time would.
-void TVeskSubmergedIntegrator::AddWholeFaces(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Register) {
+void TVeskSubmergedIntegrator::AddWholeFaces(const TVeskFaceCorners& Refined, bool Mirror, bool Register) {
   TPartialSums Sums = Part;
   T3DCoordinate Few[8];
-  ForRefinedFaces(Face, [&](const TVeskSubdivisionFace& Refined) {
-    const size_t N = static_cast<size_t>(Refined.Points.Count());
-    if (N < 3) return;
+  for (int I = 0; I < Refined.FaceCount(); ++I) {
+    const size_t N = static_cast<size_t>(Refined.CornerCount(I));
+    if (N < 3) continue;
     if (N > 8 && Corners.size() < N) Corners.resize(N);
     T3DCoordinate* Points = N <= 8 ? Few : Corners.data();
-    for (size_t i = 0; i < N; ++i) Points[i] = Corner(Refined.Points[static_cast<int>(i)]->FGetCoordinate(), Mirror);
+    Refined.Load(I, Mirror, Points);
     if (Register) RegisterPoints(Points, nullptr, N);
     Body.InWater = true;
     AddFan(Sums, R, Points, N, Mirror);
-  });
+  }
   Part = Sums;
 }
 
-void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror) {
-  const size_t N = LoadCorners(Face, Mirror);
+// The N corners in Corners.
+void TVeskSubmergedIntegrator::ClipCorners(size_t N, bool Mirror) {
   if (N == 0) return;
   if (CornerDistances.size() < N) CornerDistances.resize(N);
   // Most faces of a control face the waterplane crosses lie clear above it.
@@ -210,9 +200,11 @@ void TVeskSubmergedIntegrator::AddClippedFace(const TVeskSubdivisionFace& Face, 
 
 // Triangle after triangle of the fan; a triangle of zero volume adds zeros of
 // either sign, which leave the sums as they are. The sums of one control face
-// stay in double, only the totals over the hull need the wider type.
-inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R, const T3DCoordinate* Points,
-                                             size_t Count, bool Mirror) {
+// stay in double, only the totals over the hull need the wider type (and in
+// registers: AddFan is always inlined into the loops over faces).
+__attribute__((always_inline)) inline void TVeskSubmergedIntegrator::AddFan(TPartialSums& Part, const T3DCoordinate& R,
+                                                                           const T3DCoordinate* Points, size_t Count,
+                                                                           bool Mirror) {
   ForFanTriangles(Points, Count, Mirror, R, [&](const auto* a, const auto* b, const auto* c) {
     const auto S = TriangleTerms(a, b, c);
     using T = std::decay_t<decltype(S.Volume)>;
@@ -260,16 +252,26 @@ void TVeskSubmergedIntegrator::AddCapEdge(const T3DCoordinate& A, const T3DCoord
 }
 
 // D: the distances of the points from the waterplane, or none for points below it.
+// The reach and the box of submerged points are widened in local copies, which
+// stay in registers: the points might otherwise lie in Body for all the compiler
+// knows.
 void TVeskSubmergedIntegrator::RegisterPoints(const T3DCoordinate* P, const float* D, size_t Count) {
   if (Earth.size() < Count) Earth.resize(Count);
   Frame.ShipToEarthMany(P, Earth.data(), Count);
+  double Reach = Body.SquaredReach;
+  bool Found = Body.SubmergedFound;
+  T3DCoordinate Min = Body.SubmergedMin, Max = Body.SubmergedMax;
   for (size_t i = 0; i < Count; ++i) {
     const double DX = double(P[i].X) - R.X, DY = double(P[i].Y) - R.Y, DZ = double(P[i].Z) - R.Z;
-    Body.SquaredReach = std::max(Body.SquaredReach, DX * DX + DY * DY + DZ * DZ);
-    WidenBox(Earth[i], Body.SubmergedFound, Body.SubmergedMin, Body.SubmergedMax);
+    Reach = std::max(Reach, DX * DX + DY * DY + DZ * DZ);
+    WidenBox(Earth[i], Found, Min, Max);
     if (D && D[i] > -OnPlane && D[i] < OnPlane)
       WidenBox(Earth[i], Body.WaterlineFound, Body.WaterlineMin, Body.WaterlineMax);
   }
+  Body.SquaredReach = Reach;
+  Body.SubmergedFound = Found;
+  Body.SubmergedMin = Min;
+  Body.SubmergedMax = Max;
 }
 
 void TVeskSubmergedIntegrator::CheckNeighbours(const TVeskSubdivisionControlFace& Face) {

@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 #include "foundation/vector_math.h"
 
+class TVeskFaceCorners;
 class TVeskShipToEarth;
 class TVeskSubdivisionControlFace;
 class TVeskSubdivisionFace;
@@ -66,8 +66,9 @@ public:
   // Its faces, and for a symmetric layer their mirror image as well.
   void AddLayer(const TVeskSubdivisionLayer& Layer);
   // The part of one refined face below the waterplane, as a face the waterplane
-  // may cross (for the sweep over drafts, which takes whole faces from its table).
-  void AddFacePart(const TVeskSubdivisionFace& Face, bool Mirror);
+  // may cross (for the sweep over drafts, which takes whole faces from its table):
+  // its Count corners, mirrored already where Mirror is set.
+  void AddFacePart(const T3DCoordinate* Corners, std::size_t Count, bool Mirror);
   TVeskSubmergedBody& Result() { return Body; }
   // Some neighbour in a hydrostatic layer runs a shared edge the same way.
   static bool TurnedAgainstNeighbour(const TVeskSubdivisionControlFace& Face);
@@ -77,9 +78,9 @@ private:
   // The side of the waterplane the layer's box (or its mirror image's) lies on.
   TVeskSurfaceClassification SideOfLayer(const TVeskSubdivisionLayer& Layer, bool Mirror);
   void AddControlFace(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Whole);
-  void AddWholeFaces(const TVeskSubdivisionControlFace& Face, bool Mirror, bool Register);
-  void AddClippedFace(const TVeskSubdivisionFace& Face, bool Mirror);
-  std::size_t LoadCorners(const TVeskSubdivisionFace& Face, bool Mirror);
+  void AddWholeFaces(const TVeskFaceCorners& Refined, bool Mirror, bool Register);
+  // The part below the waterplane of the face whose N corners are in Corners.
+  void ClipCorners(std::size_t N, bool Mirror);
   void AddCapEdge(const T3DCoordinate& A, const T3DCoordinate& B);
   void RegisterPoints(const T3DCoordinate* P, const float* Distances, std::size_t Count);
   void CheckNeighbours(const TVeskSubdivisionControlFace& Face);
@@ -115,10 +116,9 @@ inline void WidenBox(const T3DCoordinate& P, bool& Found, T3DCoordinate& Min, T3
     Found = true;
     return;
   }
-  for (float T3DCoordinate::*C : {&T3DCoordinate::X, &T3DCoordinate::Y, &T3DCoordinate::Z}) {
-    Min.*C = std::min(Min.*C, P.*C);
-    Max.*C = std::max(Max.*C, P.*C);
-  }
+  // Component by component, which keeps a box in registers.
+  Min = T3DCoordinate{std::min(Min.X, P.X), std::min(Min.Y, P.Y), std::min(Min.Z, P.Z)};
+  Max = T3DCoordinate{std::max(Max.X, P.X), std::max(Max.Y, P.Y), std::max(Max.Z, P.Z)};
 }
 
 // Mirror image in the centre plane.

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/vector_math.h"
 
@@ -16,7 +19,15 @@ inline int LaneCount(const TDoublePair&) { return 2; }
 inline double Lane(double X, int) { return X; }
 inline double Lane(const TDoublePair& X, int I) { return X[I]; }
 inline double SquareRoot(double X) { return std::sqrt(X); }
-inline TDoublePair SquareRoot(const TDoublePair& X) { return TDoublePair{std::sqrt(X[0]), std::sqrt(X[1])}; }
+// Both lanes in one instruction where there is one: the square root is correctly
+// rounded either way, and a sum of squares never needs the error path of std::sqrt.
+inline TDoublePair SquareRoot(const TDoublePair& X) {
+#if defined(__SSE2__)
+  return _mm_sqrt_pd(X);
+#else
+  return TDoublePair{std::sqrt(X[0]), std::sqrt(X[1])};
+#endif
+}
 
 // What every integration takes from a triangle of corners a, b and c: the volume
 // of the tetrahedron they make with the point they are taken against, half their
@@ -43,10 +54,11 @@ TTriangleTerms<T> TriangleTerms(const T a[3], const T b[3], const T c[3]) {
 // Visit(a, b, c) with the corners of the triangles against O in double, the
 // differences of single-precision coordinates being exact there: arrays of
 // TDoublePair for two triangles, in fan order, or of double for a last single one.
-// A mirrored polygon runs the other way round.
+// A mirrored polygon runs the other way round. Always inlined: the caller's sums
+// then stay in registers from one face to the next.
 template <class TVisit>
-void ForFanTriangles(const T3DCoordinate* Points, size_t Count, bool Mirror, const T3DCoordinate& O,
-                     TVisit&& Visit) {
+__attribute__((always_inline)) inline void ForFanTriangles(const T3DCoordinate* Points, size_t Count, bool Mirror,
+                                                           const T3DCoordinate& O, TVisit&& Visit) {
   if (Count < 3) return;
   const auto Relative = [&](const T3DCoordinate& P, double Out[3]) {
     Out[0] = double(P.X) - O.X;

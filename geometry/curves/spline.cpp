@@ -181,6 +181,8 @@ void TVeskSpline::Rebuild() {
       }
       Parameters[n - 1] = 1;
     }
+    Rising = true;
+    for (int32_t i = 0; i + 1 < n; ++i) Rising = Rising && Parameters[i] <= Parameters[i + 1];
     for (int axis = 0; axis < 3; ++axis) SolveCoordinate(axis);
   }
   Build = true;
@@ -224,14 +226,23 @@ void TVeskSpline::SolveCoordinate(int Axis) {
 }
 
 // The piece lo .. lo + 1 that holds T; a T equal to a knot falls into the piece
-// that ends there.
-int TVeskSpline::FindInterval(long double T) const {
+// that ends there. Along rising parameters only one piece fits that, so the
+// piece found last and the one after it, where the integrations and drawings
+// sampling from start to end mostly find T, are tried before the search.
+int TVeskSpline::FindInterval(long double T) {
+  const int last = NumberOfPoints - 2;
+  const auto holds = [&](int lo) {
+    return lo <= last && (lo == 0 || T > Parameters[lo]) && (lo == last || !(T > Parameters[lo + 1]));
+  };
+  if (Rising && holds(LastInterval)) return LastInterval;
+  if (Rising && holds(LastInterval + 1)) return ++LastInterval;
   int lo = 0, hi = NumberOfPoints - 1;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     if (T > Parameters[mid]) lo = mid;
     else hi = mid;
   }
+  LastInterval = lo;
   return lo;
 }
 

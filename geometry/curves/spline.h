@@ -97,7 +97,7 @@ private:
   // set Build true on an unbuilt spline).
   void EnsureBuilt();
   void SolveCoordinate(int Axis);
-  int FindInterval(long double T) const;
+  int FindInterval(long double T);
   void CheckIndex(int32_t Index, const char* Accessor) const;
   const char* ClassName() const override { return "TVeskSpline"; }
 
@@ -105,4 +105,8 @@ private:
   std::vector<uint8_t> Knuckles;   // one flag per storage slot
   TFloatArray Parameters;          // NumberOfPoints long while built
   TVeskCoordinateArray Derivatives;  // second derivatives, NumberOfPoints long while built
+  // The parameters never fall (rounding cannot make them, a point that is no
+  // number can), and the piece FindInterval found last.
+  bool Rising = false;
+  int LastInterval = 0;
 };

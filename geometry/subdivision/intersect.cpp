@@ -9,6 +9,7 @@
 
 #include "geometry/curves/curve_join.h"
 #include "geometry/curves/spline.h"
+#include "geometry/subdivision/detail/refine.h"
 #include "geometry/subdivision/surface.h"
 
 namespace {
@@ -90,9 +91,36 @@ void PairCrossings(std::vector<TCrossing>& Entries, std::vector<TSegment>& Segme
   for (size_t i = 0; i + 1 < Entries.size(); i += 2) Segments.push_back({{Entries[i], Entries[i + 1]}});
 }
 
+// The edge along a side of a refined face. The refinement's arrays name it
+// without a search through the edges of its ends, which lie all over memory;
+// a face they do not hold has its edge looked up.
+class TSideEdges {
+public:
+  explicit TSideEdges(const subdivision_detail::TRefinementCache* Cache)
+      : FCache(Cache && Cache->State == subdivision_detail::TRefinementCache::rsVisible && Cache->Objects &&
+                       !Cache->Levels.empty()
+                   ? Cache
+                   : nullptr) {}
+
+  // The side from corner Side of Face, which is A, to the next, B.
+  const TVeskSubdivisionEdge* Of(const TVeskSubdivisionFace* Face, int Side, const TVesksubdivisionPoint* A,
+                                 const TVesksubdivisionPoint* B) const {
+    if (FCache && FCache->Objects->Holds(Face)) {
+      const subdivision_detail::TRefinementLevel& L = FCache->Levels.back();
+      const size_t F = static_cast<size_t>(Face - FCache->Objects->Face(0));
+      const TVeskSubdivisionEdge* E = FCache->Objects->Edge(L.FaceEdges[static_cast<size_t>(L.FaceStart[F] + Side)]);
+      if ((E->StartPoint == A && E->EndPoint == B) || (E->StartPoint == B && E->EndPoint == A)) return E;
+    }
+    return TVeskSubdivisionSurface::EdgeExists(A, B);
+  }
+
+private:
+  const subdivision_detail::TRefinementCache* FCache;
+};
+
 // Walks one refined face (mirrored in y = 0 when asked) and adds its pieces.
-void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mirror, TEdgeSet& Taken,
-             std::vector<TCrossing>& Entries, std::vector<TSegment>& Segments) {
+void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mirror, const TSideEdges& Sides,
+             TEdgeSet& Taken, std::vector<TCrossing>& Entries, std::vector<TSegment>& Segments) {
   const int n = Face->FGetNumberOfPoints();
   if (n < 2) return;
   Entries.clear();
@@ -113,11 +141,11 @@ void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mir
     const T3DCoordinate a = Mirrored(prev->FGetCoordinate(), Mirror), b = Mirrored(cur->FGetCoordinate(), Mirror);
     if (Crossing(d1, d2)) {
       const float t = -d1 / (d2 - d1);
-      const TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(prev, cur);
+      const TVeskSubdivisionEdge* edge = Sides.Of(Face, before, prev, cur);
       Entries.push_back({SetCoordinate(a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), a.Z + t * (b.Z - a.Z)),
                          edge && edge->Crease, edge, false, nullptr});
     } else if (std::fabs(d1) <= OnPlane && std::fabs(d2) <= OnPlane) {
-      const TVeskSubdivisionEdge* edge = TVeskSubdivisionSurface::EdgeExists(prev, cur);
+      const TVeskSubdivisionEdge* edge = Sides.Of(Face, before, prev, cur);
       if (edge && Taken.count(edge) == 0 && EdgeGivesSection(edge, Plane, Mirror)) {
         Taken.insert(edge);
         Segments.push_back({{{a, EndKnuckle(edge, prev), edge, false, prev}, {b, EndKnuckle(edge, cur), edge, false, cur}}});
@@ -125,7 +153,7 @@ void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mir
     } else if (std::fabs(d2) < OnPlane) {
       const float d3 = distance[(i + 1) % n];
       const bool tangent = (d1 > OnPlane && d3 > OnPlane) || (d1 < -OnPlane && d3 < -OnPlane);
-      Entries.push_back({b, cur->VertexType != vtRegular, TVeskSubdivisionSurface::EdgeExists(prev, cur), tangent, cur});
+      Entries.push_back({b, cur->VertexType != vtRegular, Sides.Of(Face, before, prev, cur), tangent, cur});
     }
   }
   DropRepeats(Entries);
@@ -283,16 +311,18 @@ bool TVeskSubdivisionSurface::IntersectPlane(const TVeskPlane& Plane, bool BothS
   std::vector<TCrossing> entries;
   entries.reserve(10);
   TEdgeSet taken, takenMirrored;
+  const TSideEdges sides(FRefinement.get());
   for (const TVeskSubdivisionLayer* layer : ALayers) {
     if (!layer) continue;
     const bool mirror = BothSides && layer->FGetSymmetric();
     for (int i = 0; i < layer->FGetNumberOfFaces(); ++i) {
       const TVeskSubdivisionControlFace* face = layer->FGetFace(i);
       if (FaceMeetsPlane(*face, plane, false))
-        for (const TVeskSubdivisionFace* child : face->Children) CutFace(child, plane, false, taken, entries, segments);
+        for (const TVeskSubdivisionFace* child : face->Children)
+          CutFace(child, plane, false, sides, taken, entries, segments);
       if (mirror && FaceMeetsPlane(*face, plane, true))
         for (const TVeskSubdivisionFace* child : face->Children)
-          CutFace(child, plane, true, takenMirrored, entries, segments);
+          CutFace(child, plane, true, sides, takenMirrored, entries, segments);
     }
   }
   return FinishCut(segments, centre, Curves);
@@ -307,6 +337,7 @@ bool TVeskSubdivisionSurface::IntersectFaces(const TVeskPlane& Plane, const std:
   std::vector<TSegment> segments;
   std::vector<TCrossing> entries;
   TEdgeSet taken, takenMirrored;
+  const TSideEdges sides(FRefinement.get());
   // The box test of a control face is made once for the run of its children.
   const TVeskSubdivisionControlFace* tested = nullptr;
   bool testedMirror = false, meets = false;
@@ -317,7 +348,7 @@ bool TVeskSubdivisionSurface::IntersectFaces(const TVeskPlane& Plane, const std:
       testedMirror = cut.Mirror;
       meets = FaceMeetsPlane(*face, plane, cut.Mirror);
     }
-    if (meets) CutFace(cut.Face, plane, cut.Mirror, cut.Mirror ? takenMirrored : taken, entries, segments);
+    if (meets) CutFace(cut.Face, plane, cut.Mirror, sides, cut.Mirror ? takenMirrored : taken, entries, segments);
   }
   return FinishCut(segments, centre, Curves);
 }

@@ -86,6 +86,7 @@
 
 class TVeskFileBuffer;
 class TVeskSpline;
+struct TVeskRefinedFaces;
 namespace subdivision_detail {
 struct TRefinementCache;
 }
@@ -121,6 +122,9 @@ public:
   void Subdivide();
   // Replaces the control net by its refined mesh of one level, made of quads.
   void SubdivideControlNet();
+  // The refined faces of Face as the refinement's arrays hold them; false when
+  // they do not hold Face's children (control-net mode, a mesh not refined here).
+  bool RefinedFaces(const TVeskSubdivisionControlFace& Face, TVeskRefinedFaces& View) const;
 
   // --- plane intersection -------------------------------------------------------
   // The sections of the refined faces of Layers by Plane, chained into splines

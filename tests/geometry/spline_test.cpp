@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "foundation/faster_list.h"
 #include "foundation/file_buffer.h"
@@ -465,6 +467,36 @@ TEST(SplineDxf, PolylineWithOneVertexPerSampleAndAMirror) {
   EXPECT_EQ(mirrored[dxf.size()], "0\r\nPOLYLINE");
   const bool negated = std::find(mirrored.begin() + dxf.size(), mirrored.end(), "20\r\n-1.5") != mirrored.end();
   EXPECT_TRUE(negated);
+}
+
+// Where a spline is evaluated does not depend on where it was evaluated before:
+// in falling and jumping order, at knots, between them, at a knuckle, at
+// coinciding points and outside 0 .. 1, each value is the one rising order gives,
+// and a knot gives its point.
+TEST(Spline, ValuesDoNotDependOnTheOrderTheyAreAskedIn) {
+  const TVeskCoordinateArray points = {{0, 0, 0}, {1, 0.5f, 0}, {2, 0.4f, 1}, {2, 0.4f, 1},
+                                       {3, -1, 2}, {4, 0, 2.5f}, {6, 1, 2}};
+  const auto make = [&](TVeskSpline& S) {
+    for (const T3DCoordinate& P : points) S.Add(P);
+    S.FSetKnuckle(4, true);
+  };
+  TVeskSpline rising;
+  make(rising);
+  std::vector<long double> at = {-0.25L, 1.5L};
+  for (int i = 0; i < 7; ++i) at.push_back(rising.FGetParameter(i));
+  for (int i = 0; i <= 40; ++i) at.push_back(i / 40.0L);
+  std::sort(at.begin(), at.end());
+  std::vector<T3DCoordinate> expected;
+  for (long double T : at) expected.push_back(rising.Value(T));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(rising.Value(rising.FGetParameter(i)), points[i]) << i;
+  for (size_t step : {at.size() - 1, size_t{17}}) {
+    TVeskSpline other;
+    make(other);
+    for (size_t k = 0; k < at.size(); ++k) {
+      const size_t i = (k * step) % at.size();  // falling, or jumping about
+      EXPECT_EQ(other.Value(at[i]), expected[i]) << static_cast<double>(at[i]);
+    }
+  }
 }
 
 }  // namespace
