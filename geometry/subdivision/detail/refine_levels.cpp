@@ -116,6 +116,23 @@ TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundar
   return rmSmooth;
 }
 
+void TRefinementLevel::Reset() {
+  NumPoints = NumOwners = 0;
+  for (std::vector<int>* array : {&FaceStart, &FaceVerts, &FaceEdges, &FaceOwner, &FacePoint, &EdgeVerts, &EdgeCurve,
+                                  &EdgeOwner, &FaceCount, &CreaseNeighbours, &OwnerFaceStart})
+    array->clear();
+  for (std::vector<uint8_t>* array : {&EdgeFlags, &PointMode, &PointType}) array->clear();
+  AverageFactor.clear();
+  InverseWeight.clear();
+}
+
+void TLevelPositions::Reset() {
+  Positions.clear();
+  Limit.clear();
+  Linear.clear();
+  Sums.clear();
+}
+
 void BuildOwnerRanges(TRefinementLevel& L) {
   L.OwnerFaceStart.assign(L.NumOwners + 1, 0);
   for (int owner : L.FaceOwner) ++L.OwnerFaceStart[owner + 1];
@@ -152,7 +169,7 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
     }
     innerEdges += n;
   }
-  N = TRefinementLevel();
+  N.Reset();
   N.NumPoints = points;
   N.EdgeVerts.reserve(2 * (2 * ne + innerEdges));
   N.EdgeFlags.reserve(2 * ne + innerEdges);
