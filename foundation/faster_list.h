@@ -46,12 +46,14 @@ public:
     if (this != &Other) Assign(Other);
     return *this;
   }
-  virtual ~TFasterList() {
+  // Not virtual, and Clear neither: nothing derives from a list, and the refined
+  // mesh holds half a million of them, each of which would carry a table pointer.
+  ~TFasterList() {
     if (!FBorrowed) delete[] FItems;
     delete[] FData;
   }
 
-  virtual void Clear() {
+  void Clear() {
     FCount = 0;
     SetCapacity(0);
     FSorted = false;
