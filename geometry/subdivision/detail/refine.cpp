@@ -350,17 +350,17 @@ inline bool RepeatsEarlierCorner(const std::vector<int>& Values, int First, int 
 // edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
 //
 // The faces visit their corners all over the level, so each point's lists have one
-// cursor only (where its next item goes), and an edge counts its faces by its slots
-// taken: the fewer arrays such a scattered walk touches, the fewer misses it costs.
+// cursor only (where its next item goes), and an edge counts its faces in a byte:
+// the smaller the arrays such a scattered walk reads, the fewer misses it costs.
 struct TNeighbourSlots {
   std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
+  std::vector<uint8_t> EdgeFaces;                   // at most two
   std::vector<std::pair<int, int>> ExtraEdgeFaces;  // (edge, face)
   size_t PointFaceSlots = 0;                        // the points' runs, then two per edge
   TVeskSubdivisionFace** FaceSlots = nullptr;
   TVeskSubdivisionEdge** EdgeSlots = nullptr;
   TVesksubdivisionPoint** PointSlots = nullptr;
   TVeskSubdivisionFace** EdgeFaceSlots(int E) const { return FaceSlots + PointFaceSlots + 2 * static_cast<size_t>(E); }
-  int EdgeFaces(int E) const { return (EdgeFaceSlots(E)[0] != nullptr) + (EdgeFaceSlots(E)[1] != nullptr); }
 };
 
 void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
@@ -372,7 +372,7 @@ void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block,
 }
 
 void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
-  std::fill(N.EdgeFaceSlots(0), N.EdgeFaceSlots(L.NumEdges()), nullptr);
+  N.EdgeFaces.assign(L.NumEdges(), 0);
   for (int f = 0; f < L.NumFaces(); ++f) {
     TVeskSubdivisionFace* face = Block.Face(f);
     const int first = L.FaceStart[f];
@@ -381,9 +381,7 @@ void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Bl
       N.PointSlots[k] = Block.Point(v);
       if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
       if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
-      TVeskSubdivisionFace** slots = N.EdgeFaceSlots(e);
-      if (!slots[0]) slots[0] = face;
-      else if (!slots[1]) slots[1] = face;
+      if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
       else N.ExtraEdgeFaces.emplace_back(e, f);
     }
   }
@@ -437,7 +435,7 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
     e->Crease = (L.EdgeFlags[i] & reCrease) != 0;
     e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
     if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
-    e->Faces.BorrowSlots(n.EdgeFaceSlots(i), 2, n.EdgeFaces(i));
+    e->Faces.BorrowSlots(n.EdgeFaceSlots(i), 2, n.EdgeFaces[i]);
   }
   for (int f = 0; f < L.NumFaces(); ++f) {
     const int corners = L.FaceStart[f + 1] - L.FaceStart[f];

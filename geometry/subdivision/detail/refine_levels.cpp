@@ -226,6 +226,27 @@ void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
   PreparePointRules(N);
 }
 
+namespace {
+
+// AveragingFactor rounded to TRefineReal, remembered for the few face counts that
+// nearly every point has: in extended precision it costs more than the rest of a
+// point's rules.
+class TAveragingFactors {
+public:
+  R operator()(int Triangles, int Quads) {
+    if (Triangles >= Remembered || Quads >= Remembered) return static_cast<R>(AveragingFactor(Triangles, Quads));
+    R& factor = FFactors[Triangles][Quads];
+    if (factor == 0) factor = static_cast<R>(AveragingFactor(Triangles, Quads));  // never 0 itself
+    return factor;
+  }
+
+private:
+  static constexpr int Remembered = 12;
+  R FFactors[Remembered][Remembered] = {};
+};
+
+}  // namespace
+
 void PreparePointRules(TRefinementLevel& L) {
   const int np = L.NumPoints;
   std::vector<int> triangles(np, 0), quads(np, 0), creases(np, 0);
@@ -246,6 +267,7 @@ void PreparePointRules(TRefinementLevel& L) {
   for (int p = 0; p < np; ++p) L.FaceCount[p] = triangles[p] + quads[p];
   L.AverageFactor.assign(np, 1);
   L.InverseWeight.assign(np, 0);
+  TAveragingFactors factors;
   for (int p = 0; p < np; ++p) {
     uint8_t& mode = L.PointMode[p];
     // A crease point needs exactly two crease neighbours to follow its line: with
@@ -256,7 +278,7 @@ void PreparePointRules(TRefinementLevel& L) {
     if (mode != rmSmooth) continue;
     const R weight = triangles[p] * R(TriangleCentreWeight) + quads[p] * R(QuadCentreWeight);
     L.InverseWeight[p] = 1 / weight;
-    L.AverageFactor[p] = static_cast<R>(AveragingFactor(triangles[p], quads[p]));
+    L.AverageFactor[p] = factors(triangles[p], quads[p]);
   }
 }
 
