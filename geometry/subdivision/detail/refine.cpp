@@ -421,7 +421,8 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   int faceRun = 0, edgeRun = 0;  // where point i's runs start
   for (int i = 0; i < L.NumPoints; ++i) {
     TVesksubdivisionPoint* p = block.NewPoint(S);
-    p->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
+    // The block made a TVesksubdivisionPoint itself: no virtual call is needed.
+    p->TVesksubdivisionPoint::FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
     p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
     p->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[i], n.PointFaceNext[i] - faceRun);
     p->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[i], n.PointEdgeNext[i] - edgeRun);
