@@ -5,7 +5,8 @@
 // objects are therefore made in one block: each kind in one array in the order of
 // creation, and the neighbour lists borrow their slots from three flat arrays of the
 // same block. Objects are destroyed in place, one by one (a control face clearing
-// its children) or all at once (a parked mesh that is discarded); the block's memory
+// its children) or all at once (a mesh that is discarded, parked or on show: see
+// Empty); the block's memory
 // goes when its last object has gone, or is kept for the next build when that is
 // of about the same size: every topology edit destroys the mesh and builds it again
 // at once, and memory fresh from the system costs a page fault per page.
@@ -139,7 +140,8 @@ public:
   void Destroy(TVesksubdivisionPoint* P) { DestroyIn(P); }
   void Destroy(TVeskSubdivisionEdge* E) { DestroyIn(E); }
   void Destroy(TVeskSubdivisionFace* F) { DestroyIn(F); }
-  // Destroys every object of Block that is still alive and keeps the block for the next build.
+  // Ends every object of Block that is still alive (as Empty does) and keeps the block
+  // for the next build.
   void DestroyAll(const TRefinedObjectBlock* Block);
   void ReleaseSpare() { FSpare.reset(); }
 
