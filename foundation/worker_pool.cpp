@@ -41,6 +41,10 @@ void TWorkerPool::Work(std::stop_token Stop, int Index) {
       std::unique_lock Lock(FMutex);
       if (!FStart.wait(Lock, Stop, [&] { return FRound != Seen; })) return;
       Seen = FRound;
+      if (FOpen) {
+        if (FClosed) continue;
+        ++FPending;
+      }
     }
     RunShare(Index);
     const std::lock_guard Lock(FMutex);
@@ -48,22 +52,47 @@ void TWorkerPool::Work(std::stop_token Stop, int Index) {
   }
 }
 
-void TWorkerPool::Run(const std::function<void(int)>& Share) {
-  if (FSize == 1) {
-    Share(0);
-    return;
-  }
+void TWorkerPool::Start(const std::function<void(int)>& Share, bool Open) {
   {
     const std::lock_guard Lock(FMutex);
     FShare = &Share;
-    FPending = FSize - 1;
+    FOpen = Open;
+    FClosed = false;
+    FPending = Open ? 0 : FSize - 1;
     FError = nullptr;
     ++FRound;
   }
   FStart.notify_all();
-  RunShare(0);
+}
+
+void TWorkerPool::Finish() {
   std::unique_lock Lock(FMutex);
+  FClosed = true;
   FDone.wait(Lock, [this] { return FPending == 0; });
   FShare = nullptr;
   if (FError) std::rethrow_exception(std::exchange(FError, nullptr));
+}
+
+void TWorkerPool::RunRound(const std::function<void(int)>& Share, bool Open) {
+  if (FSize == 1) {
+    Share(0);
+    return;
+  }
+  Start(Share, Open);
+  RunShare(0);
+  Finish();
+}
+
+void TWorkerPool::Run(const std::function<void(int)>& Share) { RunRound(Share, false); }
+
+void TWorkerPool::RunEach(int Count, const std::function<void(int, int)>& Item) {
+  std::atomic<int> Next = 0;
+  // The calling thread takes items too and closes the round once none is left.
+  RunRound(
+      [&](int Thread) {
+        for (int I = Next.fetch_add(1, std::memory_order_relaxed); I < Count;
+             I = Next.fetch_add(1, std::memory_order_relaxed))
+          Item(Thread, I);
+      },
+      true);
 }

@@ -83,7 +83,9 @@ private:
     TAlphaFragment Fragments[ChunkSize];
     int32_t Next;  // the pixel's previous (older) chunk, -1 for none
   };
-  struct TLane {
+  // Each on cache lines of its own: the lanes' threads write their counts and
+  // lists all the time.
+  struct alignas(64) TLane {
     std::vector<uint32_t> Touched;  // pixel indices in order of their first fragment
     std::vector<TChunk> Pool;
     size_t PoolUsed = 0;

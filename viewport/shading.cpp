@@ -28,6 +28,7 @@ inline uint32_t PixelWord(int R, int G, int B) {
 }
 
 inline int Channel(int32_t Fixed) { return std::clamp(Fixed >> 8, 0, 255); }
+inline int32_t Fixed(uint8_t Channel) { return static_cast<int32_t>(Channel) * 256; }
 
 // The sum of three floats is exact enough in double for a lighting position.
 T3DCoordinate Centroid(const TVeskProjectedVertex* V) {
@@ -106,7 +107,7 @@ struct TEdge {
     const int64_t Rows = static_cast<int64_t>(B.Y) - A.Y;
     X = static_cast<int64_t>(A.X) * 256;
     D = A.Depth;
-    C[0] = A.R, C[1] = A.G, C[2] = A.B;
+    C[0] = Fixed(A.R), C[1] = Fixed(A.G), C[2] = Fixed(A.B);
     if (Rows == 0) {
       DX = 0, DD = 0, DC[0] = DC[1] = DC[2] = 0;
       return;
@@ -117,9 +118,9 @@ struct TEdge {
     // Channel differences stay within ±65280, so a step over more rows than an
     // int holds is 0.
     const int32_t R32 = Rows > INT32_MAX ? INT32_MAX : static_cast<int32_t>(Rows);
-    DC[0] = (B.R - A.R) / R32;
-    DC[1] = (B.G - A.G) / R32;
-    DC[2] = (B.B - A.B) / R32;
+    DC[0] = (Fixed(B.R) - Fixed(A.R)) / R32;
+    DC[1] = (Fixed(B.G) - Fixed(A.G)) / R32;
+    DC[2] = (Fixed(B.B) - Fixed(A.B)) / R32;
   }
   void Advance(int64_t Rows) {
     X += DX * Rows;
@@ -296,23 +297,22 @@ void FillGouraud(const TShadingTarget& T, const TShadedCorner* V) {
 int LinePen(const TShadingTarget& T, int32_t Width) { return std::clamp(Width, 1, std::max(T.Width, T.Height)); }
 
 // The rows a line's pixels can reach, clipped to the target: [Top, Bottom].
-void LineRows(const TShadingTarget& T, const TShadingCommand& Line, const TShadingCorners& Ends, int64_t& Top,
-              int64_t& Bottom) {
+void LineRows(const TShadingTarget& T, const TShadedPrimitive& Line, int64_t& Top, int64_t& Bottom) {
   const int64_t Pen = LinePen(T, Line.Pen);
-  Top = std::max<int64_t>(std::min(Ends.V[0].Y, Ends.V[1].Y) - Pen, 0);
-  Bottom = std::min<int64_t>(static_cast<int64_t>(std::max(Ends.V[0].Y, Ends.V[1].Y)) + Pen, T.Height - 1);
+  Top = std::max<int64_t>(std::min(Line.V[0].Y, Line.V[1].Y) - Pen, 0);
+  Bottom = std::min<int64_t>(static_cast<int64_t>(std::max(Line.V[0].Y, Line.V[1].Y)) + Pen, T.Height - 1);
 }
 
 // A depth-tested line from A toward E (the last pixel excluded).
-void DrawLine(const TShadingTarget& T, const TShadingCommand& Line, const TShadingCorners& Ends) {
-  const TShadedCorner& A = Ends.V[0];
-  const TShadedCorner& E = Ends.V[1];
+void DrawLine(const TShadingTarget& T, const TShadedPrimitive& Line) {
+  const TShadedCorner& A = Line.V[0];
+  const TShadedCorner& E = Line.V[1];
   const int Pen = LinePen(T, Line.Pen);
   // A wide line is drawn whole by the lane of its band (it fits one band, see
   // NeedsOneThread); a thin one pixel by pixel by the lane of each row.
   if (Pen >= 2 && !T.Bands.All) {
     int64_t Top, Bottom;
-    LineRows(T, Line, Ends, Top, Bottom);
+    LineRows(T, Line, Top, Bottom);
     if (Top > Bottom || !T.Bands.Owns(static_cast<int>(Top))) return;
   }
   const bool EveryRow = T.Bands.All || Pen >= 2;
@@ -334,7 +334,7 @@ void DrawLine(const TShadingTarget& T, const TShadingCommand& Line, const TShadi
 
   const long double Start = static_cast<long double>(A.Depth) + DepthLineBias;
   const long double DepthStep = (static_cast<long double>(E.Depth) - A.Depth) / Major;
-  const uint32_t Word = PixelWord(Line.In[0], Line.In[1], Line.In[2]);
+  const uint32_t Word = PixelWord(Line.Lit[0], Line.Lit[1], Line.Lit[2]);
   for (int64_t K = First; K <= Last; ++K) {
     // Minor steps after K major ones, rounding halves down: the pixels of
     // Bresenham's walk, computed directly so a clipped start needs no walk.
@@ -363,9 +363,13 @@ void DrawLine(const TShadingTarget& T, const TShadingCommand& Line, const TShadi
 class TSoftwareShadingPasses : public TVeskShadingPasses {
 public:
   void PrepareFrame(TVeskViewport& Viewport) override {
-    Viewport.GetZBuffer().PrepareFrame();
-    Viewport.GetAlphaBuffer().PrepareFrame();
-    Viewport.GetAlphaBuffer().SetLanes(Viewport.GetShadingQueue().Begin());
+    TVeskZBuffer& Depths = Viewport.GetZBuffer();
+    TVeskAlphaBuffer& Fragments = Viewport.GetAlphaBuffer();
+    TVeskShadingQueue& Queue = Viewport.GetShadingQueue();
+    Depths.PrepareFrame(false);
+    Fragments.PrepareFrame();
+    Fragments.SetLanes(Queue.Begin());
+    if (!Queue.Active()) Depths.ClearRows(0, Depths.Height);
   }
   void BlendFragments(TVeskViewport& Viewport) override {
     TVeskShadingQueue& Queue = Viewport.GetShadingQueue();
@@ -399,9 +403,11 @@ bool MakeShadingTarget(TVeskViewport& Viewport, TShadingTarget& T) {
 }
 
 void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& Cache, const TShadingCommand& C,
-                           TShadingCorners& Out, TVeskProjectedVertex* Whole) {
+                           TShadedPrimitive& Out, TVeskProjectedVertex* Whole) {
+  Out.Kind = C.Kind;
+  Out.Alpha = C.Alpha;
+  Out.Pen = C.Pen;
   if (C.Kind == TShadingCommand::Fill) return;
-  Cache.Begin(Viewport);
   const int Corners = C.Kind == TShadingCommand::Line ? 2 : 3;
   TVeskProjectedVertex Local[3];
   TVeskProjectedVertex* Projected = Whole ? Whole : Local;
@@ -409,16 +415,18 @@ void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& 
     Cache.Project(Viewport, C.P[I], Projected[I]);
     Out.V[I] = TShadedCorner::Of(Projected[I]);
   }
-  if (C.Kind == TShadingCommand::Line) return;
+  if (C.Kind == TShadingCommand::Line) {
+    std::copy(C.In, C.In + 3, Out.Lit);
+    return;
+  }
   const T3DCoordinate N = FaceNormal(Projected[0].Point, Projected[1].Point, Projected[2].Point);
   const T3DCoordinate Center = Centroid(Projected);
   if (C.Kind == TShadingCommand::Gouraud) {
     uint8_t Lit[9];
     ShadeChannels(Viewport.Lights, Center, N, C.In, 9, Lit);
     for (int I = 0; I < 3; ++I) {
-      Projected[I].R = Out.V[I].R = Lit[3 * I] * 256;
-      Projected[I].G = Out.V[I].G = Lit[3 * I + 1] * 256;
-      Projected[I].B = Out.V[I].B = Lit[3 * I + 2] * 256;
+      Out.V[I].R = Lit[3 * I], Out.V[I].G = Lit[3 * I + 1], Out.V[I].B = Lit[3 * I + 2];
+      Projected[I].R = Fixed(Out.V[I].R), Projected[I].G = Fixed(Out.V[I].G), Projected[I].B = Fixed(Out.V[I].B);
     }
     return;
   }
@@ -429,27 +437,26 @@ void PrepareShadingCommand(const TVeskViewport& Viewport, TVeskProjectionCache& 
   ShadeChannels(Viewport.Lights, Center, N, Base, 3, Out.Lit);
 }
 
-void DrawShadingCommand(const TShadingTarget& T, const TShadingCommand& C, const TShadingCorners& P) {
-  switch (C.Kind) {
-    case TShadingCommand::Face: FillFlat(T, P.V, P.Lit[0], P.Lit[1], P.Lit[2], C.Alpha); break;
-    case TShadingCommand::Fill: FillFlat(T, P.V, C.In[0], C.In[1], C.In[2], C.Alpha); break;
+void DrawShadingCommand(const TShadingTarget& T, const TShadedPrimitive& P) {
+  switch (P.Kind) {
+    case TShadingCommand::Face:
+    case TShadingCommand::Fill: FillFlat(T, P.V, P.Lit[0], P.Lit[1], P.Lit[2], P.Alpha); break;
     case TShadingCommand::Gouraud: FillGouraud(T, P.V); break;
-    case TShadingCommand::Line: DrawLine(T, C, P); break;
+    case TShadingCommand::Line: DrawLine(T, P); break;
   }
 }
 
-bool NeedsOneThread(const TShadingTarget& T, const TShadingCommand& C, const TShadingCorners& P) {
-  if (C.Kind != TShadingCommand::Line || LinePen(T, C.Pen) < 2) return false;
+bool NeedsOneThread(const TShadingTarget& T, const TShadedPrimitive& P) {
+  if (P.Kind != TShadingCommand::Line || LinePen(T, P.Pen) < 2) return false;
   int64_t Top, Bottom;
-  LineRows(T, C, P, Top, Bottom);
+  LineRows(T, P, Top, Bottom);
   return Top <= Bottom && (Top >> TVeskShadingBands::BandShift) != (Bottom >> TVeskShadingBands::BandShift);
 }
 
-bool CommandRows(const TShadingTarget& T, const TShadingCommand& C, const TShadingCorners& P, int& Top,
-                 int& Bottom) {
+bool CommandRows(const TShadingTarget& T, const TShadedPrimitive& P, int& Top, int& Bottom) {
   int64_t Low, High;
-  if (C.Kind == TShadingCommand::Line) {
-    LineRows(T, C, P, Low, High);
+  if (P.Kind == TShadingCommand::Line) {
+    LineRows(T, P, Low, High);
   } else {
     Low = std::max<int64_t>(std::min({P.V[0].Y, P.V[1].Y, P.V[2].Y}), 0);
     High = std::min<int64_t>(std::max({P.V[0].Y, P.V[1].Y, P.V[2].Y}), T.Height - 1);
@@ -462,7 +469,7 @@ bool CommandRows(const TShadingTarget& T, const TShadingCommand& C, const TShadi
 // ---------------------------------------------------------------------------
 // Depth buffer
 
-void TVeskZBuffer::PrepareFrame() {
+void TVeskZBuffer::PrepareFrame(bool Clear) {
   const T3DCoordinate Min = Viewport.GetMin(), Max = Viewport.GetMax();
   const long double D = Viewport.GetCameraLocation().X;
   float Largest = -std::numeric_limits<float>::max(), Smallest = std::numeric_limits<float>::max();
@@ -488,7 +495,12 @@ void TVeskZBuffer::PrepareFrame() {
     Height = H;
     Depths.resize(static_cast<size_t>(W) * H);
   }
-  std::fill(Depths.begin(), Depths.end(), -1.0f);
+  if (Clear) ClearRows(0, Height);
+}
+
+void TVeskZBuffer::ClearRows(int Top, int Bottom) {
+  const auto Row = [this](int Y) { return Depths.begin() + static_cast<ptrdiff_t>(Y) * Width; };
+  std::fill(Row(Top), Row(Bottom), -1.0f);
 }
 
 TVeskProjectionCache::TState TVeskProjectionCache::CurrentState(const TVeskViewport& Viewport) {
@@ -556,26 +568,29 @@ void TVeskViewport::ShadeColor(const T3DCoordinate& P, const T3DCoordinate& N, u
 
 void TVeskViewport::FlushShading() const { FShadingQueue->Flush(); }
 
-bool TVeskViewport::Deferred(const TShadingCommand& Command, const TShadingCorners* Projected) {
+bool TVeskViewport::Deferred(const TShadingCommand& Command, const TShadedPrimitive* Projected) {
   if (!FShadingQueue->Active()) return false;
   FShadingQueue->Add(Command, Projected);
   return true;
 }
 
-void TVeskViewport::DrawAtOnce(const TShadingCommand& Command, const TShadingCorners& Corners) {
+void TVeskViewport::DrawAtOnce(const TShadedPrimitive& Primitive) {
   TShadingTarget Target;
-  if (MakeShadingTarget(*this, Target)) DrawShadingCommand(Target, Command, Corners);
+  if (MakeShadingTarget(*this, Target)) DrawShadingCommand(Target, Primitive);
 }
 
 void TVeskViewport::FillTriangle(const TVeskProjectedVertex& V1, const TVeskProjectedVertex& V2,
                                  const TVeskProjectedVertex& V3, uint8_t R, uint8_t G, uint8_t B, uint8_t Alpha) {
   TShadingCommand Command;
   Command.Kind = TShadingCommand::Fill;
-  Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
   Command.Alpha = Alpha;
-  TShadingCorners Corners;
-  Corners.V[0] = TShadedCorner::Of(V1), Corners.V[1] = TShadedCorner::Of(V2), Corners.V[2] = TShadedCorner::Of(V3);
-  if (!Deferred(Command, &Corners)) DrawAtOnce(Command, Corners);
+  TShadedPrimitive Primitive;
+  Primitive.Kind = TShadingCommand::Fill;
+  Primitive.Alpha = Alpha;
+  Primitive.Lit[0] = R, Primitive.Lit[1] = G, Primitive.Lit[2] = B;
+  const TVeskProjectedVertex* Corners[3] = {&V1, &V2, &V3};
+  for (int I = 0; I < 3; ++I) Primitive.V[I] = TShadedCorner::Of(*Corners[I]);
+  if (!Deferred(Command, &Primitive)) DrawAtOnce(Primitive);
 }
 
 // On a page there is no depth buffer: a face is painted in its lit colour in the
@@ -607,14 +622,15 @@ void TVeskViewport::DrawTwoSidedTriangle(const T3DCoordinate& P1, const T3DCoord
   std::copy(Colours, Colours + 6, Command.In);
   Command.Alpha = Alpha;
   if (Deferred(Command)) return;
-  TShadingCorners Corners;
+  TShadedPrimitive Primitive;
   TVeskProjectedVertex Projected[3];
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners, Projected);
-  const uint8_t LR = Corners.Lit[0], LG = Corners.Lit[1], LB = Corners.Lit[2];
-  const TShadedCorner* V = Corners.V;
+  FZBuffer->BeginProjection();
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Primitive, Projected);
+  const uint8_t LR = Primitive.Lit[0], LG = Primitive.Lit[1], LB = Primitive.Lit[2];
   if (IsPrinting()) {
     const auto OnPaper = [Alpha](uint8_t C) { return static_cast<uint8_t>(255 + (((C - 255) * Alpha) >> 8)); };
-    PrintTriangle(V, Alpha == 255 ? LR : OnPaper(LR), Alpha == 255 ? LG : OnPaper(LG), Alpha == 255 ? LB : OnPaper(LB));
+    PrintTriangle(Primitive.V, Alpha == 255 ? LR : OnPaper(LR), Alpha == 255 ? LG : OnPaper(LG),
+                  Alpha == 255 ? LB : OnPaper(LB));
     return;
   }
   FillTriangle(Projected[0], Projected[1], Projected[2], LR, LG, LB, Alpha);
@@ -629,16 +645,17 @@ void TVeskViewport::DrawGouraudTriangle(const T3DCoordinate& P1, const T3DCoordi
   const uint8_t Colours[9] = {R1, G1, B1, R2, G2, B2, R3, G3, B3};
   std::copy(Colours, Colours + 9, Command.In);
   if (Deferred(Command)) return;
-  TShadingCorners Corners;
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Corners);
-  const TShadedCorner* V = Corners.V;
+  TShadedPrimitive Primitive;
+  FZBuffer->BeginProjection();
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Primitive);
+  const TShadedCorner* V = Primitive.V;
   if (IsPrinting()) {
-    PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 768),
-                  static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 768),
-                  static_cast<uint8_t>((V[0].B + V[1].B + V[2].B) / 768));
+    PrintTriangle(V, static_cast<uint8_t>((V[0].R + V[1].R + V[2].R) / 3),
+                  static_cast<uint8_t>((V[0].G + V[1].G + V[2].G) / 3),
+                  static_cast<uint8_t>((V[0].B + V[1].B + V[2].B) / 3));
     return;
   }
-  DrawAtOnce(Command, Corners);
+  DrawAtOnce(Primitive);
 }
 
 void TVeskViewport::DrawDevelopabilityTriangle(const T3DCoordinate& P1, const T3DCoordinate& P2,
@@ -657,16 +674,17 @@ void TVeskViewport::DrawDepthLine(int32_t Width, const T3DCoordinate& P1, const 
   Command.P[0] = P1, Command.P[1] = P2;
   Command.In[0] = R, Command.In[1] = G, Command.In[2] = B;
   if (Deferred(Command)) return;
-  TShadingCorners Ends;
-  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Ends);
+  TShadedPrimitive Line;
+  FZBuffer->BeginProjection();
+  PrepareShadingCommand(*this, FZBuffer->Projection(), Command, Line);
   if (IsPrinting()) {
     if (!FDrawingCanvas) return;
     SetPenStyle(psSolid);
     SetPenWidth(std::max(Width, 1));
     SetPenColor(RGBColor(R, G, B));
-    FDrawingCanvas->MoveTo(Ends.V[0].X, Ends.V[0].Y);
-    FDrawingCanvas->LineTo(Ends.V[1].X, Ends.V[1].Y);
+    FDrawingCanvas->MoveTo(Line.V[0].X, Line.V[0].Y);
+    FDrawingCanvas->LineTo(Line.V[1].X, Line.V[1].Y);
     return;
   }
-  DrawAtOnce(Command, Ends);
+  DrawAtOnce(Line);
 }

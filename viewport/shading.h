@@ -57,8 +57,11 @@ class TVeskZBuffer {
 public:
   explicit TVeskZBuffer(TVeskViewport& Owner) : Viewport(Owner) {}
 
-  // Depth range of the viewport's box, grid sized to the frame and cleared.
-  void PrepareFrame();
+  // Depth range of the viewport's box, grid sized to the frame and cleared
+  // (unless Clear is false: the threads that shade the frame clear their own rows).
+  void PrepareFrame(bool Clear = true);
+  // Empties the rows [Top, Bottom) of the grid.
+  void ClearRows(int Top, int Bottom);
   // A model point is visible when it lies inside the last shaded frame and
   // nothing drawn there is nearer than the point (pulled by VisiblePointBias).
   bool IsPointVisible(const T3DCoordinate& P) const;

@@ -9,17 +9,22 @@ int TVeskShadingQueue::ThreadsToUse() const { return FThreads > 0 ? std::min(FTh
 int TVeskShadingQueue::Begin() {
   FCommands.clear();
   FActive = false;
+  FClearDepths = false;
   const int Threads = ThreadsToUse();
   // A page has no frame of its own: its faces go to the printer's canvas in order.
   if (Threads <= 1 || FViewport.IsPrinting()) return 1;
+  const int Bands = (FViewport.GetFrameHeight() + TVeskShadingBands::BandRows - 1) / TVeskShadingBands::BandRows;
+  FLanes = std::min(Threads * LanesPerThread, Bands);
+  if (FLanes <= 1) return 1;
   if (!FPool || FPool->Size() != Threads) FPool = std::make_unique<TWorkerPool>(Threads);
   FCaches.resize(static_cast<size_t>(Threads));
   FState = TVeskProjectionCache::CurrentState(FViewport);
   FActive = true;
-  return Threads;
+  FClearDepths = true;
+  return FLanes;
 }
 
-void TVeskShadingQueue::Add(const TShadingCommand& Command, const TShadingCorners* Projected) {
+void TVeskShadingQueue::Add(const TShadingCommand& Command, const TShadedPrimitive* Projected) {
   // Corners are projected when the primitives are drawn: a view changed in the
   // middle of a frame must not reach the primitives written down before.
   const TVeskProjectionCache::TState State = TVeskProjectionCache::CurrentState(FViewport);
@@ -29,68 +34,90 @@ void TVeskShadingQueue::Add(const TShadingCommand& Command, const TShadingCorner
   }
   FCommands.push_back(Command);
   if (!Projected) return;
-  if (FCorners.size() < FCommands.size()) FCorners.resize(std::max(FCommands.size(), 2 * FCorners.size()));
-  FCorners[FCommands.size() - 1] = *Projected;
+  if (FFills.size() < FCommands.size()) FFills.resize(std::max(FCommands.size(), 2 * FFills.size()));
+  FFills[FCommands.size() - 1] = *Projected;
 }
 
-void TVeskShadingQueue::Prepare(const TShadingTarget& Whole, int Share) {
-  const int Lanes = FPool->Size();
-  const size_t Count = FCommands.size();
-  TShare& Out = FShares[static_cast<size_t>(Share)];
-  Out.Lanes.resize(static_cast<size_t>(Lanes));
-  for (std::vector<uint32_t>& Lane : Out.Lanes) Lane.clear();
+void TVeskShadingQueue::Prepare(const TShadingTarget& Whole, int Thread, size_t Batch) {
+  TBatch& Out = FBatches[Batch];
+  Out.Lanes.resize(static_cast<size_t>(FLanes));
+  for (std::vector<TShadedPrimitive>& Lane : Out.Lanes) Lane.clear();
   Out.Alone.clear();
-  const size_t First = Count * Share / Lanes, Last = Count * (Share + 1) / Lanes;
+  // Every command written down since the last flush was for the view of now.
+  TVeskProjectionCache& Cache = FCaches[static_cast<size_t>(Thread)];
+  Cache.Begin(FViewport);
+  const size_t First = Batch * BatchCommands, Last = std::min(First + BatchCommands, FCommands.size());
   for (size_t I = First; I < Last; ++I) {
     const TShadingCommand& Command = FCommands[I];
-    TShadingCorners& Corners = FCorners[I];
-    PrepareShadingCommand(FViewport, FCaches[static_cast<size_t>(Share)], Command, Corners);
-    const uint32_t Index = static_cast<uint32_t>(I);
-    if (NeedsOneThread(Whole, Command, Corners)) {
-      Out.Alone.push_back(Index);
+    TShadedPrimitive Primitive;
+    if (Command.Kind == TShadingCommand::Fill)
+      Primitive = FFills[I];
+    else
+      PrepareShadingCommand(FViewport, Cache, Command, Primitive);
+    Primitive.Index = static_cast<uint32_t>(I);
+    if (NeedsOneThread(Whole, Primitive)) {
+      Out.Alone.push_back(Primitive);
       continue;
     }
     int Top, Bottom;
-    if (!CommandRows(Whole, Command, Corners, Top, Bottom)) continue;
-    TVeskShadingBands::ForEachLane(Top, Bottom, Lanes,
-                                   [&](int Lane) { Out.Lanes[static_cast<size_t>(Lane)].push_back(Index); });
+    if (!CommandRows(Whole, Primitive, Top, Bottom)) continue;
+    TVeskShadingBands::ForEachLane(Top, Bottom, FLanes,
+                                   [&](int Lane) { Out.Lanes[static_cast<size_t>(Lane)].push_back(Primitive); });
   }
 }
 
 void TVeskShadingQueue::DrawLane(const TShadingTarget& Whole, int Lane, size_t End) {
   TShadingTarget Part = Whole;
-  Part.Bands = TVeskShadingBands::Split(FPool->Size(), Lane);
-  auto& [Share, Position] = FCursors[static_cast<size_t>(Lane)];
-  for (; Share < FShares.size(); ++Share, Position = 0) {
-    const std::vector<uint32_t>& List = FShares[Share].Lanes[static_cast<size_t>(Lane)];
-    for (; Position < List.size(); ++Position) {
-      if (List[Position] >= End) return;
-      DrawShadingCommand(Part, FCommands[List[Position]], FCorners[List[Position]]);
-    }
+  Part.Bands = TVeskShadingBands::Split(FLanes, Lane);
+  // The cursors of the lanes lie side by side: a lane works on a copy of its own
+  // and stores it once, instead of writing a line that other threads read.
+  std::pair<size_t, size_t>& Cursor = FCursors[static_cast<size_t>(Lane)];
+  auto [Batch, Position] = Cursor;
+  for (; Batch < FBatchCount; ++Batch, Position = 0) {
+    const std::vector<TShadedPrimitive>& List = FBatches[Batch].Lanes[static_cast<size_t>(Lane)];
+    for (; Position < List.size() && List[Position].Index < End; ++Position) DrawShadingCommand(Part, List[Position]);
+    if (Position < List.size()) break;
   }
+  Cursor = {Batch, Position};
+}
+
+void TVeskShadingQueue::ClearLane(TVeskZBuffer& Depths, int Lane) const {
+  for (int Top = Lane * TVeskShadingBands::BandRows; Top < Depths.Height; Top += FLanes * TVeskShadingBands::BandRows)
+    Depths.ClearRows(Top, std::min(Top + TVeskShadingBands::BandRows, Depths.Height));
+}
+
+void TVeskShadingQueue::DrawLanes(const TShadingTarget& Whole, size_t End) {
+  // Cleared where the lane draws next, while the rows are at hand.
+  TVeskZBuffer* Clear = std::exchange(FClearDepths, false) ? &FViewport.GetZBuffer() : nullptr;
+  FPool->RunEach(FLanes, [&](int, int Lane) {
+    if (Clear) ClearLane(*Clear, Lane);
+    DrawLane(Whole, Lane, End);
+  });
 }
 
 void TVeskShadingQueue::DrawRuns(const TShadingTarget& Whole) {
-  const int Lanes = FPool->Size();
-  FShares.resize(static_cast<size_t>(Lanes));
-  if (FCorners.size() < FCommands.size()) FCorners.resize(FCommands.size());
-  FPool->Run([&](int Share) { Prepare(Whole, Share); });
-  FCursors.assign(static_cast<size_t>(Lanes), {0, 0});
+  FBatchCount = (FCommands.size() + BatchCommands - 1) / BatchCommands;
+  if (FBatches.size() < FBatchCount) FBatches.resize(FBatchCount);
+  FPool->RunEach(static_cast<int>(FBatchCount), [&](int Thread, int Batch) { Prepare(Whole, Thread, Batch); });
+  FCursors.assign(static_cast<size_t>(FLanes), {0, 0});
   // Each command drawn alone ends a run: everything before it is drawn first.
-  for (const TShare& Share : FShares)
-    for (uint32_t Alone : Share.Alone) {
-      FPool->Run([&](int Lane) { DrawLane(Whole, Lane, Alone); });
-      DrawShadingCommand(Whole, FCommands[Alone], FCorners[Alone]);
+  for (size_t Batch = 0; Batch < FBatchCount; ++Batch)
+    for (const TShadedPrimitive& Alone : FBatches[Batch].Alone) {
+      DrawLanes(Whole, Alone.Index);
+      DrawShadingCommand(Whole, Alone);
     }
-  FPool->Run([&](int Lane) { DrawLane(Whole, Lane, FCommands.size()); });
+  DrawLanes(Whole, FCommands.size());
 }
 
 void TVeskShadingQueue::Flush() {
-  if (FFlushing || FCommands.empty()) return;
+  if (FFlushing || (FCommands.empty() && !FClearDepths)) return;
   FFlushing = true;
   try {
     TShadingTarget Whole;
-    if (MakeShadingTarget(FViewport, Whole)) DrawRuns(Whole);
+    if (MakeShadingTarget(FViewport, Whole))
+      DrawRuns(Whole);
+    else if (std::exchange(FClearDepths, false))
+      FViewport.GetZBuffer().ClearRows(0, FViewport.GetZBuffer().Height);
   } catch (...) {
     FCommands.clear();
     FFlushing = false;
@@ -108,8 +135,8 @@ void TVeskShadingQueue::Stop() {
 void TVeskShadingQueue::End() {
   Stop();
   TVeskAlphaBuffer& Fragments = FViewport.GetAlphaBuffer();
-  if (FPool && Fragments.GetLanes() == FPool->Size())
-    FPool->Run([&Fragments](int Lane) { Fragments.BlendLane(Lane); });
+  if (FPool && Fragments.GetLanes() == FLanes)
+    FPool->RunEach(FLanes, [&Fragments](int, int Lane) { Fragments.BlendLane(Lane); });
   else
     Fragments.BlendFragments();
 }

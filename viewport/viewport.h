@@ -27,7 +27,7 @@ class TVeskZBuffer;
 class TVeskAlphaBuffer;
 class TVeskShadingQueue;
 struct TShadingCommand;
-struct TShadingCorners;
+struct TShadedPrimitive;
 struct TShadedCorner;
 class TPrinterService;
 class TVeskBackgroundImage;
@@ -470,9 +470,9 @@ private:
   // Draws the primitives written down for the other threads (shading.cpp).
   void FlushShading() const;
   // Writes a primitive down when the frame is shaded by several threads.
-  // Projected: the corners of a command that comes projected.
-  bool Deferred(const TShadingCommand& Command, const TShadingCorners* Projected = nullptr);
-  void DrawAtOnce(const TShadingCommand& Command, const TShadingCorners& Corners);
+  // Projected: a command that comes projected, ready to draw.
+  bool Deferred(const TShadingCommand& Command, const TShadedPrimitive* Projected = nullptr);
+  void DrawAtOnce(const TShadedPrimitive& Primitive);
 
   TVeskViewportHost* FHost = nullptr;
   float FAngle = 20;
