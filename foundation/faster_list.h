@@ -46,12 +46,14 @@ public:
     if (this != &Other) Assign(Other);
     return *this;
   }
-  virtual ~TFasterList() {
+  // Not virtual, and Clear neither: nothing derives from a list, and the refined
+  // mesh holds half a million of them, each of which would carry a table pointer.
+  ~TFasterList() {
     if (!FBorrowed) delete[] FItems;
     delete[] FData;
   }
 
-  virtual void Clear() {
+  void Clear() {
     FCount = 0;
     SetCapacity(0);
     FSorted = false;
@@ -80,8 +82,8 @@ public:
   // stays the caller's: it must outlive the list, or the list must have moved to
   // slots of its own (needing more than Capacity does that).
   void BorrowSlots(T** Slots, int Capacity, int Count = 0) {
-    if (FCount > 0 || FHasData) throw EListError("Only an empty list without data can borrow slots");
-    if (Count < 0 || Count > Capacity) throw EListError("List count out of bounds (" + std::to_string(Count) + ")");
+    if (FCount > 0 || FHasData || Count < 0 || Count > Capacity) [[unlikely]]
+      RefuseSlots(Count);
     if (!FBorrowed) delete[] FItems;
     std::fill(Slots + Count, Slots + Capacity, nullptr);
     FItems = Slots;
@@ -217,6 +219,12 @@ public:
   T* const* end() const { return FItems + FCount; }
 
 private:
+  // Apart from BorrowSlots, which a refinement calls for every list it makes.
+  [[noreturn]] void RefuseSlots(int Count) const {
+    if (FCount > 0 || FHasData) throw EListError("Only an empty list without data can borrow slots");
+    throw EListError("List count out of bounds (" + std::to_string(Count) + ")");
+  }
+
   void CheckIndex(int Index) const {
     if (Index < 0 || Index >= FCount) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   }

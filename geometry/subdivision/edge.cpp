@@ -45,8 +45,6 @@ void AddPointOnce(TVeskSubdivisionFace* Face, TVesksubdivisionPoint* P) {
 // ---------------------------------------------------------------------------
 // TVeskSubdivisionEdge
 
-TVeskSubdivisionEdge::TVeskSubdivisionEdge(TVeskSubdivisionSurface* AOwner) : TVeskSubdivisionBase(AOwner) {}
-
 void TVeskSubdivisionEdge::Clear() {
   StartPoint = nullptr;
   EndPoint = nullptr;

@@ -19,7 +19,8 @@ class TVeskViewport;
 
 class TVeskSubdivisionEdge : public TVeskSubdivisionBase {
 public:
-  explicit TVeskSubdivisionEdge(TVeskSubdivisionSurface* AOwner);
+  // Inline: a refinement makes a hundred thousand of them in one loop.
+  explicit TVeskSubdivisionEdge(TVeskSubdivisionSurface* AOwner) : TVeskSubdivisionBase(AOwner) {}
   ~TVeskSubdivisionEdge() override = default;
 
   void Clear();

@@ -14,8 +14,6 @@ using subdivision_detail::FindInList;
 // ---------------------------------------------------------------------------
 // TVeskSubdivisionFace
 
-TVeskSubdivisionFace::TVeskSubdivisionFace(TVeskSubdivisionSurface* AOwner) : TVeskSubdivisionBase(AOwner) {}
-
 void TVeskSubdivisionFace::Clear() { Points.Clear(); }
 
 void TVeskSubdivisionFace::AddPoint(TVesksubdivisionPoint* P) {

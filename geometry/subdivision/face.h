@@ -19,7 +19,8 @@ class TVeskViewport;
 
 class TVeskSubdivisionFace : public TVeskSubdivisionBase {
 public:
-  explicit TVeskSubdivisionFace(TVeskSubdivisionSurface* AOwner);
+  // Inline: a refinement makes a hundred thousand of them in one loop.
+  explicit TVeskSubdivisionFace(TVeskSubdivisionSurface* AOwner) : TVeskSubdivisionBase(AOwner) {}
   ~TVeskSubdivisionFace() override = default;
 
   virtual void Clear();

@@ -30,8 +30,6 @@ void NormaliseOrKeep(long double& X, long double& Y, long double& Z) {
 // ---------------------------------------------------------------------------
 // TVesksubdivisionPoint
 
-TVesksubdivisionPoint::TVesksubdivisionPoint(TVeskSubdivisionSurface* AOwner) : TVeskSubdivisionBase(AOwner) {}
-
 void TVesksubdivisionPoint::Clear() {
   FCoordinate = ZERO;
   Faces.Clear();

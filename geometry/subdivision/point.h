@@ -16,7 +16,8 @@ class TVeskViewport;
 
 class TVesksubdivisionPoint : public TVeskSubdivisionBase {
 public:
-  explicit TVesksubdivisionPoint(TVeskSubdivisionSurface* AOwner);
+  // Inline: a refinement makes a hundred thousand of them in one loop.
+  explicit TVesksubdivisionPoint(TVeskSubdivisionSurface* AOwner) : TVeskSubdivisionBase(AOwner) {}
   ~TVesksubdivisionPoint() override = default;
 
   void Clear();

@@ -26,7 +26,8 @@ void TVeskSubdivisionSurface::DestroyNet() {
   FSelectedControlEdges.Clear();
   FSelectedControlCurves.Clear();
   FSelectedControlFaces.Clear();
-  // A parked mesh goes with the refinement; a visible one with the lists.
+  // The refinement destroys its mesh, parked or on show; the lists then hold what is left
+  // of a build it has forgotten.
   DiscardRefinement();
   DestroyRefined(Edges);
   DestroyRefined(Points);

@@ -337,7 +337,7 @@ private:
   // Takes a built refined mesh out of the lists but keeps it for a rebuild that
   // finds the net's topology unchanged; false when there is none to keep.
   bool ParkRefinedMesh();
-  // Destroys a parked mesh, forgets a visible one (its lists own it).
+  // Destroys the refined mesh, parked or on show (emptying the lists that show it).
   void DiscardRefinement();
   // Frees the memory a discarded build leaves for the next one.
   void ReleaseRefinementMemory();

@@ -323,10 +323,17 @@ inline void AppendUnordered(TFasterList<T>& List, T* Item) {
   List.Insert(List.Count(), Item);
 }
 
-// Offsets of runs of the given lengths laid one after the other; the last is the total.
-std::vector<size_t> RunStarts(const std::vector<int>& Lengths) {
-  std::vector<size_t> starts(Lengths.size() + 1, 0);
-  for (size_t i = 0; i < Lengths.size(); ++i) starts[i + 1] = starts[i] + static_cast<size_t>(Lengths[i]);
+// The start of each run of the given lengths laid one after the other, as offsets
+// into one array (a level's slots stay far below two thousand million); Total
+// receives the sum.
+std::vector<int> RunStarts(const std::vector<int>& Lengths, size_t& Total) {
+  std::vector<int> starts(Lengths.size());
+  int next = 0;
+  for (size_t i = 0; i < Lengths.size(); ++i) {
+    starts[i] = next;
+    next += Lengths[i];
+  }
+  Total = static_cast<size_t>(next);
   return starts;
 }
 
@@ -341,27 +348,30 @@ inline bool RepeatsEarlierCorner(const std::vector<int>& Values, int First, int 
 // and along an edge in face order (each once), the points of a face in its order.
 // Each point's lists get as many slots as it has edge ends and face corners, each
 // edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
+//
+// The faces visit their corners all over the level, so each point's lists have one
+// cursor only (where its next item goes), and an edge counts its faces in a byte:
+// the smaller the arrays such a scattered walk reads, the fewer misses it costs.
 struct TNeighbourSlots {
-  std::vector<size_t> PointFaceStart, PointEdgeStart;
-  std::vector<int> PointFaces, PointEdges, EdgeFaces;  // how many each list holds
-  std::vector<std::pair<int, int>> ExtraEdgeFaces;     // (edge, face)
-  TVeskSubdivisionFace** FaceSlots = nullptr;          // the points' runs, then two per edge
+  std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
+  std::vector<uint8_t> EdgeFaces;                   // at most two
+  std::vector<std::pair<int, int>> ExtraEdgeFaces;  // (edge, face)
+  size_t PointFaceSlots = 0;                        // the points' runs, then two per edge
+  TVeskSubdivisionFace** FaceSlots = nullptr;
   TVeskSubdivisionEdge** EdgeSlots = nullptr;
   TVesksubdivisionPoint** PointSlots = nullptr;
-  TVeskSubdivisionFace** EdgeFaceSlots(int E) const { return FaceSlots + PointFaceStart.back() + 2 * static_cast<size_t>(E); }
+  TVeskSubdivisionFace** EdgeFaceSlots(int E) const { return FaceSlots + PointFaceSlots + 2 * static_cast<size_t>(E); }
 };
 
 void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
-  N.PointEdges.assign(L.NumPoints, 0);
   for (int e = 0; e < L.NumEdges(); ++e) {
     const int a = L.EdgeVerts[2 * e], b = L.EdgeVerts[2 * e + 1];
-    N.EdgeSlots[N.PointEdgeStart[a] + N.PointEdges[a]++] = Block.Edge(e);
-    if (b != a) N.EdgeSlots[N.PointEdgeStart[b] + N.PointEdges[b]++] = Block.Edge(e);
+    N.EdgeSlots[N.PointEdgeNext[a]++] = Block.Edge(e);
+    if (b != a) N.EdgeSlots[N.PointEdgeNext[b]++] = Block.Edge(e);
   }
 }
 
 void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
-  N.PointFaces.assign(L.NumPoints, 0);
   N.EdgeFaces.assign(L.NumEdges(), 0);
   for (int f = 0; f < L.NumFaces(); ++f) {
     TVeskSubdivisionFace* face = Block.Face(f);
@@ -369,7 +379,7 @@ void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Bl
     for (int k = first; k < L.FaceStart[f + 1]; ++k) {
       const int v = L.FaceVerts[k], e = L.FaceEdges[k];
       N.PointSlots[k] = Block.Point(v);
-      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceStart[v] + N.PointFaces[v]++] = face;
+      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
       if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
       if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
       else N.ExtraEdgeFaces.emplace_back(e, f);
@@ -379,10 +389,11 @@ void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Bl
 
 TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, TRefinedObjectBlock& Block, const std::vector<int>& EdgeEnds) {
   TNeighbourSlots n;
-  n.PointFaceStart = RunStarts(L.FaceCount);
-  n.PointEdgeStart = RunStarts(EdgeEnds);
-  n.FaceSlots = Block.FaceSlots(n.PointFaceStart.back() + 2 * static_cast<size_t>(L.NumEdges()));
-  n.EdgeSlots = Block.EdgeSlots(n.PointEdgeStart.back());
+  size_t pointEdgeSlots = 0;
+  n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
+  n.PointEdgeNext = RunStarts(EdgeEnds, pointEdgeSlots);
+  n.FaceSlots = Block.FaceSlots(n.PointFaceSlots + 2 * static_cast<size_t>(L.NumEdges()));
+  n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
   FillPointEdges(L, Block, n);
   FillFaceNeighbours(L, Block, n);
@@ -407,12 +418,16 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   TRefinedObjectBlock& block = Cache.Blocks.Add(size);
   Cache.Objects = &block;
   const TNeighbourSlots n = FillNeighbourSlots(L, block, edgeEnds);
+  int faceRun = 0, edgeRun = 0;  // where point i's runs start
   for (int i = 0; i < L.NumPoints; ++i) {
     TVesksubdivisionPoint* p = block.NewPoint(S);
-    p->FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
+    // The block made a TVesksubdivisionPoint itself: no virtual call is needed.
+    p->TVesksubdivisionPoint::FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
     p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
-    p->Faces.BorrowSlots(n.FaceSlots + n.PointFaceStart[i], L.FaceCount[i], n.PointFaces[i]);
-    p->Edges.BorrowSlots(n.EdgeSlots + n.PointEdgeStart[i], edgeEnds[i], n.PointEdges[i]);
+    p->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[i], n.PointFaceNext[i] - faceRun);
+    p->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[i], n.PointEdgeNext[i] - edgeRun);
+    faceRun += L.FaceCount[i];
+    edgeRun += edgeEnds[i];
   }
   for (int i = 0; i < L.NumEdges(); ++i) {
     TVeskSubdivisionEdge* e = block.NewEdge(S);
@@ -562,6 +577,16 @@ void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Le
   S.CurrentSubdivisionLevel = static_cast<uint8_t>(Level);
 }
 
+// Count empty levels for a build, on the memory of the last build's where there is one.
+void TakeSpareLevels(TRefinementCache& Cache, size_t Count) {
+  Cache.Levels.swap(Cache.SpareLevels);
+  Cache.Positions.swap(Cache.SparePositions);
+  Cache.Levels.resize(Count);
+  Cache.Positions.resize(Count);
+  for (TRefinementLevel& level : Cache.Levels) level.Reset();
+  for (TLevelPositions& positions : Cache.Positions) positions.Reset();
+}
+
 // Compiles Source, refines it Levels times and puts the result on show. False (and
 // the user told once per net) when the source cannot be split.
 bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMeshSource& source, int Levels,
@@ -577,9 +602,8 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
     }
     return false;
   }
-  cache.Levels.assign(Levels + 1, TRefinementLevel());
+  TakeSpareLevels(cache, Levels + 1);
   cache.Levels[0] = std::move(base);
-  cache.Positions.assign(Levels + 1, TLevelPositions());
   cache.Positions[0] = std::move(basePositions);
   cache.CurveControls = curves;
   for (int k = 0; k < Levels; ++k) {
@@ -604,12 +628,23 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
 
 TRefinementCache::~TRefinementCache() { Discard(); }
 
+void TRefinementCache::ReleaseSpare() {
+  Blocks.ReleaseSpare();
+  SpareLevels.clear();
+  SparePositions.clear();
+}
+
 void TRefinementCache::Discard() {
   if (State == rsParked) Blocks.DestroyAll(Objects);
   Objects = nullptr;
   FaceLists.clear();
   PointList.Clear();
   EdgeList.Clear();
+  // A discard with nothing built keeps the spare levels there are.
+  if (!Levels.empty()) {
+    SpareLevels = std::move(Levels);
+    SparePositions = std::move(Positions);
+  }
   Levels.clear();
   Positions.clear();
   CurvePoints.clear();
@@ -627,12 +662,36 @@ using namespace subdivision_detail;
 
 void TVeskSubdivisionSurface::TRefinementCacheDeleter::operator()(TRefinementCache* Cache) const { delete Cache; }
 
+namespace {
+
+// Empties the lists that show the mesh of the cache.
+void HideRefinedMesh(TVeskSubdivisionSurface& S, const TRefinementCache& Cache) {
+  S.Points.Clear();
+  S.Edges.Clear();
+  for (const TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
+    lists.Face->Children.Clear();
+    lists.Face->InteriorEdges.Clear();
+    lists.Face->ControlEdgeEdges.Clear();
+    lists.Face->RefinedPoints.Clear();
+  }
+}
+
+}  // namespace
+
 void TVeskSubdivisionSurface::DiscardRefinement() {
-  if (FRefinement) FRefinement->Discard();
+  if (!FRefinement) return;
+  // The lists of a mesh on show hold the objects of its block and nothing else, so
+  // the block goes as a whole, in one walk over it, rather than object by object
+  // through the lists.
+  if (FRefinement->State == TRefinementCache::rsVisible) {
+    HideRefinedMesh(*this, *FRefinement);
+    FRefinement->State = TRefinementCache::rsParked;
+  }
+  FRefinement->Discard();
 }
 
 void TVeskSubdivisionSurface::ReleaseRefinementMemory() {
-  if (FRefinement) FRefinement->Blocks.ReleaseSpare();
+  if (FRefinement) FRefinement->ReleaseSpare();
 }
 
 void TVeskSubdivisionSurface::ForgetVisibleRefinement() {
@@ -666,14 +725,7 @@ bool TVeskSubdivisionSurface::ParkRefinedMesh() {
   TRefinementCache& cache = *FRefinement;
   if (cache.State == TRefinementCache::rsParked) return true;
   if (cache.State != TRefinementCache::rsVisible) return false;
-  Points.Clear();
-  Edges.Clear();
-  for (const TRefinementCache::TFaceLists& lists : cache.FaceLists) {
-    lists.Face->Children.Clear();
-    lists.Face->InteriorEdges.Clear();
-    lists.Face->ControlEdgeEdges.Clear();
-    lists.Face->RefinedPoints.Clear();
-  }
+  HideRefinedMesh(*this, cache);
   cache.State = TRefinementCache::rsParked;
   CurrentSubdivisionLevel = 0;
   return true;

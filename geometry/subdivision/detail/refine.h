@@ -65,6 +65,9 @@ struct TRefinementLevel {
 
   int NumFaces() const { return static_cast<int>(FaceStart.size()) - 1; }
   int NumEdges() const { return static_cast<int>(EdgeFlags.size()); }
+  // Empties every array (an array added above must be added there) and keeps its
+  // memory for the same level of the next build.
+  void Reset();
 };
 
 // The positions of one level, kept apart from its topology: a drag step re-runs the
@@ -75,6 +78,8 @@ struct TLevelPositions {
   // Work space of the position passes, kept to spare an allocation per drag step.
   std::vector<float> Linear;
   std::vector<TRefineReal> Sums;
+  // As TRefinementLevel::Reset.
+  void Reset();
 };
 
 // The refined topology of a net, the objects made from its last level and whether
@@ -84,8 +89,11 @@ struct TRefinementCache {
 
   ~TRefinementCache();
   // Destroys parked objects; visible ones belong to the surface and are only forgotten
-  // (their block stays until the surface has destroyed them).
+  // (their block stays until the surface has destroyed them). The arrays of the
+  // levels are kept for the next build.
   void Discard();
+  // Frees the memory Discard keeps.
+  void ReleaseSpare();
 
   TState State = rsNone;
   // The structure the topology was compiled from; an unchanged one allows reusing it.
@@ -94,6 +102,11 @@ struct TRefinementCache {
   bool LimitPoints = false;
   std::vector<TRefinementLevel> Levels;
   std::vector<TLevelPositions> Positions;  // one per level
+  // The levels of a discarded build, emptied, their memory kept: every topology edit
+  // discards the mesh and builds it again at once, and memory fresh from the system
+  // costs a page fault per page.
+  std::vector<TRefinementLevel> SpareLevels;
+  std::vector<TLevelPositions> SparePositions;
   // Per control curve: its refined points as indices into the last level (empty when
   // the curve cannot follow the net).
   std::vector<std::vector<int>> CurvePoints;

@@ -10,36 +10,24 @@ namespace subdivision_detail {
 
 template <class T>
 TRefinedObjectBlock::TArray<T>::TArray(int N)
-    : Items(std::allocator<T>().allocate(static_cast<size_t>(N))), Capacity(N), Alive(static_cast<size_t>(N), false) {}
+    : Items(std::allocator<T>().allocate(static_cast<size_t>(N))), Capacity(N), Constructed(static_cast<size_t>(N), false) {}
 
 template <class T>
 TRefinedObjectBlock::TArray<T>::~TArray() {
-  int live = 0;
-  DestroyLiving(live);
+  for (int i = 0; i < std::max(Made, Ended); ++i)
+    if (Constructed[i]) DestroyAt(i);
   std::allocator<T>().deallocate(Items, static_cast<size_t>(Capacity));
 }
 
-template <class T>
-void TRefinedObjectBlock::TArray<T>::DestroyLiving(int& Live) {
-  for (int i = 0; i < Made; ++i) Destroy(Items + i, Live);
-  Made = 0;
+void TRefinedObjectBlock::Full() {
+  throw std::logic_error("A block of refined objects is full");
 }
 
 template <class T>
-T* TRefinedObjectBlock::TArray<T>::New(TVeskSubdivisionSurface* Owner, int& Live) {
-  if (Made == Capacity) throw std::logic_error("A block of refined objects is full");
-  T* object = std::construct_at(Items + Made, Owner);
-  Alive[Made++] = true;
-  ++Live;
-  return object;
-}
-
-template <class T>
-void TRefinedObjectBlock::TArray<T>::Destroy(T* Object, int& Live) {
-  const auto i = static_cast<size_t>(Object - Items);
-  if (!Alive[i]) return;
-  std::destroy_at(Object);
-  Alive[i] = false;
+void TRefinedObjectBlock::TArray<T>::Destroy(T* Object) {
+  const auto i = static_cast<int>(Object - Items);
+  if (!Constructed[i]) return;
+  DestroyAt(i);
   --Live;
 }
 
@@ -76,15 +64,12 @@ bool TRefinedObjectBlock::Suits(const TBlockSize& Size) const {
 }
 
 void TRefinedObjectBlock::Empty() {
-  FFaces.DestroyLiving(FLive);
-  FEdges.DestroyLiving(FLive);
-  FPoints.DestroyLiving(FLive);
+  FFaces.Empty();
+  FEdges.Empty();
+  FPoints.Empty();
   FFaceSlots.Used = FEdgeSlots.Used = FPointSlots.Used = 0;
 }
 
-TVesksubdivisionPoint* TRefinedObjectBlock::NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner, FLive); }
-TVeskSubdivisionEdge* TRefinedObjectBlock::NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner, FLive); }
-TVeskSubdivisionFace* TRefinedObjectBlock::NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner, FLive); }
 TVeskSubdivisionFace** TRefinedObjectBlock::FaceSlots(size_t Count) { return FFaceSlots.Take(Count); }
 TVeskSubdivisionEdge** TRefinedObjectBlock::EdgeSlots(size_t Count) { return FEdgeSlots.Take(Count); }
 TVesksubdivisionPoint** TRefinedObjectBlock::PointSlots(size_t Count) { return FPointSlots.Take(Count); }

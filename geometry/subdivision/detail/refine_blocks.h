@@ -5,11 +5,13 @@
 // objects are therefore made in one block: each kind in one array in the order of
 // creation, and the neighbour lists borrow their slots from three flat arrays of the
 // same block. Objects are destroyed in place, one by one (a control face clearing
-// its children) or all at once (a parked mesh that is discarded); the block's memory
+// its children) or all at once (a mesh that is discarded, parked or on show: see
+// Empty); the block's memory
 // goes when its last object has gone, or is kept for the next build when that is
 // of about the same size: every topology edit destroys the mesh and builds it again
 // at once, and memory fresh from the system costs a page fault per page.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -40,9 +42,10 @@ public:
   TRefinedObjectBlock& operator=(const TRefinedObjectBlock&) = delete;
 
   // The next object of its kind, made for Owner; at most the size's count of each.
-  TVesksubdivisionPoint* NewPoint(TVeskSubdivisionSurface* Owner);
-  TVeskSubdivisionEdge* NewEdge(TVeskSubdivisionSurface* Owner);
-  TVeskSubdivisionFace* NewFace(TVeskSubdivisionSurface* Owner);
+  // Inline: a build makes a few hundred thousand in a row.
+  TVesksubdivisionPoint* NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner); }
+  TVeskSubdivisionEdge* NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner); }
+  TVeskSubdivisionFace* NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner); }
   // The next Count slots of the flat arrays.
   TVeskSubdivisionFace** FaceSlots(size_t Count);
   TVeskSubdivisionEdge** EdgeSlots(size_t Count);
@@ -57,34 +60,57 @@ public:
   bool Holds(const TVeskSubdivisionFace* F) const { return FFaces.Holds(F); }
   // True when the block can take a build of Size and is not much larger.
   bool Suits(const TBlockSize& Size) const;
-  // Destroys the objects still alive and takes back every slot: the block is as new.
+  // Ends the objects still alive and takes back every slot: the block is as new. The
+  // objects are destroyed as the next build makes its own in their place, when their
+  // memory is in the cache anyway, or when the block goes: a walk over the whole
+  // block just to destroy them would cost as much as making them.
   void Empty();
 
   // Destroys an object of this block in place (once: a second call does nothing).
-  void Destroy(TVesksubdivisionPoint* P) { FPoints.Destroy(P, FLive); }
-  void Destroy(TVeskSubdivisionEdge* E) { FEdges.Destroy(E, FLive); }
-  void Destroy(TVeskSubdivisionFace* F) { FFaces.Destroy(F, FLive); }
-  int Live() const { return FLive; }
+  void Destroy(TVesksubdivisionPoint* P) { FPoints.Destroy(P); }
+  void Destroy(TVeskSubdivisionEdge* E) { FEdges.Destroy(E); }
+  void Destroy(TVeskSubdivisionFace* F) { FFaces.Destroy(F); }
+  int Live() const { return FPoints.Live + FEdges.Live + FFaces.Live; }
 
 private:
-  // The objects of one kind: raw memory for Capacity of them, the first Made made.
+  [[noreturn]] static void Full();
+
+  // The objects of one kind: raw memory for Capacity of them, the first Made made,
+  // Live of them alive. Those from Made up to Ended may be objects of an emptied
+  // build still to be destroyed (those marked Constructed).
   template <class T>
   struct TArray {
     T* Items = nullptr;
-    int Capacity = 0, Made = 0;
-    std::vector<bool> Alive;
+    int Capacity = 0, Made = 0, Live = 0, Ended = 0;
+    std::vector<bool> Constructed;
 
     explicit TArray(int N);
     ~TArray();
-    T* New(TVeskSubdivisionSurface* Owner, int& Live);
-    void DestroyLiving(int& Live);
+    T* New(TVeskSubdivisionSurface* Owner) {
+      if (Made == Capacity) Full();
+      T* object = Items + Made;
+      if (Made < Ended && Constructed[Made]) DestroyAt(Made);
+      std::construct_at(object, Owner);
+      Constructed[Made++] = true;
+      ++Live;
+      return object;
+    }
+    // The objects are of type T itself: no virtual call is needed.
+    void DestroyAt(int I) {
+      Items[I].T::~T();
+      Constructed[I] = false;
+    }
+    void Empty() {
+      Ended = std::max(Ended, Made);
+      Made = Live = 0;
+    }
     // std::less: the object asked about may lie in no block at all, and only it
     // orders pointers into different arrays.
     bool Holds(const T* Object) const {
       const std::less<const T*> Before;
       return !Before(Object, Items) && Before(Object, Items + Made);
     }
-    void Destroy(T* Object, int& Live);
+    void Destroy(T* Object);
   };
   template <class T>
   struct TSlots {
@@ -94,7 +120,6 @@ private:
     T** Take(size_t Count);
   };
 
-  int FLive = 0;
   // Declared before the objects, so that the objects go before the slots their lists borrow.
   TSlots<TVeskSubdivisionFace> FFaceSlots;
   TSlots<TVeskSubdivisionEdge> FEdgeSlots;
@@ -115,7 +140,8 @@ public:
   void Destroy(TVesksubdivisionPoint* P) { DestroyIn(P); }
   void Destroy(TVeskSubdivisionEdge* E) { DestroyIn(E); }
   void Destroy(TVeskSubdivisionFace* F) { DestroyIn(F); }
-  // Destroys every object of Block that is still alive and keeps the block for the next build.
+  // Ends every object of Block that is still alive (as Empty does) and keeps the block
+  // for the next build.
   void DestroyAll(const TRefinedObjectBlock* Block);
   void ReleaseSpare() { FSpare.reset(); }
 

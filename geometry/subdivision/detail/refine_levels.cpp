@@ -38,27 +38,59 @@ inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums
 // The half of edge E that ends at point P in the next level.
 inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
 
-// Appends one face of the next level.
-inline void PushFace(TRefinementLevel& N, const int* Verts, const int* Edges, int Count, int Owner) {
-  for (int k = 0; k < Count; ++k) {
-    N.FaceVerts.push_back(Verts[k]);
-    N.FaceEdges.push_back(Edges[k]);
+// Writes the edges and faces of the next level in order into its arrays, sized
+// beforehand: appending them item by item would check and move the end of seven
+// arrays for every one.
+class TLevelWriter {
+public:
+  TLevelWriter(TRefinementLevel& N, int Edges, int Faces, int Corners) {
+    N.EdgeVerts.resize(2 * static_cast<size_t>(Edges));
+    N.EdgeFlags.resize(Edges);
+    N.EdgeCurve.resize(Edges);
+    N.EdgeOwner.resize(Edges);
+    N.FaceStart.resize(static_cast<size_t>(Faces) + 1);
+    N.FaceVerts.resize(Corners);
+    N.FaceEdges.resize(Corners);
+    N.FaceOwner.resize(Faces);
+    FEdgeVerts = N.EdgeVerts.data();
+    FEdgeFlags = N.EdgeFlags.data();
+    FEdgeCurve = N.EdgeCurve.data();
+    FEdgeOwner = N.EdgeOwner.data();
+    FFaceStart = N.FaceStart.data();
+    FFaceVerts = N.FaceVerts.data();
+    FFaceEdges = N.FaceEdges.data();
+    FFaceOwner = N.FaceOwner.data();
   }
-  N.FaceStart.push_back(static_cast<int>(N.FaceVerts.size()));
-  N.FaceOwner.push_back(Owner);
-}
 
-inline void PushEdge(TRefinementLevel& N, int A, int B, uint8_t Flags, int Curve, int Owner) {
-  N.EdgeVerts.push_back(A);
-  N.EdgeVerts.push_back(B);
-  N.EdgeFlags.push_back(Flags);
-  N.EdgeCurve.push_back(Curve);
-  N.EdgeOwner.push_back(Owner);
-}
+  int Edges() const { return FEdges; }
+
+  void Edge(int A, int B, uint8_t Flags, int Curve, int Owner) {
+    FEdgeVerts[2 * FEdges] = A;
+    FEdgeVerts[2 * FEdges + 1] = B;
+    FEdgeFlags[FEdges] = Flags;
+    FEdgeCurve[FEdges] = Curve;
+    FEdgeOwner[FEdges++] = Owner;
+  }
+
+  void Face(const int* Verts, const int* Edges, int Count, int Owner) {
+    for (int k = 0; k < Count; ++k) {
+      FFaceVerts[FCorners + k] = Verts[k];
+      FFaceEdges[FCorners + k] = Edges[k];
+    }
+    FCorners += Count;
+    FFaceOwner[FFaces++] = Owner;
+    FFaceStart[FFaces] = FCorners;
+  }
+
+private:
+  int *FEdgeVerts, *FEdgeCurve, *FEdgeOwner, *FFaceStart, *FFaceVerts, *FFaceEdges, *FFaceOwner;
+  uint8_t* FEdgeFlags;
+  int FEdges = 0, FFaces = 0, FCorners = 0;
+};
 
 // A face of n corners becomes n quads (VP, EPn, FP, EPp) whose first slot turns by
 // one per corner, so every child keeps the parent's orientation.
-void SplitIntoQuads(const TRefinementLevel& L, int F, int InnerBase, TRefinementLevel& N) {
+void SplitIntoQuads(const TRefinementLevel& L, int F, int InnerBase, TLevelWriter& N) {
   const int start = L.FaceStart[F];
   const int n = L.FaceStart[F + 1] - start;
   const int* v = &L.FaceVerts[start];
@@ -75,12 +107,12 @@ void SplitIntoQuads(const TRefinementLevel& L, int F, int InnerBase, TRefinement
       verts[(s + j) % 4] = corner[j];
       edges[(s + j) % 4] = sides[j];
     }
-    PushFace(N, verts, edges, 4, L.FaceOwner[F]);
+    N.Face(verts, edges, 4, L.FaceOwner[F]);
   }
 }
 
 // A triangle becomes three corner triangles and the centre one.
-void SplitIntoTriangles(const TRefinementLevel& L, int F, int InnerBase, TRefinementLevel& N) {
+void SplitIntoTriangles(const TRefinementLevel& L, int F, int InnerBase, TLevelWriter& N) {
   const int start = L.FaceStart[F];
   const int* v = &L.FaceVerts[start];
   const int* e = &L.FaceEdges[start];
@@ -89,11 +121,11 @@ void SplitIntoTriangles(const TRefinementLevel& L, int F, int InnerBase, TRefine
     const int prev = (k + 2) % 3;
     const int verts[3] = {nv + e[prev], v[k], nv + e[k]};
     const int edges[3] = {HalfAt(L, e[prev], v[k]), HalfAt(L, e[k], v[k]), InnerBase + k};
-    PushFace(N, verts, edges, 3, L.FaceOwner[F]);
+    N.Face(verts, edges, 3, L.FaceOwner[F]);
   }
   const int verts[3] = {nv + e[2], nv + e[0], nv + e[1]};
   const int edges[3] = {InnerBase, InnerBase + 1, InnerBase + 2};
-  PushFace(N, verts, edges, 3, L.FaceOwner[F]);
+  N.Face(verts, edges, 3, L.FaceOwner[F]);
 }
 
 }  // namespace
@@ -114,6 +146,23 @@ TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundar
   }
   Type = CreaseEdges == 1 ? vtDart : vtRegular;
   return rmSmooth;
+}
+
+void TRefinementLevel::Reset() {
+  NumPoints = NumOwners = 0;
+  for (std::vector<int>* array : {&FaceStart, &FaceVerts, &FaceEdges, &FaceOwner, &FacePoint, &EdgeVerts, &EdgeCurve,
+                                  &EdgeOwner, &FaceCount, &CreaseNeighbours, &OwnerFaceStart})
+    array->clear();
+  for (std::vector<uint8_t>* array : {&EdgeFlags, &PointMode, &PointType}) array->clear();
+  AverageFactor.clear();
+  InverseWeight.clear();
+}
+
+void TLevelPositions::Reset() {
+  Positions.clear();
+  Limit.clear();
+  Linear.clear();
+  Sums.clear();
 }
 
 void BuildOwnerRanges(TRefinementLevel& L) {
@@ -152,34 +201,26 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
     }
     innerEdges += n;
   }
-  N = TRefinementLevel();
+  N.Reset();
   N.NumPoints = points;
-  N.EdgeVerts.reserve(2 * (2 * ne + innerEdges));
-  N.EdgeFlags.reserve(2 * ne + innerEdges);
-  N.EdgeCurve.reserve(2 * ne + innerEdges);
-  N.EdgeOwner.reserve(2 * ne + innerEdges);
+  TLevelWriter out(N, 2 * ne + innerEdges, childFaces, childCorners);
   for (int e = 0; e < ne; ++e) {
     const int ep = nv + e;
-    PushEdge(N, L.EdgeVerts[2 * e], ep, L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
-    PushEdge(N, ep, L.EdgeVerts[2 * e + 1], L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
+    out.Edge(L.EdgeVerts[2 * e], ep, L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
+    out.Edge(ep, L.EdgeVerts[2 * e + 1], L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
   }
-  N.FaceStart.reserve(childFaces + 1);
-  N.FaceStart.push_back(0);
-  N.FaceVerts.reserve(childCorners);
-  N.FaceEdges.reserve(childCorners);
-  N.FaceOwner.reserve(childFaces);
   for (int f = 0; f < nf; ++f) {
     const int start = L.FaceStart[f];
     const int n = L.FaceStart[f + 1] - start;
     const int* e = &L.FaceEdges[start];
-    const int innerBase = N.NumEdges();
+    const int innerBase = out.Edges();
     const int owner = L.FaceOwner[f];
     if (L.FacePoint[f] >= 0) {
-      for (int k = 0; k < n; ++k) PushEdge(N, nv + e[k], L.FacePoint[f], 0, -1, owner);
-      SplitIntoQuads(L, f, innerBase, N);
+      for (int k = 0; k < n; ++k) out.Edge(nv + e[k], L.FacePoint[f], 0, -1, owner);
+      SplitIntoQuads(L, f, innerBase, out);
     } else {
-      for (int k = 0; k < 3; ++k) PushEdge(N, nv + e[k], nv + e[(k + 2) % 3], 0, -1, owner);
-      SplitIntoTriangles(L, f, innerBase, N);
+      for (int k = 0; k < 3; ++k) out.Edge(nv + e[k], nv + e[(k + 2) % 3], 0, -1, owner);
+      SplitIntoTriangles(L, f, innerBase, out);
     }
   }
   N.NumOwners = L.NumOwners;
@@ -209,6 +250,27 @@ void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
   PreparePointRules(N);
 }
 
+namespace {
+
+// AveragingFactor rounded to TRefineReal, remembered for the few face counts that
+// nearly every point has: in extended precision it costs more than the rest of a
+// point's rules.
+class TAveragingFactors {
+public:
+  R operator()(int Triangles, int Quads) {
+    if (Triangles >= Remembered || Quads >= Remembered) return static_cast<R>(AveragingFactor(Triangles, Quads));
+    R& factor = FFactors[Triangles][Quads];
+    if (factor == 0) factor = static_cast<R>(AveragingFactor(Triangles, Quads));  // never 0 itself
+    return factor;
+  }
+
+private:
+  static constexpr int Remembered = 12;
+  R FFactors[Remembered][Remembered] = {};
+};
+
+}  // namespace
+
 void PreparePointRules(TRefinementLevel& L) {
   const int np = L.NumPoints;
   std::vector<int> triangles(np, 0), quads(np, 0), creases(np, 0);
@@ -229,6 +291,7 @@ void PreparePointRules(TRefinementLevel& L) {
   for (int p = 0; p < np; ++p) L.FaceCount[p] = triangles[p] + quads[p];
   L.AverageFactor.assign(np, 1);
   L.InverseWeight.assign(np, 0);
+  TAveragingFactors factors;
   for (int p = 0; p < np; ++p) {
     uint8_t& mode = L.PointMode[p];
     // A crease point needs exactly two crease neighbours to follow its line: with
@@ -239,7 +302,7 @@ void PreparePointRules(TRefinementLevel& L) {
     if (mode != rmSmooth) continue;
     const R weight = triangles[p] * R(TriangleCentreWeight) + quads[p] * R(QuadCentreWeight);
     L.InverseWeight[p] = 1 / weight;
-    L.AverageFactor[p] = static_cast<R>(AveragingFactor(triangles[p], quads[p]));
+    L.AverageFactor[p] = factors(triangles[p], quads[p]);
   }
 }
 
