@@ -3,13 +3,16 @@
 // the design draft, a sweep over 50 drafts as the hydrostatics table makes it, and
 // the table itself over those drafts. The sweep over the same drafts through
 // CalculateDrafts, which integrates every refined face once, and BM_SweepRatios
-// prints that sweep against one full calculation, its body integration per
+// prints that sweep against one full calculation (sectional areas and lateral
+// plane included, as BM_OneDraft makes it) and against one standard calculation
+// (the parts each draft of the sweep works out), its body integration per
 // refined face, and one draft's body integration per refined face.
 // The refinement itself is done before timing; "faces" counts the refined faces
 // of one side, so the cost per face shows how the work grows with precision.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +57,14 @@ void Report(benchmark::State& State, const THull& H, int Calculations) {
       double(H.Faces) * Calculations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Every part of the hydrostatics of one draft, as the design hydrostatics report asks for it.
+constexpr uint8_t kFullCalculation = hcStandard | hcSectionalAreas | hcLateralPlane;
+
 void BM_OneDraft(benchmark::State& State) {
   THull& H = Hull(static_cast<TVeskPrecisionType>(State.range(0)));
   TVeskHydrostaticCalc Calc(H.Craft.get());
   Calc.SetDraft(kDraft);
-  Calc.CalculationSet = hcStandard | hcSectionalAreas | hcLateralPlane;
+  Calc.CalculationSet = kFullCalculation;
   for (auto _ : State) {
     Calc.SetCalculated(false);
     Calc.Calculate();
@@ -127,23 +133,30 @@ double Milliseconds(TRun&& Run) {
 void BM_SweepRatios(benchmark::State& State) {
   THull& H = Hull(fpVeryHigh);
   const std::vector<float> Drafts = FiftyDrafts();
-  double One = 0, Sweep = 0, SweepBody = 0, Body = 0;
+  double Full = 0, Standard = 0, Sweep = 0, SweepBody = 0, Body = 0;
   for (auto _ : State) {
     TVeskHydrostaticCalc Calc(H.Craft.get());
-    const auto OneDraft = [&] {
-      Calc.SetCalculated(false);
-      Calc.SetDraft(kDraft);
-      Calc.Calculate();
+    const auto OneDraft = [&](uint8_t Parts) {
+      return [&, Parts] {
+        Calc.CalculationSet = Parts;
+        Calc.SetCalculated(false);
+        Calc.SetDraft(kDraft);
+        Calc.Calculate();
+      };
     };
-    One = Milliseconds(OneDraft);
+    Full = Milliseconds(OneDraft(kFullCalculation));
+    Standard = Milliseconds(OneDraft(hcStandard));
+    Calc.CalculationSet = hcStandard;
     Sweep = Milliseconds([&] { Calc.CalculateDrafts(Drafts); });
     Calc.CalculationSet = 0;
     SweepBody = Milliseconds([&] { Calc.CalculateDrafts(Drafts); });
-    Body = Milliseconds(OneDraft);
+    Body = Milliseconds(OneDraft(0));
   }
-  State.counters["one_ms"] = One;
+  State.counters["one_ms"] = Full;
+  State.counters["one_standard_ms"] = Standard;
   State.counters["fifty_drafts_ms"] = Sweep;
-  State.counters["fifty_over_one"] = One > 0 ? Sweep / One : 0;
+  State.counters["fifty_over_one"] = Full > 0 ? Sweep / Full : 0;
+  State.counters["fifty_over_standard"] = Standard > 0 ? Sweep / Standard : 0;
   // Both sides of the symmetric layer are integrated.
   State.counters["sweep_body_ns_per_face"] = SweepBody * 1e6 / (2.0 * H.Faces * Drafts.size());
   // One draft's body, per refined face of one side as BM_OneDraftBodyOnly counts them.
