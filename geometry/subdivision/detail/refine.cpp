@@ -150,7 +150,7 @@ bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, 
   for (int v : L.FaceVerts) ++corners[v];
   L.PointMode.resize(L.NumPoints);
   L.PointType.resize(L.NumPoints);
-  std::vector<float>& xyz = Positions.Positions;
+  TLevelArray<float>& xyz = Positions.Positions;
   xyz.resize(3 * static_cast<size_t>(L.NumPoints));
   for (int p = 0; p < L.NumPoints; ++p) {
     L.PointMode[p] = PointRuleOf(S.Points[p]->VertexType, sharp[p], boundary[p] != 0, corners[p] > 0, L.PointType[p]);
@@ -199,7 +199,7 @@ void EvaluateLevels(TRefinementCache& Cache, bool LimitPoints, const TRefineRegi
 }
 
 // The positions of the last level as the point objects carry them.
-const std::vector<float>& FinalPositions(const TRefinementCache& Cache) {
+const TLevelArray<float>& FinalPositions(const TRefinementCache& Cache) {
   const TLevelPositions& P = Cache.Positions.back();
   return Cache.LimitPoints ? P.Limit : P.Positions;
 }
@@ -243,7 +243,7 @@ bool MovedRegion(const TRefinementCache& Cache, const std::vector<uint8_t>& Move
 // The box of each listed control face (all without a list) from its first point and
 // its refined points.
 void SetFaceExtents(TVeskSubdivisionSurface& S, const TRefinementCache& Cache, const std::vector<int>* Owners) {
-  const std::vector<float>& pos = FinalPositions(Cache);
+  const TLevelArray<float>& pos = FinalPositions(Cache);
   auto extents = [&](int O) {
     TVeskSubdivisionControlFace* face = S.FGetControlFace(O);
     if (Cache.FacePointStart[O] == Cache.FacePointStart[O + 1]) {
@@ -468,7 +468,7 @@ TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementL
 // are linked into the surface's lists separately.
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
-  const std::vector<float>& pos = FinalPositions(Cache);
+  const TLevelArray<float>& pos = FinalPositions(Cache);
   std::vector<int> edgeEnds(L.NumPoints, 0);
   for (int v : L.EdgeVerts) ++edgeEnds[v];
   TBlockSize size;
@@ -544,7 +544,7 @@ void CollectFacePoints(const TRefinementLevel& L, TRefinementCache& Cache) {
 
 // Into the point objects: all, or the refined points of the listed control faces.
 void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
-  const std::vector<float>& pos = FinalPositions(Cache);
+  const TLevelArray<float>& pos = FinalPositions(Cache);
   auto write = [&](size_t I) {
     Cache.Objects->Point(static_cast<int>(I))->FSetCoordinate(SetCoordinate(pos[3 * I], pos[3 * I + 1], pos[3 * I + 2]));
   };

@@ -41,8 +41,8 @@ enum TRefinePointMode : uint8_t {
 
 enum TRefineEdgeFlag : uint8_t { reCrease = 1, reOnControlEdge = 2 };
 
-// An allocator that leaves the new items of a resize unset. The arrays of the next
-// level's topology are sized beforehand and then written item by item, all of them:
+// An allocator that leaves the new items of a resize unset. The topology and position
+// arrays of a level are sized beforehand and then written item by item, all of them:
 // clearing their megabytes first would cost a pass over memory for nothing.
 template <class T>
 struct TUnsetAllocator : std::allocator<T> {
@@ -93,10 +93,10 @@ struct TRefinementLevel {
 // The positions of one level, kept apart from its topology: a drag step re-runs the
 // position passes, which read the topology only.
 struct TLevelPositions {
-  std::vector<float> Positions;  // three per point
-  std::vector<float> Limit;      // three per point, the limit positions of the last level
+  TLevelArray<float> Positions;  // three per point
+  TLevelArray<float> Limit;      // three per point, the limit positions of the last level
   // Work space of the position passes, kept to spare an allocation per drag step.
-  std::vector<float> Linear;
+  TLevelArray<float> Linear;
   std::vector<TRefineReal> Sums;
   // As TRefinementLevel::Reset.
   void Reset();
