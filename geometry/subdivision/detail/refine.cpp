@@ -372,19 +372,23 @@ void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block,
   }
 }
 
-// PointFaces: whether to fill the faces at the points too (else they are filled already).
-void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool PointFaces, TNeighbourSlots& N) {
-  N.EdgeFaces.assign(L.NumEdges(), 0);
+// Appends face F to the faces of edge E: the first two into its slots, any more
+// into the extras.
+inline void AddEdgeFace(const TRefinedObjectBlock& Block, int E, int F, TNeighbourSlots& N) {
+  if (N.EdgeFaces[E] < 2) N.EdgeFaceSlots(E)[N.EdgeFaces[E]++] = Block.Face(F);
+  else N.ExtraEdgeFaces.emplace_back(E, F);
+}
+
+// The points of the faces, and unless Filled, the faces at the points and along the edges.
+void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool Filled, TNeighbourSlots& N) {
+  for (size_t k = 0; k < L.FaceVerts.size(); ++k) N.PointSlots[k] = Block.Point(L.FaceVerts[k]);
+  if (Filled) return;
   for (int f = 0; f < L.NumFaces(); ++f) {
-    TVeskSubdivisionFace* face = Block.Face(f);
     const int first = L.FaceStart[f];
     for (int k = first; k < L.FaceStart[f + 1]; ++k) {
       const int v = L.FaceVerts[k], e = L.FaceEdges[k];
-      N.PointSlots[k] = Block.Point(v);
-      if (PointFaces && !RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
-      if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
-      if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
-      else N.ExtraEdgeFaces.emplace_back(e, f);
+      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = Block.Face(f);
+      if (!RepeatsEarlierCorner(L.FaceEdges, first, k)) AddEdgeFace(Block, e, f, N);
     }
   }
 }
@@ -408,14 +412,15 @@ bool SidesDistinct(const TRefinementLevel& L) {
   return true;
 }
 
-// The faces at the points of the level N made from Above, written point after point
-// from Above's corners instead of scattered face by face over the whole of the slots:
-// a vertex point lies in the child at its corner of every face around it, an edge point
-// in the two children beside it in every face along its edge (and in the centre of a
-// triangle split into four), a face point in every child of its face. Each list comes
-// out in ascending face order, as the face walk lists them, when no face of Above has
-// an edge twice (then no child has a corner twice).
-void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+// The faces at the points and along the edges of the level made from Above, written
+// point after point and edge after edge from Above's corners instead of scattered face
+// by face over the whole of the slots. A vertex point lies in the child at its corner of
+// every face around it; an edge point in the two children beside it in every face along
+// its edge (and in the centre of a triangle split into four), and each half of the edge
+// in one of them; a face point, and the edges inside its face, in the children of its
+// face. Each list comes out in ascending face order, as the face walk lists them, when no
+// face of Above has an edge twice (then no child has a corner twice).
+void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
   std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
   for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
@@ -432,15 +437,29 @@ void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObject
   for (int c : corners) put(childOf[c]);
   ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
   for (int c : corners) {
-    const int f = faceOf[c];
-    const int a = childOf[c], b = childOf[c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f]];
+    const int f = faceOf[c], e = Above.FaceEdges[c];
+    const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
+    const int a = childOf[c], b = childOf[next];
     put(std::min(a, b));
     put(std::max(a, b));
     if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
+    AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[c]), a, N);
+    AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[next]), b, N);
   }
-  for (int f = 0; f < Above.NumFaces(); ++f)
+  for (int f = 0, inner = 2 * Above.NumEdges(); f < Above.NumFaces(); ++f) {
+    const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
+    for (int k = 0; k < n; ++k) {
+      const int a = childOf[first + k];
+      // Inside a quad split the k-th edge parts children k and k + 1, inside a triangle
+      // child k and the centre.
+      const int b = Above.FacePoint[f] >= 0 ? childOf[first + (k + 1) % n] : childOf[first] + 3;
+      AddEdgeFace(Block, inner + k, std::min(a, b), N);
+      AddEdgeFace(Block, inner + k, std::max(a, b), N);
+    }
     if (Above.FacePoint[f] >= 0)
-      for (int c = Above.FaceStart[f]; c < Above.FaceStart[f + 1]; ++c) put(childOf[c]);
+      for (int k = 0; k < n; ++k) put(childOf[first + k]);
+    inner += n;
+  }
 }
 
 // Above: the level L was made from, or null.
@@ -454,12 +473,13 @@ TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementL
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
   FillPointEdges(L, Block, n);
+  n.EdgeFaces.assign(L.NumEdges(), 0);
   const bool byRule = Above && SidesDistinct(*Above);
   if (byRule) {
-    FillPointFacesFromAbove(*Above, Block, n);
+    FillFacesFromAbove(*Above, Block, n);
     for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
   }
-  FillFaceNeighbours(L, Block, !byRule, n);
+  FillFaceNeighbours(L, Block, byRule, n);
   return n;
 }
 

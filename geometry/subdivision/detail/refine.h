@@ -90,6 +90,9 @@ struct TRefinementLevel {
   void Reset();
 };
 
+// The half of edge E of L that ends at point P in the next level.
+inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
+
 // The positions of one level, kept apart from its topology: a drag step re-runs the
 // position passes, which read the topology only.
 struct TLevelPositions {

@@ -35,8 +35,6 @@ inline void AddScaled(std::vector<R>& Sums, int I, const TVec& V, R Scale) {
 
 inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
 
-// The half of edge E that ends at point P in the next level.
-inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
 
 // Writes the edges and faces of the next level in order into its arrays, sized
 // beforehand: appending them item by item would check and move the end of seven
