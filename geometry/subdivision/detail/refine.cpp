@@ -412,15 +412,18 @@ bool SidesDistinct(const TRefinementLevel& L) {
   return true;
 }
 
-// The faces at the points and along the edges of the level made from Above, written
-// point after point and edge after edge from Above's corners instead of scattered face
-// by face over the whole of the slots. A vertex point lies in the child at its corner of
-// every face around it; an edge point in the two children beside it in every face along
-// its edge (and in the centre of a triangle split into four), and each half of the edge
-// in one of them; a face point, and the edges inside its face, in the children of its
-// face. Each list comes out in ascending face order, as the face walk lists them, when no
-// face of Above has an edge twice (then no child has a corner twice).
-void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+// The faces and edges at the points and the faces along the edges of the level made
+// from Above, written point after point and edge after edge from Above's corners
+// instead of scattered face by face over the whole of the slots. A vertex point lies in
+// the child at its corner of every face around it and ends the halves of its edges; an
+// edge point lies in the two children beside it in every face along its edge (and in
+// the centre of a triangle split into four), each half of the edge in one of them, and
+// ends the edges inside those faces that start from it; a face point lies in the
+// children of its face and ends the edges inside it. The edges inside face f are
+// numbered after the halves by f's corners. Each list comes out in ascending order, as
+// the walks over the faces and edges list them, when no face of Above has an edge
+// twice (then no child has a corner twice).
+void FillFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
   std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
   for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
@@ -430,35 +433,50 @@ void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock
     }
     child += Above.FacePoint[f] >= 0 ? n : 4;
   }
-  std::vector<int> start, corners;
-  TVeskSubdivisionFace** out = N.FaceSlots;
-  auto put = [&](int Child) { *out++ = Block.Face(Child); };
-  ListByKey(Above.FaceVerts, Above.NumPoints, start, corners);
-  for (int c : corners) put(childOf[c]);
-  ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
-  for (int c : corners) {
-    const int f = faceOf[c], e = Above.FaceEdges[c];
-    const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
-    const int a = childOf[c], b = childOf[next];
-    put(std::min(a, b));
-    put(std::max(a, b));
-    if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
-    AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[c]), a, N);
-    AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[next]), b, N);
+  const int inner = 2 * Above.NumEdges();
+  TVeskSubdivisionFace** face = N.FaceSlots;
+  TVeskSubdivisionEdge** edge = N.EdgeSlots;
+  auto putFace = [&](int Child) { *face++ = Block.Face(Child); };
+  auto putEdge = [&](int E) { *edge++ = Block.Edge(E); };
+  auto putPair = [](auto Put, int A, int B) {
+    Put(std::min(A, B));
+    Put(std::max(A, B));
+  };
+  std::vector<int> start, items;
+  ListByKey(Above.FaceVerts, Above.NumPoints, start, items);
+  for (int c : items) putFace(childOf[c]);
+  ListByKey(Above.EdgeVerts, Above.NumPoints, start, items);
+  for (int half : items) putEdge(half);  // the end of edge e at item 2 e + end makes half 2 e + end
+  ListByKey(Above.FaceEdges, Above.NumEdges(), start, items);
+  for (int e = 0; e < Above.NumEdges(); ++e) {
+    putEdge(2 * e);
+    putEdge(2 * e + 1);
+    for (int j = start[e]; j < start[e + 1]; ++j) {
+      const int c = items[j], f = faceOf[c];
+      const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
+      const bool split = Above.FacePoint[f] < 0;  // a triangle split into four
+      putPair(putFace, childOf[c], childOf[next]);
+      if (split) putFace(childOf[Above.FaceStart[f]] + 3);
+      AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[c]), childOf[c], N);
+      AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[next]), childOf[next], N);
+      if (split) putPair(putEdge, inner + c, inner + next);
+      else putEdge(inner + c);
+    }
   }
-  for (int f = 0, inner = 2 * Above.NumEdges(); f < Above.NumFaces(); ++f) {
+  for (int f = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
     for (int k = 0; k < n; ++k) {
-      const int a = childOf[first + k];
       // Inside a quad split the k-th edge parts children k and k + 1, inside a triangle
       // child k and the centre.
-      const int b = Above.FacePoint[f] >= 0 ? childOf[first + (k + 1) % n] : childOf[first] + 3;
-      AddEdgeFace(Block, inner + k, std::min(a, b), N);
-      AddEdgeFace(Block, inner + k, std::max(a, b), N);
+      const int other = Above.FacePoint[f] >= 0 ? childOf[first + (k + 1) % n] : childOf[first] + 3;
+      AddEdgeFace(Block, inner + first + k, std::min(childOf[first + k], other), N);
+      AddEdgeFace(Block, inner + first + k, std::max(childOf[first + k], other), N);
     }
-    if (Above.FacePoint[f] >= 0)
-      for (int k = 0; k < n; ++k) put(childOf[first + k]);
-    inner += n;
+    if (Above.FacePoint[f] < 0) continue;
+    for (int c = first; c < first + n; ++c) {
+      putFace(childOf[c]);
+      putEdge(inner + c);
+    }
   }
 }
 
@@ -472,12 +490,16 @@ TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementL
   n.FaceSlots = Block.FaceSlots(n.PointFaceSlots + 2 * static_cast<size_t>(L.NumEdges()));
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
-  FillPointEdges(L, Block, n);
   n.EdgeFaces.assign(L.NumEdges(), 0);
   const bool byRule = Above && SidesDistinct(*Above);
   if (byRule) {
-    FillFacesFromAbove(*Above, Block, n);
-    for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
+    FillFromAbove(*Above, Block, n);
+    for (int p = 0; p < L.NumPoints; ++p) {
+      n.PointFaceNext[p] += L.FaceCount[p];
+      n.PointEdgeNext[p] += EdgeEnds[p];
+    }
+  } else {
+    FillPointEdges(L, Block, n);
   }
   FillFaceNeighbours(L, Block, byRule, n);
   return n;
