@@ -350,7 +350,9 @@ inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int 
 // Each point's lists get as many slots as it has edge ends and face corners, each
 // edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
 //
-// The faces visit their corners all over the level, so each point's lists have one
+// A last level made from a level above is written from that level's corners, list
+// after list (FillFromAbove). Otherwise the walks over the faces and edges fill them:
+// the faces visit their corners all over the level, so each point's lists have one
 // cursor only (where its next item goes), and an edge counts its faces in a byte:
 // the smaller the arrays such a scattered walk reads, the fewer misses it costs.
 struct TNeighbourSlots {
