@@ -17,7 +17,7 @@ bool TVeskSubdivisionSurface::RefinedFaces(const TVeskSubdivisionControlFace& Fa
   const int Owner = L.FaceOwner[static_cast<size_t>(First)];
   if (L.OwnerFaceStart[Owner] != First || L.OwnerFaceStart[Owner + 1] - First != Face.Children.Count()) return false;
   const subdivision_detail::TLevelPositions& P = Cache->Positions.back();
-  const subdivision_detail::TLevelArray<float>& XYZ = Cache->LimitPoints ? P.Limit : P.Positions;
+  const std::vector<float>& XYZ = Cache->LimitPoints ? P.Limit : P.Positions;
   if (XYZ.size() != 3 * static_cast<size_t>(L.NumPoints)) return false;
   View.FaceStart = L.FaceStart.data() + First;
   View.Corners = L.FaceVerts.data();

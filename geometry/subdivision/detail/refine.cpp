@@ -150,7 +150,7 @@ bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, 
   for (int v : L.FaceVerts) ++corners[v];
   L.PointMode.resize(L.NumPoints);
   L.PointType.resize(L.NumPoints);
-  TLevelArray<float>& xyz = Positions.Positions;
+  std::vector<float>& xyz = Positions.Positions;
   xyz.resize(3 * static_cast<size_t>(L.NumPoints));
   for (int p = 0; p < L.NumPoints; ++p) {
     L.PointMode[p] = PointRuleOf(S.Points[p]->VertexType, sharp[p], boundary[p] != 0, corners[p] > 0, L.PointType[p]);
@@ -199,7 +199,7 @@ void EvaluateLevels(TRefinementCache& Cache, bool LimitPoints, const TRefineRegi
 }
 
 // The positions of the last level as the point objects carry them.
-const TLevelArray<float>& FinalPositions(const TRefinementCache& Cache) {
+const std::vector<float>& FinalPositions(const TRefinementCache& Cache) {
   const TLevelPositions& P = Cache.Positions.back();
   return Cache.LimitPoints ? P.Limit : P.Positions;
 }
@@ -243,7 +243,7 @@ bool MovedRegion(const TRefinementCache& Cache, const std::vector<uint8_t>& Move
 // The box of each listed control face (all without a list) from its first point and
 // its refined points.
 void SetFaceExtents(TVeskSubdivisionSurface& S, const TRefinementCache& Cache, const std::vector<int>* Owners) {
-  const TLevelArray<float>& pos = FinalPositions(Cache);
+  const std::vector<float>& pos = FinalPositions(Cache);
   auto extents = [&](int O) {
     TVeskSubdivisionControlFace* face = S.FGetControlFace(O);
     if (Cache.FacePointStart[O] == Cache.FacePointStart[O + 1]) {
@@ -350,11 +350,12 @@ inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int 
 // Each point's lists get as many slots as it has edge ends and face corners, each
 // edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
 //
-// A last level made from a level above is written from that level's corners, list
-// after list (FillFromAbove). Otherwise the walks over the faces and edges fill them:
-// the faces visit their corners all over the level, so each point's lists have one
-// cursor only (where its next item goes), and an edge counts its faces in a byte:
-// the smaller the arrays such a scattered walk reads, the fewer misses it costs.
+// In a last level made from a level above, the faces at the points are written from
+// that level's corners, list after list (FillPointFacesFromAbove); the rest is filled
+// by walks over the faces and edges. The faces visit their corners all over the level,
+// so each point's lists have one cursor only (where its next item goes), and an edge
+// counts its faces in a byte: the smaller the arrays such a scattered walk reads, the
+// fewer misses it costs.
 struct TNeighbourSlots {
   std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
   std::vector<uint8_t> EdgeFaces;                   // at most two
@@ -374,23 +375,19 @@ void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block,
   }
 }
 
-// Appends face F to the faces of edge E: the first two into its slots, any more
-// into the extras.
-inline void AddEdgeFace(const TRefinedObjectBlock& Block, int E, int F, TNeighbourSlots& N) {
-  if (N.EdgeFaces[E] < 2) N.EdgeFaceSlots(E)[N.EdgeFaces[E]++] = Block.Face(F);
-  else N.ExtraEdgeFaces.emplace_back(E, F);
-}
-
-// The points of the faces, and unless Filled, the faces at the points and along the edges.
-void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool Filled, TNeighbourSlots& N) {
-  for (size_t k = 0; k < L.FaceVerts.size(); ++k) N.PointSlots[k] = Block.Point(L.FaceVerts[k]);
-  if (Filled) return;
+// PointFaces: whether to fill the faces at the points too (else they are filled already).
+void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool PointFaces, TNeighbourSlots& N) {
+  N.EdgeFaces.assign(L.NumEdges(), 0);
   for (int f = 0; f < L.NumFaces(); ++f) {
+    TVeskSubdivisionFace* face = Block.Face(f);
     const int first = L.FaceStart[f];
     for (int k = first; k < L.FaceStart[f + 1]; ++k) {
       const int v = L.FaceVerts[k], e = L.FaceEdges[k];
-      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = Block.Face(f);
-      if (!RepeatsEarlierCorner(L.FaceEdges, first, k)) AddEdgeFace(Block, e, f, N);
+      N.PointSlots[k] = Block.Point(v);
+      if (PointFaces && !RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
+      if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
+      if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
+      else N.ExtraEdgeFaces.emplace_back(e, f);
     }
   }
 }
@@ -414,18 +411,14 @@ bool SidesDistinct(const TRefinementLevel& L) {
   return true;
 }
 
-// The faces and edges at the points and the faces along the edges of the level made
-// from Above, written point after point and edge after edge from Above's corners
-// instead of scattered face by face over the whole of the slots. A vertex point lies in
-// the child at its corner of every face around it and ends the halves of its edges; an
-// edge point lies in the two children beside it in every face along its edge (and in
-// the centre of a triangle split into four), each half of the edge in one of them, and
-// ends the edges inside those faces that start from it; a face point lies in the
-// children of its face and ends the edges inside it. The edges inside face f are
-// numbered after the halves by f's corners. Each list comes out in ascending order, as
-// the walks over the faces and edges list them, when no face of Above has an edge
-// twice (then no child has a corner twice).
-void FillFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+// The faces at the points of the level N made from Above, written point after point
+// from Above's corners instead of scattered face by face over the whole of the slots:
+// a vertex point lies in the child at its corner of every face around it, an edge point
+// in the two children beside it in every face along its edge (and in the centre of a
+// triangle split into four), a face point in every child of its face. Each list comes
+// out in ascending face order, as the face walk lists them, when no face of Above has
+// an edge twice (then no child has a corner twice).
+void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
   std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
   for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
@@ -435,51 +428,22 @@ void FillFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Blo
     }
     child += Above.FacePoint[f] >= 0 ? n : 4;
   }
-  const int inner = 2 * Above.NumEdges();
-  TVeskSubdivisionFace** face = N.FaceSlots;
-  TVeskSubdivisionEdge** edge = N.EdgeSlots;
-  auto putFace = [&](int Child) { *face++ = Block.Face(Child); };
-  auto putEdge = [&](int E) { *edge++ = Block.Edge(E); };
-  auto putPair = [](auto Put, int A, int B) {
-    Put(std::min(A, B));
-    Put(std::max(A, B));
-  };
-  std::vector<int> start, items;
-  ListByKey(Above.FaceVerts, Above.NumPoints, start, items);
-  for (int c : items) putFace(childOf[c]);
-  ListByKey(Above.EdgeVerts, Above.NumPoints, start, items);
-  for (int half : items) putEdge(half);  // the end of edge e at item 2 e + end makes half 2 e + end
-  ListByKey(Above.FaceEdges, Above.NumEdges(), start, items);
-  for (int e = 0; e < Above.NumEdges(); ++e) {
-    putEdge(2 * e);
-    putEdge(2 * e + 1);
-    for (int j = start[e]; j < start[e + 1]; ++j) {
-      const int c = items[j], f = faceOf[c];
-      const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
-      const bool split = Above.FacePoint[f] < 0;  // a triangle split into four
-      putPair(putFace, childOf[c], childOf[next]);
-      if (split) putFace(childOf[Above.FaceStart[f]] + 3);
-      AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[c]), childOf[c], N);
-      AddEdgeFace(Block, HalfAt(Above, e, Above.FaceVerts[next]), childOf[next], N);
-      if (split) putPair(putEdge, inner + c, inner + next);
-      else putEdge(inner + c);
-    }
+  std::vector<int> start, corners;
+  TVeskSubdivisionFace** out = N.FaceSlots;
+  auto put = [&](int Child) { *out++ = Block.Face(Child); };
+  ListByKey(Above.FaceVerts, Above.NumPoints, start, corners);
+  for (int c : corners) put(childOf[c]);
+  ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
+  for (int c : corners) {
+    const int f = faceOf[c];
+    const int a = childOf[c], b = childOf[c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f]];
+    put(std::min(a, b));
+    put(std::max(a, b));
+    if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
   }
-  for (int f = 0; f < Above.NumFaces(); ++f) {
-    const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
-    for (int k = 0; k < n; ++k) {
-      // Inside a quad split the k-th edge parts children k and k + 1, inside a triangle
-      // child k and the centre.
-      const int other = Above.FacePoint[f] >= 0 ? childOf[first + (k + 1) % n] : childOf[first] + 3;
-      AddEdgeFace(Block, inner + first + k, std::min(childOf[first + k], other), N);
-      AddEdgeFace(Block, inner + first + k, std::max(childOf[first + k], other), N);
-    }
-    if (Above.FacePoint[f] < 0) continue;
-    for (int c = first; c < first + n; ++c) {
-      putFace(childOf[c]);
-      putEdge(inner + c);
-    }
-  }
+  for (int f = 0; f < Above.NumFaces(); ++f)
+    if (Above.FacePoint[f] >= 0)
+      for (int c = Above.FaceStart[f]; c < Above.FaceStart[f + 1]; ++c) put(childOf[c]);
 }
 
 // Above: the level L was made from, or null.
@@ -492,18 +456,13 @@ TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementL
   n.FaceSlots = Block.FaceSlots(n.PointFaceSlots + 2 * static_cast<size_t>(L.NumEdges()));
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
-  n.EdgeFaces.assign(L.NumEdges(), 0);
+  FillPointEdges(L, Block, n);
   const bool byRule = Above && SidesDistinct(*Above);
   if (byRule) {
-    FillFromAbove(*Above, Block, n);
-    for (int p = 0; p < L.NumPoints; ++p) {
-      n.PointFaceNext[p] += L.FaceCount[p];
-      n.PointEdgeNext[p] += EdgeEnds[p];
-    }
-  } else {
-    FillPointEdges(L, Block, n);
+    FillPointFacesFromAbove(*Above, Block, n);
+    for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
   }
-  FillFaceNeighbours(L, Block, byRule, n);
+  FillFaceNeighbours(L, Block, !byRule, n);
   return n;
 }
 
@@ -512,7 +471,7 @@ TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementL
 // are linked into the surface's lists separately.
 void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel& L = Cache.Levels.back();
-  const TLevelArray<float>& pos = FinalPositions(Cache);
+  const std::vector<float>& pos = FinalPositions(Cache);
   std::vector<int> edgeEnds(L.NumPoints, 0);
   for (int v : L.EdgeVerts) ++edgeEnds[v];
   TBlockSize size;
@@ -588,7 +547,7 @@ void CollectFacePoints(const TRefinementLevel& L, TRefinementCache& Cache) {
 
 // Into the point objects: all, or the refined points of the listed control faces.
 void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
-  const TLevelArray<float>& pos = FinalPositions(Cache);
+  const std::vector<float>& pos = FinalPositions(Cache);
   auto write = [&](size_t I) {
     Cache.Objects->Point(static_cast<int>(I))->FSetCoordinate(SetCoordinate(pos[3 * I], pos[3 * I + 1], pos[3 * I + 2]));
   };

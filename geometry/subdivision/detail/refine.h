@@ -41,8 +41,8 @@ enum TRefinePointMode : uint8_t {
 
 enum TRefineEdgeFlag : uint8_t { reCrease = 1, reOnControlEdge = 2 };
 
-// An allocator that leaves the new items of a resize unset. The topology and position
-// arrays of a level are sized beforehand and then written item by item, all of them:
+// An allocator that leaves the new items of a resize unset. The arrays of the next
+// level's topology are sized beforehand and then written item by item, all of them:
 // clearing their megabytes first would cost a pass over memory for nothing.
 template <class T>
 struct TUnsetAllocator : std::allocator<T> {
@@ -90,16 +90,13 @@ struct TRefinementLevel {
   void Reset();
 };
 
-// The half of edge E of L that ends at point P in the next level.
-inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
-
 // The positions of one level, kept apart from its topology: a drag step re-runs the
 // position passes, which read the topology only.
 struct TLevelPositions {
-  TLevelArray<float> Positions;  // three per point
-  TLevelArray<float> Limit;      // three per point, the limit positions of the last level
+  std::vector<float> Positions;  // three per point
+  std::vector<float> Limit;      // three per point, the limit positions of the last level
   // Work space of the position passes, kept to spare an allocation per drag step.
-  TLevelArray<float> Linear;
+  std::vector<float> Linear;
   std::vector<TRefineReal> Sums;
   // As TRefinementLevel::Reset.
   void Reset();

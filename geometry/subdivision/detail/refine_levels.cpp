@@ -19,9 +19,9 @@ struct TVec {
   R X = 0, Y = 0, Z = 0;
 };
 
-inline TVec Load(const TLevelArray<float>& P, int I) { return {P[3 * I], P[3 * I + 1], P[3 * I + 2]}; }
+inline TVec Load(const std::vector<float>& P, int I) { return {P[3 * I], P[3 * I + 1], P[3 * I + 2]}; }
 
-inline void Store(TLevelArray<float>& P, int I, const TVec& V) {
+inline void Store(std::vector<float>& P, int I, const TVec& V) {
   P[3 * I] = static_cast<float>(V.X);
   P[3 * I + 1] = static_cast<float>(V.Y);
   P[3 * I + 2] = static_cast<float>(V.Z);
@@ -35,6 +35,8 @@ inline void AddScaled(std::vector<R>& Sums, int I, const TVec& V, R Scale) {
 
 inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
 
+// The half of edge E that ends at point P in the next level.
+inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
 
 // Writes the edges and faces of the next level in order into its arrays, sized
 // beforehand: appending them item by item would check and move the end of seven
@@ -319,14 +321,14 @@ void ForFacesOf(const TRefinementLevel& Level, const std::vector<int>* Owners, V
     for (int f = Level.OwnerFaceStart[o]; f < Level.OwnerFaceStart[o + 1]; ++f) Visitor(f);
 }
 
-inline void EdgePoint(const TRefinementLevel& L, const TLevelArray<float>& Pos, int E, TLevelArray<float>& Lin) {
+inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, std::vector<float>& Lin) {
   const float* a = &Pos[3 * L.EdgeVerts[2 * E]];
   const float* b = &Pos[3 * L.EdgeVerts[2 * E + 1]];
   float* m = &Lin[3 * (static_cast<size_t>(L.NumPoints) + E)];
   for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
 }
 
-inline void FacePoint(const TRefinementLevel& L, const TLevelArray<float>& Pos, int F, TLevelArray<float>& Lin) {
+inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, std::vector<float>& Lin) {
   if (L.FacePoint[F] < 0) return;
   TVec sum;
   for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) {
@@ -338,7 +340,7 @@ inline void FacePoint(const TRefinementLevel& L, const TLevelArray<float>& Pos, 
 }
 
 // Adds the weighted centre of face F of N to the sums of its corners.
-inline void AddFaceCentre(const TRefinementLevel& N, int F, const TLevelArray<float>& Lin, std::vector<R>& Sums) {
+inline void AddFaceCentre(const TRefinementLevel& N, int F, const std::vector<float>& Lin, std::vector<R>& Sums) {
   const R quadShare = R(QuadCentreWeight) * R(0.25);
   const R triAll = R(TriangleCentreWeight) * R(0.375), triOwn = -R(TriangleCentreWeight) * R(0.125);
   const int start = N.FaceStart[F];
@@ -358,8 +360,8 @@ inline void AddFaceCentre(const TRefinementLevel& N, int F, const TLevelArray<fl
   }
 }
 
-inline void AveragedPoint(const TRefinementLevel& N, int P, const TLevelArray<float>& Lin, const std::vector<R>& Sums,
-                          TLevelArray<float>& Out) {
+inline void AveragedPoint(const TRefinementLevel& N, int P, const std::vector<float>& Lin, const std::vector<R>& Sums,
+                          std::vector<float>& Out) {
   const TVec p = Load(Lin, P);
   switch (N.PointMode[P]) {
     case rmFixed:
@@ -383,7 +385,7 @@ inline void AveragedPoint(const TRefinementLevel& N, int P, const TLevelArray<fl
 }
 
 // Adds 4 x the next and 1 x the one after for every corner of face F.
-inline void AddLimitRing(const TRefinementLevel& L, const TLevelArray<float>& pos, int F, std::vector<R>& Sums) {
+inline void AddLimitRing(const TRefinementLevel& L, const std::vector<float>& pos, int F, std::vector<R>& Sums) {
   const int start = L.FaceStart[F];
   const int n = L.FaceStart[F + 1] - start;
   const int* v = &L.FaceVerts[start];
@@ -449,8 +451,8 @@ void RefinePositions(const TRefinementLevel& L, const TLevelPositions& From, con
                      TLevelPositions& To, const TRefineRegion* Region) {
   const int nv = L.NumPoints;
   const int np = N.NumPoints;
-  const TLevelArray<float>& pos = From.Positions;
-  TLevelArray<float>& lin = To.Linear;
+  const std::vector<float>& pos = From.Positions;
+  std::vector<float>& lin = To.Linear;
   const size_t size = 3 * static_cast<size_t>(np);
   // A level that was never evaluated is evaluated whole.
   if (lin.size() != size || To.Positions.size() != size) Region = nullptr;
