@@ -88,7 +88,8 @@ bool CompileLevel(const TMeshSource& S, const TVeskSubdivisionSurface& Surface, 
   }
 
   // Faces, with the source edge of every side; edges count their faces.
-  std::vector<int> faceVerts, faceSourceEdges, faceStart{0}, faceOwner;
+  TLevelArray<int> faceVerts, faceStart{0}, faceOwner;
+  std::vector<int> faceSourceEdges;
   std::vector<int> uses(S.Edges.size(), 0);
   for (size_t f = 0; f < S.Faces.size(); ++f) {
     const TVeskSubdivisionFace* face = S.Faces[f];
@@ -338,7 +339,7 @@ std::vector<int> RunStarts(const std::vector<int>& Lengths, size_t& Total) {
 }
 
 // True when corner K of the face starting at First repeats an earlier corner's value.
-inline bool RepeatsEarlierCorner(const std::vector<int>& Values, int First, int K) {
+inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int K) {
   return std::find(Values.begin() + First, Values.begin() + K, Values[K]) != Values.begin() + K;
 }
 
@@ -349,9 +350,12 @@ inline bool RepeatsEarlierCorner(const std::vector<int>& Values, int First, int 
 // Each point's lists get as many slots as it has edge ends and face corners, each
 // edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
 //
-// The faces visit their corners all over the level, so each point's lists have one
-// cursor only (where its next item goes), and an edge counts its faces in a byte:
-// the smaller the arrays such a scattered walk reads, the fewer misses it costs.
+// In a last level made from a level above, the faces at the points are written from
+// that level's corners, list after list (FillPointFacesFromAbove); the rest is filled
+// by walks over the faces and edges. The faces visit their corners all over the level,
+// so each point's lists have one cursor only (where its next item goes), and an edge
+// counts its faces in a byte: the smaller the arrays such a scattered walk reads, the
+// fewer misses it costs.
 struct TNeighbourSlots {
   std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
   std::vector<uint8_t> EdgeFaces;                   // at most two
@@ -371,7 +375,8 @@ void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block,
   }
 }
 
-void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+// PointFaces: whether to fill the faces at the points too (else they are filled already).
+void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool PointFaces, TNeighbourSlots& N) {
   N.EdgeFaces.assign(L.NumEdges(), 0);
   for (int f = 0; f < L.NumFaces(); ++f) {
     TVeskSubdivisionFace* face = Block.Face(f);
@@ -379,7 +384,7 @@ void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Bl
     for (int k = first; k < L.FaceStart[f + 1]; ++k) {
       const int v = L.FaceVerts[k], e = L.FaceEdges[k];
       N.PointSlots[k] = Block.Point(v);
-      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
+      if (PointFaces && !RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
       if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
       if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
       else N.ExtraEdgeFaces.emplace_back(e, f);
@@ -387,7 +392,63 @@ void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Bl
   }
 }
 
-TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, TRefinedObjectBlock& Block, const std::vector<int>& EdgeEnds) {
+// Start[key] .. Start[key + 1] - 1 index the items of List whose key is key, in
+// ascending order; List holds the positions of the keys in Keys.
+void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, std::vector<int>& List) {
+  Start.assign(static_cast<size_t>(KeyCount) + 1, 0);
+  for (int key : Keys) ++Start[key + 1];
+  for (int i = 0; i < KeyCount; ++i) Start[i + 1] += Start[i];
+  std::vector<int> next(Start.begin(), Start.end() - 1);
+  List.resize(Keys.size());
+  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = static_cast<int>(i);
+}
+
+// True when no face of L has the same edge on two sides.
+bool SidesDistinct(const TRefinementLevel& L) {
+  for (int f = 0; f < L.NumFaces(); ++f)
+    for (int k = L.FaceStart[f] + 1; k < L.FaceStart[f + 1]; ++k)
+      if (RepeatsEarlierCorner(L.FaceEdges, L.FaceStart[f], k)) return false;
+  return true;
+}
+
+// The faces at the points of the level N made from Above, written point after point
+// from Above's corners instead of scattered face by face over the whole of the slots:
+// a vertex point lies in the child at its corner of every face around it, an edge point
+// in the two children beside it in every face along its edge (and in the centre of a
+// triangle split into four), a face point in every child of its face. Each list comes
+// out in ascending face order, as the face walk lists them, when no face of Above has
+// an edge twice (then no child has a corner twice).
+void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+  std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
+  for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
+    const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
+    for (int k = 0; k < n; ++k) {
+      childOf[first + k] = child + k;
+      faceOf[first + k] = f;
+    }
+    child += Above.FacePoint[f] >= 0 ? n : 4;
+  }
+  std::vector<int> start, corners;
+  TVeskSubdivisionFace** out = N.FaceSlots;
+  auto put = [&](int Child) { *out++ = Block.Face(Child); };
+  ListByKey(Above.FaceVerts, Above.NumPoints, start, corners);
+  for (int c : corners) put(childOf[c]);
+  ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
+  for (int c : corners) {
+    const int f = faceOf[c];
+    const int a = childOf[c], b = childOf[c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f]];
+    put(std::min(a, b));
+    put(std::max(a, b));
+    if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
+  }
+  for (int f = 0; f < Above.NumFaces(); ++f)
+    if (Above.FacePoint[f] >= 0)
+      for (int c = Above.FaceStart[f]; c < Above.FaceStart[f + 1]; ++c) put(childOf[c]);
+}
+
+// Above: the level L was made from, or null.
+TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementLevel* Above, TRefinedObjectBlock& Block,
+                                   const std::vector<int>& EdgeEnds) {
   TNeighbourSlots n;
   size_t pointEdgeSlots = 0;
   n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
@@ -396,7 +457,12 @@ TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, TRefinedObjectBloc
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
   FillPointEdges(L, Block, n);
-  FillFaceNeighbours(L, Block, n);
+  const bool byRule = Above && SidesDistinct(*Above);
+  if (byRule) {
+    FillPointFacesFromAbove(*Above, Block, n);
+    for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
+  }
+  FillFaceNeighbours(L, Block, !byRule, n);
   return n;
 }
 
@@ -417,7 +483,8 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   size.FaceSlots = L.FaceVerts.size() + 2 * static_cast<size_t>(L.NumEdges());
   TRefinedObjectBlock& block = Cache.Blocks.Add(size);
   Cache.Objects = &block;
-  const TNeighbourSlots n = FillNeighbourSlots(L, block, edgeEnds);
+  const TRefinementLevel* above = Cache.Levels.size() > 1 ? &Cache.Levels[Cache.Levels.size() - 2] : nullptr;
+  const TNeighbourSlots n = FillNeighbourSlots(L, above, block, edgeEnds);
   int faceRun = 0, edgeRun = 0;  // where point i's runs start
   for (int i = 0; i < L.NumPoints; ++i) {
     TVesksubdivisionPoint* p = block.NewPoint(S);

@@ -8,6 +8,9 @@
 // unbuilt. Only the last level is ever turned into point, edge and face objects.
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "foundation/faster_list.h"
@@ -38,21 +41,38 @@ enum TRefinePointMode : uint8_t {
 
 enum TRefineEdgeFlag : uint8_t { reCrease = 1, reOnControlEdge = 2 };
 
+// An allocator that leaves the new items of a resize unset. The arrays of the next
+// level's topology are sized beforehand and then written item by item, all of them:
+// clearing their megabytes first would cost a pass over memory for nothing.
+template <class T>
+struct TUnsetAllocator : std::allocator<T> {
+  template <class U>
+  void construct(U* Item) noexcept {
+    ::new (static_cast<void*>(Item)) U;
+  }
+  template <class U, class... A>
+  void construct(U* Item, A&&... Args) {
+    ::new (static_cast<void*>(Item)) U(std::forward<A>(Args)...);
+  }
+};
+template <class T>
+using TLevelArray = std::vector<T, TUnsetAllocator<T>>;
+
 // The topology of one level of the mesh. Point i of the next level is the vertex
 // point of point i of this level; then come the edge points (one per edge, in edge
 // order), then the face points of the faces that have one.
 struct TRefinementLevel {
   int NumPoints = 0;
   int NumOwners = 0;  // control faces
-  std::vector<int> FaceStart;   // NumFaces + 1 offsets into FaceVerts / FaceEdges
-  std::vector<int> FaceVerts;
-  std::vector<int> FaceEdges;   // the edge of side (k, k + 1), cyclic
-  std::vector<int> FaceOwner;   // index of the control face it was made from
+  TLevelArray<int> FaceStart;   // NumFaces + 1 offsets into FaceVerts / FaceEdges
+  TLevelArray<int> FaceVerts;
+  TLevelArray<int> FaceEdges;   // the edge of side (k, k + 1), cyclic
+  TLevelArray<int> FaceOwner;   // index of the control face it was made from
   std::vector<int> FacePoint;   // its face point in the next level, -1 when none
-  std::vector<int> EdgeVerts;   // two per edge
-  std::vector<uint8_t> EdgeFlags;
-  std::vector<int> EdgeCurve;   // index of the control curve along it, -1 when none
-  std::vector<int> EdgeOwner;   // -1 on a control edge, else the control face it lies in
+  TLevelArray<int> EdgeVerts;   // two per edge
+  TLevelArray<uint8_t> EdgeFlags;
+  TLevelArray<int> EdgeCurve;   // index of the control curve along it, -1 when none
+  TLevelArray<int> EdgeOwner;   // -1 on a control edge, else the control face it lies in
   std::vector<uint8_t> PointMode;
   std::vector<uint8_t> PointType;  // TVeskVertexType given to the point objects
   // The averaging that made this level's positions (empty at level 0).

@@ -60,6 +60,7 @@ public:
     FFaceVerts = N.FaceVerts.data();
     FFaceEdges = N.FaceEdges.data();
     FFaceOwner = N.FaceOwner.data();
+    FFaceStart[0] = 0;
   }
 
   int Edges() const { return FEdges; }
@@ -150,10 +151,11 @@ TRefinePointMode PointRuleOf(uint8_t StoredType, int CreaseEdges, bool OnBoundar
 
 void TRefinementLevel::Reset() {
   NumPoints = NumOwners = 0;
-  for (std::vector<int>* array : {&FaceStart, &FaceVerts, &FaceEdges, &FaceOwner, &FacePoint, &EdgeVerts, &EdgeCurve,
-                                  &EdgeOwner, &FaceCount, &CreaseNeighbours, &OwnerFaceStart})
+  for (TLevelArray<int>* array : {&FaceStart, &FaceVerts, &FaceEdges, &FaceOwner, &EdgeVerts, &EdgeCurve, &EdgeOwner})
     array->clear();
-  for (std::vector<uint8_t>* array : {&EdgeFlags, &PointMode, &PointType}) array->clear();
+  for (std::vector<int>* array : {&FacePoint, &FaceCount, &CreaseNeighbours, &OwnerFaceStart}) array->clear();
+  EdgeFlags.clear();
+  for (std::vector<uint8_t>* array : {&PointMode, &PointType}) array->clear();
   AverageFactor.clear();
   InverseWeight.clear();
 }
