@@ -75,9 +75,16 @@ private:
     const TVeskSubdivisionLayer* Layer;
     bool Mirror;
   };
+  template <class TVisit>
+  static void ForHydrostaticFaces(const TVeskSubdivisionSurface& Surface, TVisit&& Visit);
   void SetUpBins(const TVeskSubdivisionSurface& Surface);
-  void AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, std::vector<TBinSums>& Bins);
-  void SortIntoBins(const std::vector<TBinSums>& Bins);
+  void CountIntoBins(const TVeskSubdivisionSurface& Surface);
+  // Face Index of Refined into the next free place of its bin (Next) and into its
+  // bin's sums; Listed counts the faces met.
+  void AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, uint32_t& Listed, std::vector<size_t>& Next,
+               std::vector<TBinSums>& Bins);
+  void SumBins(const std::vector<TBinSums>& Bins);
+  void HeightRange(const T3DCoordinate* P, int N, double& Low, double& High) const;
   // The face of corners P, mirrored or not, in Sums.
   void AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const;
   void AddToSums(const TFace& Face, TBinSums& Sums) const;
