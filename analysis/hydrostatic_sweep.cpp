@@ -99,7 +99,8 @@ void TVeskSubmergedSweep::CountIntoBins(const TVeskSubdivisionSurface& Surface) 
       }
   });
   for (size_t K = 0; K + 1 < FBinStart.size(); ++K) FBinStart[K + 1] += FBinStart[K];
-  FFaces.resize(FBinStart.back());
+  // Every entry is written once by AddFace: not cleared before.
+  FFaces = std::make_unique_for_overwrite<TFace[]>(FBinStart.back());
 }
 
 namespace {

@@ -40,7 +40,7 @@ public:
   // Plane this sweep serves. True when Curves received a curve.
   bool Waterline(const TVeskPlane& Plane, std::vector<std::unique_ptr<TVeskSpline>>& Curves) const;
 
-  size_t FaceCount() const { return FFaces.size(); }
+  size_t FaceCount() const { return FBinStart.back(); }
 
 private:
   struct TFace {
@@ -113,7 +113,7 @@ private:
   double FBottom = 0, FBinHeight = 1;
   std::vector<TSide> FSides;
   std::vector<const TVeskSubdivisionControlFace*> FTurnedFaces;  // against a neighbour
-  std::vector<TFace> FFaces;             // by bin, in each bin as listed
+  std::unique_ptr<TFace[]> FFaces;       // by bin, in each bin as listed
   std::vector<size_t> FBinStart;         // FFaces of bin k from FBinStart[k]
   std::vector<double> FBinLow, FBinTop;  // lowest and highest top corner in each bin
   std::vector<TSums> FBelow;             // FBelow[k]: the faces of the bins below k
