@@ -367,6 +367,7 @@ bool TVeskSubmergedSweep::Waterline(const TVeskPlane& Plane, std::vector<std::un
   std::sort(Near.begin(), Near.end(), [](const TFace* A, const TFace* B) { return A->Listed < B->Listed; });
   std::vector<TVeskSubdivisionSurface::TPlaneCutFace> Faces;
   Faces.reserve(Near.size());
-  for (const TFace* F : Near) Faces.push_back({F->Control, F->Face, F->Mirror});
+  for (const TFace* F : Near)
+    Faces.push_back({F->Control, F->Face, F->Mirror, F->Corners ? FPositions : nullptr, F->Corners});
   return FSurface.IntersectFaces(Plane, Faces, Curves);
 }
