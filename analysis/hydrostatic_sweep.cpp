@@ -49,31 +49,58 @@ double LargestCoordinate(const T3DCoordinate& P) {
 
 }  // namespace
 
+// Visit(Layer, Control) for every control face of the hydrostatic layers.
+template <class TVisit>
+void TVeskSubmergedSweep::ForHydrostaticFaces(const TVeskSubdivisionSurface& Surface, TVisit&& Visit) {
+  for (const TVeskSubdivisionLayer* Layer : Surface.Layers()) {
+    if (!Layer->FGetUseForHydrostatics() || Layer->FGetNumberOfFaces() == 0) continue;
+    for (const TVeskSubdivisionControlFace* Control : Layer->Faces()) Visit(*Layer, *Control);
+  }
+}
+
 TVeskSubmergedSweep::TVeskSubmergedSweep(const TVeskSubdivisionSurface& Surface, const TVeskPlane& Plane,
                                          const TVeskShipToEarth& Frame)
     : FSurface(Surface), FPlane(Plane), FFrame(Frame) {
   SetUpBins(Surface);
+  CountIntoBins(Surface);
   std::vector<TBinSums> Bins(FBinStart.size() - 1);
+  std::vector<size_t> Next(FBinStart.begin(), FBinStart.end() - 1);
   // Each control face with its mirror image after it, as the plane intersection
   // visits them; every face is integrated as it is met, while its points are
-  // near in memory.
-  for (const TVeskSubdivisionLayer* Layer : Surface.Layers()) {
-    if (!Layer->FGetUseForHydrostatics() || Layer->FGetNumberOfFaces() == 0) continue;
-    const bool Symmetric = Layer->FGetSymmetric();
-    FSides.push_back({Layer, false});
-    if (Symmetric) FSides.push_back({Layer, true});
-    for (const TVeskSubdivisionControlFace* Control : Layer->Faces()) {
-      if (TVeskSubmergedIntegrator::TurnedAgainstNeighbour(*Control)) FTurnedFaces.push_back(Control);
-      const TVeskFaceCorners Refined(*Control);
-      // The reach of the distinct points, read in the order they lie in memory,
-      // which the processor fetches ahead: the faces, which visit them all over
-      // the place, then find them in the cache.
-      for (int I = 0; I < Refined.PointCount(); ++I) FReach = std::max(FReach, LargestCoordinate(Refined.Point(I)));
-      for (int Side = 0; Side < (Symmetric ? 2 : 1); ++Side)
-        for (int I = 0; I < Refined.FaceCount(); ++I) AddFace(Refined, I, Side == 1, Bins);
-    }
-  }
-  SortIntoBins(Bins);
+  // near in memory, and written straight into its bin's place.
+  uint32_t Listed = 0;
+  ForHydrostaticFaces(Surface, [&](const TVeskSubdivisionLayer& Layer, const TVeskSubdivisionControlFace& Control) {
+    if (TVeskSubmergedIntegrator::TurnedAgainstNeighbour(Control)) FTurnedFaces.push_back(&Control);
+    const TVeskFaceCorners Refined(Control);
+    // The reach of the distinct points, read in the order they lie in memory,
+    // which the processor fetches ahead: the faces, which visit them all over
+    // the place, then find them in the cache.
+    for (int I = 0; I < Refined.PointCount(); ++I) FReach = std::max(FReach, LargestCoordinate(Refined.Point(I)));
+    for (int Side = 0; Side < (Layer.FGetSymmetric() ? 2 : 1); ++Side)
+      for (int I = 0; I < Refined.FaceCount(); ++I) AddFace(Refined, I, Side == 1, Listed, Next, Bins);
+  });
+  SumBins(Bins);
+}
+
+// How many faces each bin gets, so that every face can be written into its place
+// as it is integrated: one table, not a second one sorted from the first.
+void TVeskSubmergedSweep::CountIntoBins(const TVeskSubdivisionSurface& Surface) {
+  ForHydrostaticFaces(Surface, [&](const TVeskSubdivisionLayer& Layer, const TVeskSubdivisionControlFace& Control) {
+    const TVeskFaceCorners Refined(Control);
+    for (int Side = 0; Side < (Layer.FGetSymmetric() ? 2 : 1); ++Side)
+      for (int I = 0; I < Refined.FaceCount(); ++I) {
+        const int N = Refined.CornerCount(I);
+        if (N == 0) continue;
+        TCornerRoom Room(N);
+        Refined.Load(I, Side == 1, Room.Data());
+        double Low, High;
+        HeightRange(Room.Data(), N, Low, High);
+        ++FBinStart[BinOf(High) + 1];
+      }
+  });
+  for (size_t K = 0; K + 1 < FBinStart.size(); ++K) FBinStart[K + 1] += FBinStart[K];
+  // Every entry is written once by AddFace: not cleared before.
+  FFaces = std::make_unique_for_overwrite<TFace[]>(FBinStart.back());
 }
 
 namespace {
@@ -106,6 +133,8 @@ void TVeskSubmergedSweep::SetUpBins(const TVeskSubdivisionSurface& Surface) {
     WidenBox(Layer->Min, Found, Min, Max);
     WidenBox(Layer->Max, Found, Min, Max);
     WidenHeights(Layer->Min, Layer->Max, FPlane, Heights, Low, High);
+    FSides.push_back({Layer, false});
+    if (Layer->FGetSymmetric()) FSides.push_back({Layer, true});
     for (const TVeskSubdivisionControlFace* Control : Layer->Faces())
       Faces += std::max(Control->FGetNumberOfChildren(), 1) * (Layer->FGetSymmetric() ? 2 : 1);
   }
@@ -116,7 +145,6 @@ void TVeskSubmergedSweep::SetUpBins(const TVeskSubdivisionSurface& Surface) {
   FBinStart.assign(Bins + 1, 0);
   FBinLow.assign(Bins, 0);
   FBinTop.assign(Bins, 0);
-  FFaces.reserve(Faces);
 }
 
 double TVeskSubmergedSweep::Height(const T3DCoordinate& P) const {
@@ -128,34 +156,37 @@ size_t TVeskSubmergedSweep::BinOf(double High) const {
   return static_cast<size_t>(std::clamp(Bin, 0.0, double(FBinStart.size() - 2)));
 }
 
-void TVeskSubmergedSweep::AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror,
-                                  std::vector<TBinSums>& Bins) {
+void TVeskSubmergedSweep::HeightRange(const T3DCoordinate* P, int N, double& Low, double& High) const {
+  Low = High = Height(P[0]);
+  for (int I = 1; I < N; ++I) {
+    const double H = Height(P[I]);
+    Low = std::min(Low, H);
+    High = std::max(High, H);
+  }
+}
+
+void TVeskSubmergedSweep::AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, uint32_t& Listed,
+                                  std::vector<size_t>& Next, std::vector<TBinSums>& Bins) {
   const int N = Refined.CornerCount(Index);
   if (N == 0) return;
   TCornerRoom Room(N);
   T3DCoordinate* P = Room.Data();
   Refined.Load(Index, Mirror, P);
-  const TVeskSubdivisionFace& Face = Refined.Face(Index);
   const TVeskSubdivisionControlFace* Control = Refined.Parent();
   const int* Corners = Refined.CornerIndices(Index);
   if (Corners) FPositions = Refined.Positions();
-  TFace Entry{&Face, Control, Corners, Height(P[0]), 0, N, static_cast<uint32_t>(FFaces.size()), Mirror};
-  Entry.High = Entry.Low;
-  for (int I = 1; I < N; ++I) {
-    const double H = Height(P[I]);
-    Entry.Low = std::min(Entry.Low, H);
-    Entry.High = std::max(Entry.High, H);
-  }
+  TFace Entry{&Refined.Face(Index), Control, Corners, 0, 0, N, Listed++, Mirror};
+  HeightRange(P, N, Entry.Low, Entry.High);
   FSpan = std::max(FSpan, Entry.High - Entry.Low);
   // A control face that stands for itself has no refined points to give its reach.
   if (!Control || Control->RefinedPoints.Count() == 0)
     for (int I = 0; I < N; ++I) FReach = std::max(FReach, LargestCoordinate(P[I]));
   const size_t Bin = BinOf(Entry.High);
-  FBinLow[Bin] = FBinStart[Bin + 1] ? std::min(FBinLow[Bin], Entry.High) : Entry.High;
-  FBinTop[Bin] = FBinStart[Bin + 1] ? std::max(FBinTop[Bin], Entry.High) : Entry.High;
-  ++FBinStart[Bin + 1];
+  const bool First = Next[Bin] == FBinStart[Bin];
+  FBinLow[Bin] = First ? Entry.High : std::min(FBinLow[Bin], Entry.High);
+  FBinTop[Bin] = First ? Entry.High : std::max(FBinTop[Bin], Entry.High);
   AddToSums(P, N, Mirror, Bins[Bin]);
-  FFaces.push_back(Entry);
+  FFaces[Next[Bin]++] = Entry;
 }
 
 template <class T, class U>
@@ -173,17 +204,9 @@ void TVeskSubmergedSweep::Merge(TSumsOf<T>& Into, const TSumsOf<U>& From) {
   JoinBox(From.ShipMin, From.ShipMax, Ship, Into.ShipMin, Into.ShipMax);
 }
 
-// The faces go into their bins in the order the surface lists them, each bin's
-// after one another, which a draft then reads without a jump; and the bins are
-// summed from the lowest.
-void TVeskSubmergedSweep::SortIntoBins(const std::vector<TBinSums>& Bins) {
+// The bins summed from the lowest.
+void TVeskSubmergedSweep::SumBins(const std::vector<TBinSums>& Bins) {
   const size_t Count = Bins.size();
-  for (size_t K = 0; K < Count; ++K) FBinStart[K + 1] += FBinStart[K];
-  std::vector<TFace> Sorted(FFaces.size());
-  std::vector<size_t> Next(FBinStart.begin(), FBinStart.end() - 1);
-  for (const TFace& F : FFaces) Sorted[Next[BinOf(F.High)]++] = F;
-  FFaces = std::move(Sorted);
-
   FBelow.assign(Count + 1, TSums{});
   for (size_t K = 0; K < Count; ++K) {
     // An empty bin takes its lower neighbour's top, so both stay in order.
@@ -344,6 +367,7 @@ bool TVeskSubmergedSweep::Waterline(const TVeskPlane& Plane, std::vector<std::un
   std::sort(Near.begin(), Near.end(), [](const TFace* A, const TFace* B) { return A->Listed < B->Listed; });
   std::vector<TVeskSubdivisionSurface::TPlaneCutFace> Faces;
   Faces.reserve(Near.size());
-  for (const TFace* F : Near) Faces.push_back({F->Control, F->Face, F->Mirror});
+  for (const TFace* F : Near)
+    Faces.push_back({F->Control, F->Face, F->Mirror, F->Corners ? FPositions : nullptr, F->Corners});
   return FSurface.IntersectFaces(Plane, Faces, Curves);
 }

@@ -40,7 +40,7 @@ public:
   // Plane this sweep serves. True when Curves received a curve.
   bool Waterline(const TVeskPlane& Plane, std::vector<std::unique_ptr<TVeskSpline>>& Curves) const;
 
-  size_t FaceCount() const { return FFaces.size(); }
+  size_t FaceCount() const { return FBinStart.back(); }
 
 private:
   struct TFace {
@@ -75,9 +75,16 @@ private:
     const TVeskSubdivisionLayer* Layer;
     bool Mirror;
   };
+  template <class TVisit>
+  static void ForHydrostaticFaces(const TVeskSubdivisionSurface& Surface, TVisit&& Visit);
   void SetUpBins(const TVeskSubdivisionSurface& Surface);
-  void AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, std::vector<TBinSums>& Bins);
-  void SortIntoBins(const std::vector<TBinSums>& Bins);
+  void CountIntoBins(const TVeskSubdivisionSurface& Surface);
+  // Face Index of Refined into the next free place of its bin (Next) and into its
+  // bin's sums; Listed counts the faces met.
+  void AddFace(const TVeskFaceCorners& Refined, int Index, bool Mirror, uint32_t& Listed, std::vector<size_t>& Next,
+               std::vector<TBinSums>& Bins);
+  void SumBins(const std::vector<TBinSums>& Bins);
+  void HeightRange(const T3DCoordinate* P, int N, double& Low, double& High) const;
   // The face of corners P, mirrored or not, in Sums.
   void AddToSums(const T3DCoordinate* P, int N, bool Mirror, TBinSums& Sums) const;
   void AddToSums(const TFace& Face, TBinSums& Sums) const;
@@ -106,7 +113,7 @@ private:
   double FBottom = 0, FBinHeight = 1;
   std::vector<TSide> FSides;
   std::vector<const TVeskSubdivisionControlFace*> FTurnedFaces;  // against a neighbour
-  std::vector<TFace> FFaces;             // by bin, in each bin as listed
+  std::unique_ptr<TFace[]> FFaces;       // by bin, in each bin as listed
   std::vector<size_t> FBinStart;         // FFaces of bin k from FBinStart[k]
   std::vector<double> FBinLow, FBinTop;  // lowest and highest top corner in each bin
   std::vector<TSums> FBelow;             // FBelow[k]: the faces of the bins below k

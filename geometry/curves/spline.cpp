@@ -183,46 +183,60 @@ void TVeskSpline::Rebuild() {
     }
     Rising = true;
     for (int32_t i = 0; i + 1 < n; ++i) Rising = Rising && Parameters[i] <= Parameters[i + 1];
-    for (int axis = 0; axis < 3; ++axis) SolveCoordinate(axis);
+    SolveCoordinates();
   }
   Build = true;
   TVeskCurve::Rebuild();
 }
 
-// The tridiagonal sweep for the second derivatives of one coordinate. A knuckle
-// (or a pair of coinciding knots) ends the system on its left and starts it anew
-// on its right, with zero second derivative there on both sides.
-void TVeskSpline::SolveCoordinate(int Axis) {
+// The tridiagonal sweeps for the second derivatives of the three coordinates. A
+// knuckle (or a pair of coinciding knots) ends the system on its left and starts
+// it anew on its right, with zero second derivative there on both sides. The
+// three run side by side: the knots' spacing, the same for all, is worked out
+// once, and one buffer holds the unknowns of all three.
+void TVeskSpline::SolveCoordinates() {
   const int32_t n = NumberOfPoints;
-  std::vector<long double> y2(static_cast<size_t>(n), 0), U(static_cast<size_t>(n), 0);
+  std::vector<long double> Work(6 * static_cast<size_t>(n), 0);
+  // The second derivative and the eliminated right side of coordinate Axis at point i.
+  long double* const Y2 = Work.data();
+  long double* const U = Y2 + 3 * static_cast<size_t>(n);
+  const auto at = [](int32_t i, int Axis) { return 3 * static_cast<size_t>(i) + static_cast<size_t>(Axis); };
   auto t = [&](int32_t i) { return static_cast<long double>(Parameters[i]); };
-  auto c = [&](int32_t i) { return static_cast<long double>(Component(Points[i], Axis)); };
+  auto c = [&](int32_t i, int Axis) { return static_cast<long double>(Component(Points[i], Axis)); };
 
-  const TVeskEndCondition& start = EndConditions[seStartX + Axis];
   const long double h0 = t(1) - t(0);
-  if (start.Kind == 1 && std::fabs(h0) >= 1e-5L) {
-    y2[0] = -0.5L;
-    U[0] = 3 / h0 * ((c(1) - c(0)) / h0 - start.Value);
+  for (int Axis = 0; Axis < 3; ++Axis) {
+    const TVeskEndCondition& start = EndConditions[seStartX + Axis];
+    if (start.Kind == 1 && std::fabs(h0) >= 1e-5L) {
+      Y2[at(0, Axis)] = -0.5L;
+      U[at(0, Axis)] = 3 / h0 * ((c(1, Axis) - c(0, Axis)) / h0 - start.Value);
+    }
   }
   for (int32_t i = 1; i < n - 1; ++i) {
     if (Knuckles[i]) continue;
     const long double left = t(i) - t(i - 1), right = t(i + 1) - t(i), span = t(i + 1) - t(i - 1);
     if (std::fabs(span) < 1e-5L || std::fabs(left) < 1e-5L || std::fabs(right) < 1e-5L) continue;
     const float sig = static_cast<float>(left / span);
-    const float p = static_cast<float>(sig * y2[i - 1] + 2);
-    y2[i] = (sig - 1) / p;
-    U[i] = (6 * ((c(i + 1) - c(i)) / right - (c(i) - c(i - 1)) / left) / span - sig * U[i - 1]) / p;
+    for (int Axis = 0; Axis < 3; ++Axis) {
+      const float p = static_cast<float>(sig * Y2[at(i - 1, Axis)] + 2);
+      Y2[at(i, Axis)] = (sig - 1) / p;
+      U[at(i, Axis)] = (6 * ((c(i + 1, Axis) - c(i, Axis)) / right - (c(i, Axis) - c(i - 1, Axis)) / left) / span -
+                        sig * U[at(i - 1, Axis)]) /
+                       p;
+    }
   }
-  const TVeskEndCondition& end = EndConditions[seEndX + Axis];
   const long double hn = t(n - 1) - t(n - 2);
-  long double qn = 0, un = 0;
-  if (end.Kind == 1 && std::fabs(hn) >= 1e-5L) {
-    qn = 0.5L;
-    un = 3 / hn * (end.Value - (c(n - 1) - c(n - 2)) / hn);
+  for (int Axis = 0; Axis < 3; ++Axis) {
+    const TVeskEndCondition& end = EndConditions[seEndX + Axis];
+    long double qn = 0, un = 0;
+    if (end.Kind == 1 && std::fabs(hn) >= 1e-5L) {
+      qn = 0.5L;
+      un = 3 / hn * (end.Value - (c(n - 1, Axis) - c(n - 2, Axis)) / hn);
+    }
+    Y2[at(n - 1, Axis)] = (un - qn * U[at(n - 2, Axis)]) / (qn * Y2[at(n - 2, Axis)] + 1);
+    for (int32_t k = n - 2; k >= 0; --k) Y2[at(k, Axis)] = Y2[at(k, Axis)] * Y2[at(k + 1, Axis)] + U[at(k, Axis)];
+    for (int32_t i = 0; i < n; ++i) Component(Derivatives[i], Axis) = static_cast<float>(Y2[at(i, Axis)]);
   }
-  y2[n - 1] = (un - qn * U[n - 2]) / (qn * y2[n - 2] + 1);
-  for (int32_t k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + U[k];
-  for (int32_t i = 0; i < n; ++i) Component(Derivatives[i], Axis) = static_cast<float>(y2[i]);
 }
 
 // The piece lo .. lo + 1 that holds T; a T equal to a knot falls into the piece

@@ -96,7 +96,7 @@ private:
   // Rebuilds unless built with derived data for every point (a caller may have
   // set Build true on an unbuilt spline).
   void EnsureBuilt();
-  void SolveCoordinate(int Axis);
+  void SolveCoordinates();
   int FindInterval(long double T);
   void CheckIndex(int32_t Index, const char* Accessor) const;
   const char* ClassName() const override { return "TVeskSpline"; }

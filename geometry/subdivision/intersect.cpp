@@ -118,42 +118,57 @@ private:
   const subdivision_detail::TRefinementCache* FCache;
 };
 
-// Walks one refined face (mirrored in y = 0 when asked) and adds its pieces.
-void CutFace(const TVeskSubdivisionFace* Face, const TVeskPlane& Plane, bool Mirror, const TSideEdges& Sides,
-             TEdgeSet& Taken, std::vector<TCrossing>& Entries, std::vector<TSegment>& Segments) {
+// Walks one refined face (mirrored in y = 0 when asked) and adds its pieces. Its
+// corners come from Corners, indices into Positions, where the caller has them:
+// the point objects, all over memory, are then visited only where the plane
+// meets the face.
+void CutFace(const TVeskSubdivisionFace* Face, const float* Positions, const int* Corners, const TVeskPlane& Plane,
+             bool Mirror, const TSideEdges& Sides, TEdgeSet& Taken, std::vector<TCrossing>& Entries,
+             std::vector<TSegment>& Segments) {
   const int n = Face->FGetNumberOfPoints();
   if (n < 2) return;
   Entries.clear();
   // Refined faces have three or four corners; anything larger takes the slow road.
-  float small[8];
-  std::vector<float> large;
-  float* distance = small;
-  if (n > 8) {
-    large.resize(n);
-    distance = large.data();
+  constexpr int Few = 8;
+  T3DCoordinate smallCorners[Few];
+  float smallDistances[Few];
+  std::vector<T3DCoordinate> largeCorners;
+  std::vector<float> largeDistances;
+  T3DCoordinate* corner = smallCorners;
+  float* distance = smallDistances;
+  if (n > Few) {
+    largeCorners.resize(n);
+    largeDistances.resize(n);
+    corner = largeCorners.data();
+    distance = largeDistances.data();
   }
-  for (int i = 0; i < n; ++i) distance[i] = PlaneDistance(Mirrored(Face->FGetPoint(i)->FGetCoordinate(), Mirror), Plane);
+  for (int i = 0; i < n; ++i) {
+    const float* q = Corners ? Positions + 3 * static_cast<size_t>(Corners[i]) : nullptr;
+    corner[i] = Mirrored(q ? T3DCoordinate{q[0], q[1], q[2]} : Face->FGetPoint(i)->FGetCoordinate(), Mirror);
+    distance[i] = PlaneDistance(corner[i], Plane);
+  }
   for (int i = 0; i < n; ++i) {
     const int before = (i + n - 1) % n;
-    const TVesksubdivisionPoint* prev = Face->FGetPoint(before);
-    const TVesksubdivisionPoint* cur = Face->FGetPoint(i);
     const float d1 = distance[before], d2 = distance[i];
-    const T3DCoordinate a = Mirrored(prev->FGetCoordinate(), Mirror), b = Mirrored(cur->FGetCoordinate(), Mirror);
+    const T3DCoordinate a = corner[before], b = corner[i];
     if (Crossing(d1, d2)) {
       const float t = -d1 / (d2 - d1);
-      const TVeskSubdivisionEdge* edge = Sides.Of(Face, before, prev, cur);
+      const TVeskSubdivisionEdge* edge = Sides.Of(Face, before, Face->FGetPoint(before), Face->FGetPoint(i));
       Entries.push_back({SetCoordinate(a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), a.Z + t * (b.Z - a.Z)),
                          edge && edge->Crease, edge, false, nullptr});
     } else if (std::fabs(d1) <= OnPlane && std::fabs(d2) <= OnPlane) {
+      const TVesksubdivisionPoint* prev = Face->FGetPoint(before);
+      const TVesksubdivisionPoint* cur = Face->FGetPoint(i);
       const TVeskSubdivisionEdge* edge = Sides.Of(Face, before, prev, cur);
       if (edge && Taken.count(edge) == 0 && EdgeGivesSection(edge, Plane, Mirror)) {
         Taken.insert(edge);
         Segments.push_back({{{a, EndKnuckle(edge, prev), edge, false, prev}, {b, EndKnuckle(edge, cur), edge, false, cur}}});
       }
     } else if (std::fabs(d2) < OnPlane) {
+      const TVesksubdivisionPoint* cur = Face->FGetPoint(i);
       const float d3 = distance[(i + 1) % n];
       const bool tangent = (d1 > OnPlane && d3 > OnPlane) || (d1 < -OnPlane && d3 < -OnPlane);
-      Entries.push_back({b, cur->VertexType != vtRegular, Sides.Of(Face, before, prev, cur), tangent, cur});
+      Entries.push_back({b, cur->VertexType != vtRegular, Sides.Of(Face, before, Face->FGetPoint(before), cur), tangent, cur});
     }
   }
   DropRepeats(Entries);
@@ -319,10 +334,10 @@ bool TVeskSubdivisionSurface::IntersectPlane(const TVeskPlane& Plane, bool BothS
       const TVeskSubdivisionControlFace* face = layer->FGetFace(i);
       if (FaceMeetsPlane(*face, plane, false))
         for (const TVeskSubdivisionFace* child : face->Children)
-          CutFace(child, plane, false, sides, taken, entries, segments);
+          CutFace(child, nullptr, nullptr, plane, false, sides, taken, entries, segments);
       if (mirror && FaceMeetsPlane(*face, plane, true))
         for (const TVeskSubdivisionFace* child : face->Children)
-          CutFace(child, plane, true, sides, takenMirrored, entries, segments);
+          CutFace(child, nullptr, nullptr, plane, true, sides, takenMirrored, entries, segments);
     }
   }
   return FinishCut(segments, centre, Curves);
@@ -348,7 +363,9 @@ bool TVeskSubdivisionSurface::IntersectFaces(const TVeskPlane& Plane, const std:
       testedMirror = cut.Mirror;
       meets = FaceMeetsPlane(*face, plane, cut.Mirror);
     }
-    if (meets) CutFace(cut.Face, plane, cut.Mirror, sides, cut.Mirror ? takenMirrored : taken, entries, segments);
+    if (meets)
+      CutFace(cut.Face, cut.Positions, cut.Corners, plane, cut.Mirror, sides, cut.Mirror ? takenMirrored : taken,
+              entries, segments);
   }
   return FinishCut(segments, centre, Curves);
 }

@@ -137,6 +137,10 @@ public:
     const TVeskSubdivisionControlFace* Control;
     const TVeskSubdivisionFace* Face;
     bool Mirror;
+    // The face's corners as indices into Positions (x, y, z each), where the
+    // caller has them, else none: they are then read from the point objects.
+    const float* Positions = nullptr;
+    const int* Corners = nullptr;
   };
   // IntersectPlane of the built surface with BothSides, when only Faces, taken
   // from its layers in the order IntersectPlane visits them, can meet Plane: the
