@@ -4,6 +4,8 @@
 // every lane. A lane owns its rows of the frame, of the depth buffer and of the
 // transparency buffer; no other lane writes them.
 
+#include <algorithm>
+
 struct TVeskShadingBands {
   static constexpr int BandShift = 4;
   static constexpr int BandRows = 1 << BandShift;
@@ -24,6 +26,13 @@ struct TVeskShadingBands {
       return;
     }
     for (int Band = First; Band <= Last; ++Band) Visit(Band % Lanes);
+  }
+
+  // Visit(Top, Bottom) for each band of this lane among the rows [0, Rows): its rows [Top, Bottom).
+  template <class TVisit>
+  void ForEachBand(int Rows, TVisit&& Visit) const {
+    const int Step = All ? BandRows : Lanes * BandRows;
+    for (int Top = All ? 0 : Lane * BandRows; Top < Rows; Top += Step) Visit(Top, std::min(Top + BandRows, Rows));
   }
 
   bool Owns(int Y) const { return All || LaneOf(Y, Lanes) == Lane; }

@@ -82,8 +82,8 @@ void TVeskShadingQueue::DrawLane(const TShadingTarget& Whole, int Lane, size_t E
 }
 
 void TVeskShadingQueue::ClearLane(TVeskZBuffer& Depths, int Lane) const {
-  for (int Top = Lane * TVeskShadingBands::BandRows; Top < Depths.Height; Top += FLanes * TVeskShadingBands::BandRows)
-    Depths.ClearRows(Top, std::min(Top + TVeskShadingBands::BandRows, Depths.Height));
+  TVeskShadingBands::Split(FLanes, Lane).ForEachBand(Depths.Height,
+                                                     [&Depths](int Top, int Bottom) { Depths.ClearRows(Top, Bottom); });
 }
 
 void TVeskShadingQueue::DrawLanes(const TShadingTarget& Whole, size_t End) {
