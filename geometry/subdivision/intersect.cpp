@@ -96,18 +96,14 @@ void PairCrossings(std::vector<TCrossing>& Entries, std::vector<TSegment>& Segme
 // a face they do not hold has its edge looked up.
 class TSideEdges {
 public:
-  explicit TSideEdges(const subdivision_detail::TRefinementCache* Cache)
-      : FCache(Cache && Cache->State == subdivision_detail::TRefinementCache::rsVisible && Cache->Objects &&
-                       !Cache->Levels.empty()
-                   ? Cache
-                   : nullptr) {}
+  explicit TSideEdges(const subdivision_detail::TRefinementCache* Cache) : FCache(Cache) {}
 
   // The side from corner Side of Face, which is A, to the next, B.
   const TVeskSubdivisionEdge* Of(const TVeskSubdivisionFace* Face, int Side, const TVesksubdivisionPoint* A,
                                  const TVesksubdivisionPoint* B) const {
-    if (FCache && FCache->Objects->Holds(Face)) {
+    const int F = FCache ? FCache->LastLevelFace(Face) : -1;
+    if (F >= 0) {
       const subdivision_detail::TRefinementLevel& L = FCache->Levels.back();
-      const size_t F = static_cast<size_t>(Face - FCache->Objects->Face(0));
       const TVeskSubdivisionEdge* E = FCache->Objects->Edge(L.FaceEdges[static_cast<size_t>(L.FaceStart[F] + Side)]);
       if ((E->StartPoint == A && E->EndPoint == B) || (E->StartPoint == B && E->EndPoint == A)) return E;
     }

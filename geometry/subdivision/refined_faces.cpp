@@ -8,12 +8,11 @@ using subdivision_detail::TRefinementLevel;
 
 bool TVeskSubdivisionSurface::RefinedFaces(const TVeskSubdivisionControlFace& Face, TVeskRefinedFaces& View) const {
   const TRefinementCache* Cache = FRefinement.get();
-  if (!Cache || Cache->State != TRefinementCache::rsVisible || !Cache->Objects || Cache->Levels.empty()) return false;
-  if (Face.Children.Count() == 0 || !Cache->Objects->Holds(Face.Children[0])) return false;
-  // Face i of the last level is object i of the build's block, and a control
-  // face's children are its faces in that order.
+  if (!Cache || Face.Children.Count() == 0) return false;
+  // A control face's children are its faces of the last level, in that order.
+  const int First = Cache->LastLevelFace(Face.Children[0]);
+  if (First < 0) return false;
   const TRefinementLevel& L = Cache->Levels.back();
-  const int First = static_cast<int>(Face.Children[0] - Cache->Objects->Face(0));
   const int Owner = L.FaceOwner[static_cast<size_t>(First)];
   if (L.OwnerFaceStart[Owner] != First || L.OwnerFaceStart[Owner + 1] - First != Face.Children.Count()) return false;
   const subdivision_detail::TLevelPositions& P = Cache->Positions.back();

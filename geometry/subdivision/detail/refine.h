@@ -108,6 +108,13 @@ struct TRefinementCache {
   enum TState { rsNone, rsVisible, rsParked };
 
   ~TRefinementCache();
+  // Face's index in the last level, where it is a refined face of the build on
+  // show (point, edge and face i of the last level are objects i of its block);
+  // -1 for any other face.
+  int LastLevelFace(const TVeskSubdivisionFace* Face) const {
+    if (State != rsVisible || !Objects || Levels.empty() || !Objects->Holds(Face)) return -1;
+    return static_cast<int>(Face - Objects->Face(0));
+  }
   // Destroys parked objects; visible ones belong to the surface and are only forgotten
   // (their block stays until the surface has destroyed them). The arrays of the
   // levels are kept for the next build.
