@@ -35,8 +35,9 @@ inline void AddScaled(std::vector<R>& Sums, int I, const TVec& V, R Scale) {
 
 inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
 
-// The half of edge E that ends at point P in the next level.
-inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
+// The half of edge E that ends at point P in the next level. Worked out without a
+// branch: which way an edge runs along a face is as good as random.
+inline int HalfAt(const TRefinementLevel& L, int E, int P) { return 2 * E + (L.EdgeVerts[2 * E] != P); }
 
 // Writes the edges and faces of the next level in order into its arrays, sized
 // beforehand: appending them item by item would check and move the end of seven
@@ -99,7 +100,7 @@ void SplitIntoQuads(const TRefinementLevel& L, int F, int InnerBase, TLevelWrite
   const int nv = L.NumPoints;
   const int fp = L.FacePoint[F];
   for (int k = 0; k < n; ++k) {
-    const int prev = (k + n - 1) % n;
+    const int prev = k == 0 ? n - 1 : k - 1;
     const int corner[4] = {v[k], nv + e[k], fp, nv + e[prev]};
     const int sides[4] = {HalfAt(L, e[k], v[k]), InnerBase + k, InnerBase + prev, HalfAt(L, e[prev], v[k])};
     int verts[4], edges[4];
