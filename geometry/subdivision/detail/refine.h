@@ -76,8 +76,8 @@ struct TRefinementLevel {
   std::vector<uint8_t> PointMode;
   std::vector<uint8_t> PointType;  // TVeskVertexType given to the point objects
   // The averaging that made this level's positions (empty at level 0).
-  std::vector<TRefineReal> AverageFactor;
-  std::vector<TRefineReal> InverseWeight;
+  TLevelArray<TRefineReal> AverageFactor;
+  TLevelArray<TRefineReal> InverseWeight;
   std::vector<int> FaceCount;         // faces around each point
   std::vector<int> CreaseNeighbours;  // two per point: the ends of its crease edges, -1 when none
   // The faces made from control face o are OwnerFaceStart[o] .. OwnerFaceStart[o + 1] - 1.
@@ -96,7 +96,7 @@ struct TLevelPositions {
   std::vector<float> Positions;  // three per point
   std::vector<float> Limit;      // three per point, the limit positions of the last level
   // Work space of the position passes, kept to spare an allocation per drag step.
-  std::vector<float> Linear;
+  TLevelArray<float> Linear;
   std::vector<TRefineReal> Sums;
   // As TRefinementLevel::Reset.
   void Reset();

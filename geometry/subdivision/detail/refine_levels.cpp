@@ -19,9 +19,13 @@ struct TVec {
   R X = 0, Y = 0, Z = 0;
 };
 
-inline TVec Load(const std::vector<float>& P, int I) { return {P[3 * I], P[3 * I + 1], P[3 * I + 2]}; }
+template <class Array>
+inline TVec Load(const Array& P, int I) {
+  return {P[3 * I], P[3 * I + 1], P[3 * I + 2]};
+}
 
-inline void Store(std::vector<float>& P, int I, const TVec& V) {
+template <class Array>
+inline void Store(Array& P, int I, const TVec& V) {
   P[3 * I] = static_cast<float>(V.X);
   P[3 * I + 1] = static_cast<float>(V.Y);
   P[3 * I + 2] = static_cast<float>(V.Z);
@@ -272,28 +276,42 @@ private:
   R FFactors[Remembered][Remembered] = {};
 };
 
-}  // namespace
-
-void PreparePointRules(TRefinementLevel& L) {
-  const int np = L.NumPoints;
-  std::vector<int> triangles(np, 0), quads(np, 0), creases(np, 0);
-  L.CreaseNeighbours.assign(2 * static_cast<size_t>(np), -1);
+// FaceCount; returns the triangles at each point, empty where the level has none
+// (as in most nets: a pass over a second array of counts would cost as much).
+std::vector<int> CountFacesAtPoints(TRefinementLevel& L) {
+  std::vector<int> triangles;
+  L.FaceCount.assign(L.NumPoints, 0);
   for (int f = 0; f < L.NumFaces(); ++f) {
-    const int n = L.FaceStart[f + 1] - L.FaceStart[f];
-    std::vector<int>& count = n == 3 ? triangles : quads;
-    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++count[L.FaceVerts[k]];
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++L.FaceCount[L.FaceVerts[k]];
+    if (L.FaceStart[f + 1] - L.FaceStart[f] != 3) continue;
+    if (triangles.empty()) triangles.assign(L.NumPoints, 0);
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++triangles[L.FaceVerts[k]];
   }
+  return triangles;
+}
+
+// CreaseNeighbours; returns the crease edges at each point, counted up to three.
+std::vector<uint8_t> ListCreaseNeighbours(TRefinementLevel& L) {
+  std::vector<uint8_t> creases(L.NumPoints, 0);
+  L.CreaseNeighbours.assign(2 * static_cast<size_t>(L.NumPoints), -1);
   for (int e = 0; e < L.NumEdges(); ++e)
     if (L.EdgeFlags[e] & reCrease)
       for (int end = 0; end < 2; ++end) {
         const int p = L.EdgeVerts[2 * e + end];
         if (creases[p] < 2) L.CreaseNeighbours[2 * p + creases[p]] = L.EdgeVerts[2 * e + 1 - end];
-        ++creases[p];
+        if (creases[p] < 3) ++creases[p];
       }
-  L.FaceCount.resize(np);
-  for (int p = 0; p < np; ++p) L.FaceCount[p] = triangles[p] + quads[p];
-  L.AverageFactor.assign(np, 1);
-  L.InverseWeight.assign(np, 0);
+  return creases;
+}
+
+}  // namespace
+
+void PreparePointRules(TRefinementLevel& L) {
+  const int np = L.NumPoints;
+  const std::vector<int> triangles = CountFacesAtPoints(L);
+  const std::vector<uint8_t> creases = ListCreaseNeighbours(L);
+  L.AverageFactor.resize(np);
+  L.InverseWeight.resize(np);
   TAveragingFactors factors;
   for (int p = 0; p < np; ++p) {
     uint8_t& mode = L.PointMode[p];
@@ -301,11 +319,15 @@ void PreparePointRules(TRefinementLevel& L) {
     // more it is a corner, with fewer it is smoothed like any other point.
     if (mode == rmCrease && creases[p] > 2) mode = rmFixed;
     if (mode == rmCrease && creases[p] < 2) mode = rmSmooth;
-    if (mode == rmSmooth && triangles[p] + quads[p] == 0) mode = rmFixed;
+    if (mode == rmSmooth && L.FaceCount[p] == 0) mode = rmFixed;
+    L.AverageFactor[p] = 1;
+    L.InverseWeight[p] = 0;
     if (mode != rmSmooth) continue;
-    const R weight = triangles[p] * R(TriangleCentreWeight) + quads[p] * R(QuadCentreWeight);
+    const int tris = triangles.empty() ? 0 : triangles[p];
+    const int quads = L.FaceCount[p] - tris;
+    const R weight = tris * R(TriangleCentreWeight) + quads * R(QuadCentreWeight);
     L.InverseWeight[p] = 1 / weight;
-    L.AverageFactor[p] = factors(triangles[p], quads[p]);
+    L.AverageFactor[p] = factors(tris, quads);
   }
 }
 
@@ -322,14 +344,14 @@ void ForFacesOf(const TRefinementLevel& Level, const std::vector<int>* Owners, V
     for (int f = Level.OwnerFaceStart[o]; f < Level.OwnerFaceStart[o + 1]; ++f) Visitor(f);
 }
 
-inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, std::vector<float>& Lin) {
+inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, TLevelArray<float>& Lin) {
   const float* a = &Pos[3 * L.EdgeVerts[2 * E]];
   const float* b = &Pos[3 * L.EdgeVerts[2 * E + 1]];
   float* m = &Lin[3 * (static_cast<size_t>(L.NumPoints) + E)];
   for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
 }
 
-inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, std::vector<float>& Lin) {
+inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, TLevelArray<float>& Lin) {
   if (L.FacePoint[F] < 0) return;
   TVec sum;
   for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) {
@@ -341,7 +363,7 @@ inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, 
 }
 
 // Adds the weighted centre of face F of N to the sums of its corners.
-inline void AddFaceCentre(const TRefinementLevel& N, int F, const std::vector<float>& Lin, std::vector<R>& Sums) {
+inline void AddFaceCentre(const TRefinementLevel& N, int F, const TLevelArray<float>& Lin, std::vector<R>& Sums) {
   const R quadShare = R(QuadCentreWeight) * R(0.25);
   const R triAll = R(TriangleCentreWeight) * R(0.375), triOwn = -R(TriangleCentreWeight) * R(0.125);
   const int start = N.FaceStart[F];
@@ -361,7 +383,7 @@ inline void AddFaceCentre(const TRefinementLevel& N, int F, const std::vector<fl
   }
 }
 
-inline void AveragedPoint(const TRefinementLevel& N, int P, const std::vector<float>& Lin, const std::vector<R>& Sums,
+inline void AveragedPoint(const TRefinementLevel& N, int P, const TLevelArray<float>& Lin, const std::vector<R>& Sums,
                           std::vector<float>& Out) {
   const TVec p = Load(Lin, P);
   switch (N.PointMode[P]) {
@@ -453,7 +475,7 @@ void RefinePositions(const TRefinementLevel& L, const TLevelPositions& From, con
   const int nv = L.NumPoints;
   const int np = N.NumPoints;
   const std::vector<float>& pos = From.Positions;
-  std::vector<float>& lin = To.Linear;
+  TLevelArray<float>& lin = To.Linear;
   const size_t size = 3 * static_cast<size_t>(np);
   // A level that was never evaluated is evaluated whole.
   if (lin.size() != size || To.Positions.size() != size) Region = nullptr;
