@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "geometry/subdivision/base.h"
@@ -31,10 +32,31 @@ inline void Store(Array& P, int I, const TVec& V) {
   P[3 * I + 2] = static_cast<float>(V.Z);
 }
 
-inline void AddScaled(std::vector<R>& Sums, int I, const TVec& V, R Scale) {
-  Sums[3 * I] += V.X * Scale;
-  Sums[3 * I + 1] += V.Y * Scale;
-  Sums[3 * I + 2] += V.Z * Scale;
+// A point with x and y in one register pair and z beside it, for the passes that
+// add up face after face: each coordinate sees the same operations as on its own,
+// in about half the instructions.
+using TPair = R __attribute__((vector_size(2 * sizeof(R))));
+struct TWide {
+  TPair XY;
+  R Z;
+};
+
+inline TWide operator+(const TWide& A, const TWide& B) { return {A.XY + B.XY, A.Z + B.Z}; }
+inline TWide operator*(const TWide& A, R Scale) { return {A.XY * Scale, A.Z * Scale}; }
+
+template <class Array>
+inline TWide LoadWide(const Array& P, int I) {
+  const float* p = &P[3 * static_cast<size_t>(I)];
+  return {TPair{p[0], p[1]}, p[2]};
+}
+
+inline void AddTo(std::vector<R>& Sums, int I, const TWide& V) {
+  R* s = &Sums[3 * static_cast<size_t>(I)];
+  TPair xy;
+  std::memcpy(&xy, s, sizeof xy);
+  xy += V.XY;
+  std::memcpy(s, &xy, sizeof xy);
+  s[2] += V.Z;
 }
 
 inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
@@ -369,16 +391,15 @@ inline void AddFaceCentre(const TRefinementLevel& N, int F, const TLevelArray<fl
   const int start = N.FaceStart[F];
   const int* v = &N.FaceVerts[start];
   if (N.FaceStart[F + 1] - start == 4) {
-    const TVec p0 = Load(Lin, v[0]), p1 = Load(Lin, v[1]), p2 = Load(Lin, v[2]), p3 = Load(Lin, v[3]);
-    const TVec c = {p0.X + p1.X + p2.X + p3.X, p0.Y + p1.Y + p2.Y + p3.Y, p0.Z + p1.Z + p2.Z + p3.Z};
-    for (int k = 0; k < 4; ++k) AddScaled(Sums, v[k], c, quadShare);
+    const TWide share = (LoadWide(Lin, v[0]) + LoadWide(Lin, v[1]) + LoadWide(Lin, v[2]) + LoadWide(Lin, v[3])) * quadShare;
+    for (int k = 0; k < 4; ++k) AddTo(Sums, v[k], share);
   } else {
-    const TVec p[3] = {Load(Lin, v[0]), Load(Lin, v[1]), Load(Lin, v[2])};
-    const TVec s = {p[0].X + p[1].X + p[2].X, p[0].Y + p[1].Y + p[2].Y, p[0].Z + p[1].Z + p[2].Z};
+    const TWide p[3] = {LoadWide(Lin, v[0]), LoadWide(Lin, v[1]), LoadWide(Lin, v[2])};
+    const TWide share = (p[0] + p[1] + p[2]) * triAll;
     // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
     for (int k = 0; k < 3; ++k) {
-      AddScaled(Sums, v[k], s, triAll);
-      AddScaled(Sums, v[k], p[k], triOwn);
+      AddTo(Sums, v[k], share);
+      AddTo(Sums, v[k], p[k] * triOwn);
     }
   }
 }
@@ -413,17 +434,13 @@ inline void AddLimitRing(const TRefinementLevel& L, const std::vector<float>& po
   const int n = L.FaceStart[F + 1] - start;
   const int* v = &L.FaceVerts[start];
   if (n == 4) {
-    const TVec p[4] = {Load(pos, v[0]), Load(pos, v[1]), Load(pos, v[2]), Load(pos, v[3])};
-    for (int k = 0; k < 4; ++k) {
-      const TVec& q1 = p[(k + 1) & 3];
-      const TVec& q2 = p[(k + 2) & 3];
-      AddScaled(Sums, v[k], {4 * q1.X + q2.X, 4 * q1.Y + q2.Y, 4 * q1.Z + q2.Z}, 1);
-    }
+    const TWide p[4] = {LoadWide(pos, v[0]), LoadWide(pos, v[1]), LoadWide(pos, v[2]), LoadWide(pos, v[3])};
+    for (int k = 0; k < 4; ++k) AddTo(Sums, v[k], p[(k + 1) & 3] * 4 + p[(k + 2) & 3]);
     return;
   }
   for (int k = 0; k < n; ++k) {
-    AddScaled(Sums, v[k], Load(pos, v[(k + 1) % n]), 4);
-    AddScaled(Sums, v[k], Load(pos, v[(k + 2) % n]), 1);
+    AddTo(Sums, v[k], LoadWide(pos, v[(k + 1) % n]) * 4);
+    AddTo(Sums, v[k], LoadWide(pos, v[(k + 2) % n]));
   }
 }
 
