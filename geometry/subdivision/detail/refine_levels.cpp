@@ -16,41 +16,43 @@ namespace {
 
 using R = TRefineReal;
 
+// A point in double, x and y in one register pair and z beside it: each coordinate
+// sees the same operations as on its own, in about half the instructions.
+using TPair = R __attribute__((vector_size(2 * sizeof(R))));
+using TFloatPair = float __attribute__((vector_size(2 * sizeof(float))));
 struct TVec {
-  R X = 0, Y = 0, Z = 0;
+  TPair XY = {0, 0};
+  R Z = 0;
 };
+
+inline TVec operator+(const TVec& A, const TVec& B) { return {A.XY + B.XY, A.Z + B.Z}; }
+inline TVec operator-(const TVec& A, const TVec& B) { return {A.XY - B.XY, A.Z - B.Z}; }
+inline TVec operator*(const TVec& A, R Scale) { return {A.XY * Scale, A.Z * Scale}; }
+inline TVec operator/(const TVec& A, R Divisor) { return {A.XY / Divisor, A.Z / Divisor}; }
 
 template <class Array>
 inline TVec Load(const Array& P, int I) {
-  return {P[3 * I], P[3 * I + 1], P[3 * I + 2]};
-}
-
-template <class Array>
-inline void Store(Array& P, int I, const TVec& V) {
-  P[3 * I] = static_cast<float>(V.X);
-  P[3 * I + 1] = static_cast<float>(V.Y);
-  P[3 * I + 2] = static_cast<float>(V.Z);
-}
-
-// A point with x and y in one register pair and z beside it, for the passes that
-// add up face after face: each coordinate sees the same operations as on its own,
-// in about half the instructions.
-using TPair = R __attribute__((vector_size(2 * sizeof(R))));
-struct TWide {
-  TPair XY;
-  R Z;
-};
-
-inline TWide operator+(const TWide& A, const TWide& B) { return {A.XY + B.XY, A.Z + B.Z}; }
-inline TWide operator*(const TWide& A, R Scale) { return {A.XY * Scale, A.Z * Scale}; }
-
-template <class Array>
-inline TWide LoadWide(const Array& P, int I) {
   const float* p = &P[3 * static_cast<size_t>(I)];
   return {TPair{p[0], p[1]}, p[2]};
 }
 
-inline void AddTo(std::vector<R>& Sums, int I, const TWide& V) {
+template <class Array>
+inline void Store(Array& P, int I, const TVec& V) {
+  const TFloatPair xy = __builtin_convertvector(V.XY, TFloatPair);
+  float* p = &P[3 * static_cast<size_t>(I)];
+  std::memcpy(p, &xy, sizeof xy);
+  p[2] = static_cast<float>(V.Z);
+}
+
+inline TVec SumAt(const std::vector<R>& Sums, int I) {
+  const R* s = &Sums[3 * static_cast<size_t>(I)];
+  TVec v;
+  std::memcpy(&v.XY, s, sizeof v.XY);
+  v.Z = s[2];
+  return v;
+}
+
+inline void AddTo(std::vector<R>& Sums, int I, const TVec& V) {
   R* s = &Sums[3 * static_cast<size_t>(I)];
   TPair xy;
   std::memcpy(&xy, s, sizeof xy);
@@ -58,8 +60,6 @@ inline void AddTo(std::vector<R>& Sums, int I, const TWide& V) {
   std::memcpy(s, &xy, sizeof xy);
   s[2] += V.Z;
 }
-
-inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
 
 // The half of edge E that ends at point P in the next level. Worked out without a
 // branch: which way an edge runs along a face is as good as random.
@@ -367,21 +367,14 @@ void ForFacesOf(const TRefinementLevel& Level, const std::vector<int>* Owners, V
 }
 
 inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, TLevelArray<float>& Lin) {
-  const float* a = &Pos[3 * L.EdgeVerts[2 * E]];
-  const float* b = &Pos[3 * L.EdgeVerts[2 * E + 1]];
-  float* m = &Lin[3 * (static_cast<size_t>(L.NumPoints) + E)];
-  for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
+  Store(Lin, L.NumPoints + E, (Load(Pos, L.EdgeVerts[2 * E]) + Load(Pos, L.EdgeVerts[2 * E + 1])) * R(0.5));
 }
 
 inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, TLevelArray<float>& Lin) {
   if (L.FacePoint[F] < 0) return;
   TVec sum;
-  for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) {
-    const TVec p = Load(Pos, L.FaceVerts[k]);
-    sum = {sum.X + p.X, sum.Y + p.Y, sum.Z + p.Z};
-  }
-  const R inv = R(1) / (L.FaceStart[F + 1] - L.FaceStart[F]);
-  Store(Lin, L.FacePoint[F], {sum.X * inv, sum.Y * inv, sum.Z * inv});
+  for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) sum = sum + Load(Pos, L.FaceVerts[k]);
+  Store(Lin, L.FacePoint[F], sum * (R(1) / (L.FaceStart[F + 1] - L.FaceStart[F])));
 }
 
 // Adds the weighted centre of face F of N to the sums of its corners.
@@ -391,11 +384,11 @@ inline void AddFaceCentre(const TRefinementLevel& N, int F, const TLevelArray<fl
   const int start = N.FaceStart[F];
   const int* v = &N.FaceVerts[start];
   if (N.FaceStart[F + 1] - start == 4) {
-    const TWide share = (LoadWide(Lin, v[0]) + LoadWide(Lin, v[1]) + LoadWide(Lin, v[2]) + LoadWide(Lin, v[3])) * quadShare;
+    const TVec share = (Load(Lin, v[0]) + Load(Lin, v[1]) + Load(Lin, v[2]) + Load(Lin, v[3])) * quadShare;
     for (int k = 0; k < 4; ++k) AddTo(Sums, v[k], share);
   } else {
-    const TWide p[3] = {LoadWide(Lin, v[0]), LoadWide(Lin, v[1]), LoadWide(Lin, v[2])};
-    const TWide share = (p[0] + p[1] + p[2]) * triAll;
+    const TVec p[3] = {Load(Lin, v[0]), Load(Lin, v[1]), Load(Lin, v[2])};
+    const TVec share = (p[0] + p[1] + p[2]) * triAll;
     // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
     for (int k = 0; k < 3; ++k) {
       AddTo(Sums, v[k], share);
@@ -413,17 +406,16 @@ inline void AveragedPoint(const TRefinementLevel& N, int P, const TLevelArray<fl
       break;
     case rmCrease: {
       const TVec a = Load(Lin, N.CreaseNeighbours[2 * P]), b = Load(Lin, N.CreaseNeighbours[2 * P + 1]);
-      Store(Out, P, {R(0.5) * p.X + R(0.25) * (a.X + b.X), R(0.5) * p.Y + R(0.25) * (a.Y + b.Y),
-                             R(0.5) * p.Z + R(0.25) * (a.Z + b.Z)});
+      Store(Out, P, p * R(0.5) + (a + b) * R(0.25));
       break;
     }
     default: {
       const R w = N.InverseWeight[P];
       const TVec s = SumAt(Sums, P);
-      const TVec A = {s.X * w, s.Y * w, s.Z * w};
+      const TVec A = s * w;
       const R d = N.AverageFactor[P];
       if (d == 1) Store(Out, P, A);
-      else Store(Out, P, {p.X + d * (A.X - p.X), p.Y + d * (A.Y - p.Y), p.Z + d * (A.Z - p.Z)});
+      else Store(Out, P, p + (A - p) * d);
     }
   }
 }
@@ -434,13 +426,13 @@ inline void AddLimitRing(const TRefinementLevel& L, const std::vector<float>& po
   const int n = L.FaceStart[F + 1] - start;
   const int* v = &L.FaceVerts[start];
   if (n == 4) {
-    const TWide p[4] = {LoadWide(pos, v[0]), LoadWide(pos, v[1]), LoadWide(pos, v[2]), LoadWide(pos, v[3])};
+    const TVec p[4] = {Load(pos, v[0]), Load(pos, v[1]), Load(pos, v[2]), Load(pos, v[3])};
     for (int k = 0; k < 4; ++k) AddTo(Sums, v[k], p[(k + 1) & 3] * 4 + p[(k + 2) & 3]);
     return;
   }
   for (int k = 0; k < n; ++k) {
-    AddTo(Sums, v[k], LoadWide(pos, v[(k + 1) % n]) * 4);
-    AddTo(Sums, v[k], LoadWide(pos, v[(k + 2) % n]));
+    AddTo(Sums, v[k], Load(pos, v[(k + 1) % n]) * 4);
+    AddTo(Sums, v[k], Load(pos, v[(k + 2) % n]));
   }
 }
 
@@ -451,11 +443,11 @@ inline void LimitPoint(const TRefinementLevel& L, int P, TLevelPositions& Pos) {
     Store(Pos.Limit, P, p);
   } else if (L.PointMode[P] == rmCrease) {
     const TVec a = Load(Pos.Positions, L.CreaseNeighbours[2 * P]), b = Load(Pos.Positions, L.CreaseNeighbours[2 * P + 1]);
-    Store(Pos.Limit, P, {(a.X + 4 * p.X + b.X) / 6, (a.Y + 4 * p.Y + b.Y) / 6, (a.Z + 4 * p.Z + b.Z) / 6});
+    Store(Pos.Limit, P, (a + p * 4 + b) / 6);
   } else {
     const TVec s = SumAt(Pos.Sums, P);
     const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
-    Store(Pos.Limit, P, {(nn * p.X + s.X) * inv, (nn * p.Y + s.Y) * inv, (nn * p.Z + s.Z) * inv});
+    Store(Pos.Limit, P, (p * nn + s) * inv);
   }
 }
 
