@@ -75,9 +75,14 @@ struct TRefinementLevel {
   TLevelArray<int> EdgeOwner;   // -1 on a control edge, else the control face it lies in
   std::vector<uint8_t> PointMode;
   std::vector<uint8_t> PointType;  // TVeskVertexType given to the point objects
-  // The averaging that made this level's positions (empty at level 0).
-  TLevelArray<TRefineReal> AverageFactor;
-  TLevelArray<TRefineReal> InverseWeight;
+  // The averaging that made this level's positions (empty at level 0): smooth point
+  // p takes Averagings[AveragingOf[p]], one entry for nearly all points with the same
+  // faces around them.
+  struct TAveraging {
+    TRefineReal InverseWeight, Factor;
+  };
+  TLevelArray<int> AveragingOf;
+  std::vector<TAveraging> Averagings;
   std::vector<int> FaceCount;         // faces around each point
   std::vector<int> CreaseNeighbours;  // two per point: the ends of its crease edges, -1 when none
   // The faces made from control face o are OwnerFaceStart[o] .. OwnerFaceStart[o + 1] - 1.

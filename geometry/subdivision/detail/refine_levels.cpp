@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 
 #include "geometry/subdivision/base.h"
@@ -183,8 +184,8 @@ void TRefinementLevel::Reset() {
   for (std::vector<int>* array : {&FacePoint, &FaceCount, &CreaseNeighbours, &OwnerFaceStart}) array->clear();
   EdgeFlags.clear();
   for (std::vector<uint8_t>* array : {&PointMode, &PointType}) array->clear();
-  AverageFactor.clear();
-  InverseWeight.clear();
+  AveragingOf.clear();
+  Averagings.clear();
 }
 
 void TLevelPositions::Reset() {
@@ -281,21 +282,31 @@ void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
 
 namespace {
 
-// AveragingFactor rounded to TRefineReal, remembered for the few face counts that
-// nearly every point has: in extended precision it costs more than the rest of a
-// point's rules.
-class TAveragingFactors {
+// Fills the averaging constants of a level, an entry for each pair of face counts
+// (remembered for the few pairs that nearly every point has): the factor in
+// extended precision costs more than the rest of a point's rules, and an index per
+// point is a quarter of the memory of its constants.
+class TAveragingTable {
 public:
-  R operator()(int Triangles, int Quads) {
-    if (Triangles >= Remembered || Quads >= Remembered) return static_cast<R>(AveragingFactor(Triangles, Quads));
-    R& factor = FFactors[Triangles][Quads];
-    if (factor == 0) factor = static_cast<R>(AveragingFactor(Triangles, Quads));  // never 0 itself
-    return factor;
+  explicit TAveragingTable(std::vector<TRefinementLevel::TAveraging>& Entries) : FEntries(Entries) {
+    FEntries.clear();
+    for (auto& row : FKnown) std::fill(std::begin(row), std::end(row), -1);
+  }
+
+  int operator()(int Triangles, int Quads) {
+    const bool remembered = Triangles < Remembered && Quads < Remembered;
+    if (remembered && FKnown[Triangles][Quads] >= 0) return FKnown[Triangles][Quads];
+    const R weight = Triangles * R(TriangleCentreWeight) + Quads * R(QuadCentreWeight);
+    FEntries.push_back({1 / weight, static_cast<R>(AveragingFactor(Triangles, Quads))});
+    const int entry = static_cast<int>(FEntries.size()) - 1;
+    if (remembered) FKnown[Triangles][Quads] = entry;
+    return entry;
   }
 
 private:
   static constexpr int Remembered = 12;
-  R FFactors[Remembered][Remembered] = {};
+  std::vector<TRefinementLevel::TAveraging>& FEntries;
+  int FKnown[Remembered][Remembered];
 };
 
 // FaceCount; returns the triangles at each point, empty where the level has none
@@ -332,9 +343,8 @@ void PreparePointRules(TRefinementLevel& L) {
   const int np = L.NumPoints;
   const std::vector<int> triangles = CountFacesAtPoints(L);
   const std::vector<uint8_t> creases = ListCreaseNeighbours(L);
-  L.AverageFactor.resize(np);
-  L.InverseWeight.resize(np);
-  TAveragingFactors factors;
+  L.AveragingOf.resize(np);
+  TAveragingTable averagings(L.Averagings);
   for (int p = 0; p < np; ++p) {
     uint8_t& mode = L.PointMode[p];
     // A crease point needs exactly two crease neighbours to follow its line: with
@@ -342,14 +352,10 @@ void PreparePointRules(TRefinementLevel& L) {
     if (mode == rmCrease && creases[p] > 2) mode = rmFixed;
     if (mode == rmCrease && creases[p] < 2) mode = rmSmooth;
     if (mode == rmSmooth && L.FaceCount[p] == 0) mode = rmFixed;
-    L.AverageFactor[p] = 1;
-    L.InverseWeight[p] = 0;
+    L.AveragingOf[p] = -1;
     if (mode != rmSmooth) continue;
     const int tris = triangles.empty() ? 0 : triangles[p];
-    const int quads = L.FaceCount[p] - tris;
-    const R weight = tris * R(TriangleCentreWeight) + quads * R(QuadCentreWeight);
-    L.InverseWeight[p] = 1 / weight;
-    L.AverageFactor[p] = factors(tris, quads);
+    L.AveragingOf[p] = averagings(tris, L.FaceCount[p] - tris);
   }
 }
 
@@ -410,10 +416,9 @@ inline void AveragedPoint(const TRefinementLevel& N, int P, const TLevelArray<fl
       break;
     }
     default: {
-      const R w = N.InverseWeight[P];
-      const TVec s = SumAt(Sums, P);
-      const TVec A = s * w;
-      const R d = N.AverageFactor[P];
+      const TRefinementLevel::TAveraging& averaging = N.Averagings[N.AveragingOf[P]];
+      const TVec A = SumAt(Sums, P) * averaging.InverseWeight;
+      const R d = averaging.Factor;
       if (d == 1) Store(Out, P, A);
       else Store(Out, P, p + (A - p) * d);
     }
