@@ -93,12 +93,17 @@ public:
 
   int Edges() const { return FEdges; }
 
-  void Edge(int A, int B, uint8_t Flags, int Curve, int Owner) {
+  // A half of an edge of the level above, whose flags and curve InheritRules sets.
+  void Half(int A, int B, int Owner) {
     FEdgeVerts[2 * FEdges] = A;
     FEdgeVerts[2 * FEdges + 1] = B;
+    FEdgeOwner[FEdges++] = Owner;
+  }
+
+  void Edge(int A, int B, uint8_t Flags, int Curve, int Owner) {
     FEdgeFlags[FEdges] = Flags;
     FEdgeCurve[FEdges] = Curve;
-    FEdgeOwner[FEdges++] = Owner;
+    Half(A, B, Owner);
   }
 
   void Face(const int* Verts, const int* Edges, int Count, int Owner) {
@@ -212,6 +217,23 @@ long double AveragingFactor(int Triangles, int Quads) {
   return 12.0L / (3 * Quads + 2 * Triangles);
 }
 
+namespace {
+
+// OwnerFaceStart of N made from L: the children of a face come one after another,
+// so those of a control face run from the first child of its first face. Counting
+// N's faces by owner instead would add to one count after another, each waiting
+// for the last.
+void ChildOwnerRanges(const TRefinementLevel& L, TRefinementLevel& N) {
+  N.OwnerFaceStart.resize(static_cast<size_t>(L.NumOwners) + 1);
+  int children = 0, f = 0;
+  for (int o = 0; o <= L.NumOwners; ++o) {
+    for (; f < L.OwnerFaceStart[o]; ++f) children += L.FacePoint[f] >= 0 ? L.FaceStart[f + 1] - L.FaceStart[f] : 4;
+    N.OwnerFaceStart[o] = children;
+  }
+}
+
+}  // namespace
+
 void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMode) {
   const int nv = L.NumPoints;
   const int ne = L.NumEdges();
@@ -236,8 +258,8 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
   TLevelWriter out(N, 2 * ne + innerEdges, childFaces, childCorners);
   for (int e = 0; e < ne; ++e) {
     const int ep = nv + e;
-    out.Edge(L.EdgeVerts[2 * e], ep, L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
-    out.Edge(ep, L.EdgeVerts[2 * e + 1], L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
+    out.Half(L.EdgeVerts[2 * e], ep, L.EdgeOwner[e]);
+    out.Half(ep, L.EdgeVerts[2 * e + 1], L.EdgeOwner[e]);
   }
   for (int f = 0; f < nf; ++f) {
     const int start = L.FaceStart[f];
@@ -254,7 +276,7 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
     }
   }
   N.NumOwners = L.NumOwners;
-  BuildOwnerRanges(N);
+  ChildOwnerRanges(L, N);
   InheritRules(L, N);
 }
 
