@@ -334,10 +334,13 @@ private:
 // FaceCount; returns the triangles at each point, empty where the level has none
 // (as in most nets: a pass over a second array of counts would cost as much).
 std::vector<int> CountFacesAtPoints(TRefinementLevel& L) {
-  std::vector<int> triangles;
   L.FaceCount.assign(L.NumPoints, 0);
+  // One run over the corners: walking them face by face would read the end of each
+  // face again after every count, as the count might have changed it.
+  int* count = L.FaceCount.data();
+  for (int v : L.FaceVerts) ++count[v];
+  std::vector<int> triangles;
   for (int f = 0; f < L.NumFaces(); ++f) {
-    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++L.FaceCount[L.FaceVerts[k]];
     if (L.FaceStart[f + 1] - L.FaceStart[f] != 3) continue;
     if (triangles.empty()) triangles.assign(L.NumPoints, 0);
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++triangles[L.FaceVerts[k]];
