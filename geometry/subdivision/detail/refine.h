@@ -76,8 +76,9 @@ struct TRefinementLevel {
   std::vector<uint8_t> PointMode;
   std::vector<uint8_t> PointType;  // TVeskVertexType given to the point objects
   // The averaging that made this level's positions (empty at level 0): smooth point
-  // p takes Averagings[AveragingOf[p]], one entry for nearly all points with the same
-  // faces around them.
+  // p takes Averagings[AveragingOf[p]] (-1 for any other point), an entry shared by
+  // the points with as many triangles and quads around them, but for points with a
+  // dozen or more of either.
   struct TAveraging {
     TRefineReal InverseWeight, Factor;
   };

@@ -307,7 +307,7 @@ namespace {
 // Fills the averaging constants of a level, an entry for each pair of face counts
 // (remembered for the few pairs that nearly every point has): the factor in
 // extended precision costs more than the rest of a point's rules, and an index per
-// point is a quarter of the memory of its constants.
+// point is a quarter of the memory of the constants themselves.
 class TAveragingTable {
 public:
   explicit TAveragingTable(std::vector<TRefinementLevel::TAveraging>& Entries) : FEntries(Entries) {
@@ -331,8 +331,8 @@ private:
   int FKnown[Remembered][Remembered];
 };
 
-// FaceCount; returns the triangles at each point, empty where the level has none
-// (as in most nets: a pass over a second array of counts would cost as much).
+// FaceCount; returns the triangles at each point, empty where the level has none:
+// most nets have none, and counting them would cost a pass over a second array.
 std::vector<int> CountFacesAtPoints(TRefinementLevel& L) {
   L.FaceCount.assign(L.NumPoints, 0);
   // One run over the corners: walking them face by face would read the end of each
