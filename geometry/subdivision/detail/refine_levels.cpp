@@ -66,6 +66,25 @@ inline void AddTo(std::vector<R>& Sums, int I, const TVec& V) {
 // branch: which way an edge runs along a face is as good as random.
 inline int HalfAt(const TRefinementLevel& L, int E, int P) { return 2 * E + (L.EdgeVerts[2 * E] != P); }
 
+// Visits the crease edges of L in ascending order. Few edges are creases, so their
+// flags are read eight at a time.
+template <class Visit>
+void ForCreaseEdges(const TRefinementLevel& L, Visit&& Visitor) {
+  constexpr uint64_t creases = 0x0101010101010101ull * reCrease;
+  const uint8_t* flags = L.EdgeFlags.data();
+  const int ne = L.NumEdges();
+  for (int e = 0; e < ne;) {
+    uint64_t eight = 0;
+    if (e + 8 <= ne) std::memcpy(&eight, flags + e, sizeof eight);
+    if (e + 8 <= ne && !(eight & creases)) {
+      e += 8;
+      continue;
+    }
+    if (flags[e] & reCrease) Visitor(e);
+    ++e;
+  }
+}
+
 // Writes the edges and faces of the next level in order into its arrays, sized
 // beforehand: appending them item by item would check and move the end of seven
 // arrays for every one.
@@ -294,11 +313,10 @@ void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
   N.PointType.assign(N.NumPoints, vtRegular);
   std::copy(L.PointMode.begin(), L.PointMode.end(), N.PointMode.begin());
   std::copy(L.PointType.begin(), L.PointType.end(), N.PointType.begin());
-  for (int e = 0; e < ne; ++e)
-    if (L.EdgeFlags[e] & reCrease) {
-      N.PointMode[nv + e] = rmCrease;
-      N.PointType[nv + e] = vtCrease;
-    }
+  ForCreaseEdges(L, [&](int e) {
+    N.PointMode[nv + e] = rmCrease;
+    N.PointType[nv + e] = vtCrease;
+  });
   PreparePointRules(N);
 }
 
@@ -352,13 +370,13 @@ std::vector<int> CountFacesAtPoints(TRefinementLevel& L) {
 std::vector<uint8_t> ListCreaseNeighbours(TRefinementLevel& L) {
   std::vector<uint8_t> creases(L.NumPoints, 0);
   L.CreaseNeighbours.assign(2 * static_cast<size_t>(L.NumPoints), -1);
-  for (int e = 0; e < L.NumEdges(); ++e)
-    if (L.EdgeFlags[e] & reCrease)
-      for (int end = 0; end < 2; ++end) {
-        const int p = L.EdgeVerts[2 * e + end];
-        if (creases[p] < 2) L.CreaseNeighbours[2 * p + creases[p]] = L.EdgeVerts[2 * e + 1 - end];
-        if (creases[p] < 3) ++creases[p];
-      }
+  ForCreaseEdges(L, [&](int e) {
+    for (int end = 0; end < 2; ++end) {
+      const int p = L.EdgeVerts[2 * e + end];
+      if (creases[p] < 2) L.CreaseNeighbours[2 * p + creases[p]] = L.EdgeVerts[2 * e + 1 - end];
+      if (creases[p] < 3) ++creases[p];
+    }
+  });
   return creases;
 }
 
