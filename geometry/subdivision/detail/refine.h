@@ -196,8 +196,9 @@ void RefineTopology(TRefinementLevel& Level, TRefinementLevel& Next, bool Contro
 // The crease and curve flags of Next's edges and the rules of its points from Level
 // (Next's topology made from Level's by RefineTopology).
 void InheritRules(const TRefinementLevel& Level, TRefinementLevel& Next);
-// The point modes and averaging constants of a level from its topology.
-void PreparePointRules(TRefinementLevel& Level);
+// The point modes and averaging constants of Level from its topology, made from
+// Above by RefineTopology.
+void PreparePointRules(const TRefinementLevel& Above, TRefinementLevel& Level);
 // The part of the mesh to evaluate after some control points moved: the refined
 // faces of the Compute control faces are evaluated, and the points of the faces of
 // Keep (which must lie inside Compute by one ring of control faces) take the new

@@ -317,7 +317,7 @@ void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
     N.PointMode[nv + e] = rmCrease;
     N.PointType[nv + e] = vtCrease;
   });
-  PreparePointRules(N);
+  PreparePointRules(L, N);
 }
 
 namespace {
@@ -349,19 +349,32 @@ private:
   int FKnown[Remembered][Remembered];
 };
 
-// FaceCount; returns the triangles at each point, empty where the level has none:
-// most nets have none, and counting them would cost a pass over a second array.
-std::vector<int> CountFacesAtPoints(TRefinementLevel& L) {
-  L.FaceCount.assign(L.NumPoints, 0);
-  // One run over the corners: walking them face by face would read the end of each
-  // face again after every count, as the count might have changed it.
-  int* count = L.FaceCount.data();
-  for (int v : L.FaceVerts) ++count[v];
+// FaceCount of N from the faces of L it was made from: a vertex point is in one
+// child of each corner at its point, an edge point in two children of each face
+// along its edge (three of a face split into triangles), a face point in all the
+// children of its face. Counting N's corners instead would add to four times as
+// many counts, scattered over the level. Returns the triangles at each point of N,
+// empty where N has none.
+std::vector<int> CountFacesAtPoints(const TRefinementLevel& L, TRefinementLevel& N) {
+  const int nv = L.NumPoints;
+  N.FaceCount.assign(N.NumPoints, 0);
+  int* count = N.FaceCount.data();
+  if (L.FaceCount.size() == static_cast<size_t>(nv)) std::copy(L.FaceCount.begin(), L.FaceCount.end(), count);
+  else
+    for (int v : L.FaceVerts) ++count[v];
   std::vector<int> triangles;
   for (int f = 0; f < L.NumFaces(); ++f) {
-    if (L.FaceStart[f + 1] - L.FaceStart[f] != 3) continue;
-    if (triangles.empty()) triangles.assign(L.NumPoints, 0);
-    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++triangles[L.FaceVerts[k]];
+    const bool quads = L.FacePoint[f] >= 0;
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) count[nv + L.FaceEdges[k]] += quads ? 2 : 3;
+    if (quads) {
+      count[L.FacePoint[f]] = L.FaceStart[f + 1] - L.FaceStart[f];
+      continue;
+    }
+    if (triangles.empty()) triangles.assign(N.NumPoints, 0);
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
+      ++triangles[L.FaceVerts[k]];
+      triangles[nv + L.FaceEdges[k]] += 3;
+    }
   }
   return triangles;
 }
@@ -382,9 +395,9 @@ std::vector<uint8_t> ListCreaseNeighbours(TRefinementLevel& L) {
 
 }  // namespace
 
-void PreparePointRules(TRefinementLevel& L) {
+void PreparePointRules(const TRefinementLevel& Above, TRefinementLevel& L) {
   const int np = L.NumPoints;
-  const std::vector<int> triangles = CountFacesAtPoints(L);
+  const std::vector<int> triangles = CountFacesAtPoints(Above, L);
   const std::vector<uint8_t> creases = ListCreaseNeighbours(L);
   L.AveragingOf.resize(np);
   TAveragingTable averagings(L.Averagings);
