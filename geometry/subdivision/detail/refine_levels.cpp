@@ -66,17 +66,21 @@ inline void AddTo(std::vector<R>& Sums, int I, const TVec& V) {
 // branch: which way an edge runs along a face is as good as random.
 inline int HalfAt(const TRefinementLevel& L, int E, int P) { return 2 * E + (L.EdgeVerts[2 * E] != P); }
 
+// True when none of the eight edge flags from Flags on marks a crease.
+inline bool NoCreaseInEight(const uint8_t* Flags) {
+  uint64_t eight;
+  std::memcpy(&eight, Flags, sizeof eight);
+  return !(eight & (0x0101010101010101ull * reCrease));
+}
+
 // Visits the crease edges of L in ascending order. Few edges are creases, so their
 // flags are read eight at a time.
 template <class Visit>
 void ForCreaseEdges(const TRefinementLevel& L, Visit&& Visitor) {
-  constexpr uint64_t creases = 0x0101010101010101ull * reCrease;
   const uint8_t* flags = L.EdgeFlags.data();
   const int ne = L.NumEdges();
   for (int e = 0; e < ne;) {
-    uint64_t eight = 0;
-    if (e + 8 <= ne) std::memcpy(&eight, flags + e, sizeof eight);
-    if (e + 8 <= ne && !(eight & creases)) {
+    if (e + 8 <= ne && NoCreaseInEight(flags + e)) {
       e += 8;
       continue;
     }
@@ -359,6 +363,7 @@ std::vector<int> CountFacesAtPoints(const TRefinementLevel& L, TRefinementLevel&
   const int nv = L.NumPoints;
   N.FaceCount.assign(N.NumPoints, 0);
   int* count = N.FaceCount.data();
+  // The level of the control net comes without counts of its own.
   if (L.FaceCount.size() == static_cast<size_t>(nv)) std::copy(L.FaceCount.begin(), L.FaceCount.end(), count);
   else
     for (int v : L.FaceVerts) ++count[v];
