@@ -525,24 +525,80 @@ void NetAdjacency(TRefinementCache& Cache) {
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) Cache.NetPointFaceList[fill[L.FaceVerts[k]]++] = L.FaceOwner[f];
 }
 
-// The faces of each control face follow one another, so a point is taken once per
-// control face by remembering the last control face that took it.
-void CollectFacePoints(const TRefinementLevel& L, TRefinementCache& Cache) {
-  std::vector<int> takenBy(L.NumPoints, -1);
-  std::vector<int>& list = Cache.FacePointList;
-  Cache.FacePointStart.assign(1, 0);
-  list.clear();
+// Per control face, the distinct points and the distinct side edges of its faces in
+// one level, each ascending: control face o's are Points[PointStart[o] ..
+// PointStart[o + 1] - 1] and likewise for the edges.
+struct TOwnerRuns {
+  std::vector<int> PointStart, Points, EdgeStart, Edges;
+};
+
+// The distinct values of Corners over each control face's faces, ascending. The
+// faces of a control face follow one another, so a value is taken once per control
+// face by remembering the last control face that took it.
+void DistinctPerOwner(const TRefinementLevel& L, const TLevelArray<int>& Corners, int Values, std::vector<int>& Start,
+                      std::vector<int>& List) {
+  std::vector<int> takenBy(Values, -1);
+  Start.assign(1, 0);
+  List.clear();
   for (int o = 0; o < L.NumOwners; ++o) {
-    const size_t first = list.size();
+    const size_t first = List.size();
     for (int k = L.FaceStart[L.OwnerFaceStart[o]]; k < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++k) {
-      const int v = L.FaceVerts[k];
+      const int v = Corners[k];
       if (takenBy[v] == o) continue;
       takenBy[v] = o;
-      list.push_back(v);
+      List.push_back(v);
     }
-    std::sort(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
-    Cache.FacePointStart.push_back(static_cast<int>(list.size()));
+    std::sort(List.begin() + static_cast<std::ptrdiff_t>(first), List.end());
+    Start.push_back(static_cast<int>(List.size()));
   }
+}
+
+// The runs of the level that RefineTopology made from L, from L's runs. The children
+// of a control face's faces have for corners the vertex points of its points, the
+// edge points of its side edges and the face points of its faces, and for sides the
+// halves of its side edges (one only of an edge that ends where it starts) and the
+// inner edges of its faces. The next level numbers each of these kinds after the one
+// before, in the order of what it comes from, so the runs come out ascending without
+// a look at the next level's faces. Edges: whether the next level's edges are needed.
+void NextOwnerRuns(const TRefinementLevel& L, const TOwnerRuns& From, bool Edges, TOwnerRuns& To) {
+  const int nv = L.NumPoints, ne = L.NumEdges();
+  To.PointStart.assign(1, 0);
+  To.EdgeStart.assign(1, 0);
+  To.Points.clear();
+  To.Edges.clear();
+  for (int o = 0; o < L.NumOwners; ++o) {
+    To.Points.insert(To.Points.end(), From.Points.begin() + From.PointStart[o], From.Points.begin() + From.PointStart[o + 1]);
+    for (int k = From.EdgeStart[o]; k < From.EdgeStart[o + 1]; ++k) To.Points.push_back(nv + From.Edges[k]);
+    for (int f = L.OwnerFaceStart[o]; f < L.OwnerFaceStart[o + 1]; ++f)
+      if (L.FacePoint[f] >= 0) To.Points.push_back(L.FacePoint[f]);
+    To.PointStart.push_back(static_cast<int>(To.Points.size()));
+    if (!Edges) continue;
+    for (int k = From.EdgeStart[o]; k < From.EdgeStart[o + 1]; ++k) {
+      const int e = From.Edges[k];
+      To.Edges.push_back(2 * e);
+      if (L.EdgeVerts[2 * e] != L.EdgeVerts[2 * e + 1]) To.Edges.push_back(2 * e + 1);
+    }
+    // A face's inner edges follow the halves, as many as it has corners, face after face.
+    for (int i = L.FaceStart[L.OwnerFaceStart[o]]; i < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++i) To.Edges.push_back(2 * ne + i);
+    To.EdgeStart.push_back(static_cast<int>(To.Edges.size()));
+  }
+}
+
+// Per control face: the distinct points of its refined faces in the last level,
+// ascending. Found by walking the faces of the first level only; a walk over the
+// last level's corners, scattered over all its points, would cost several times
+// more.
+void CollectFacePoints(const std::vector<TRefinementLevel>& Levels, TRefinementCache& Cache) {
+  const TRefinementLevel& first = Levels.front();
+  TOwnerRuns runs, next;
+  DistinctPerOwner(first, first.FaceVerts, first.NumPoints, runs.PointStart, runs.Points);
+  DistinctPerOwner(first, first.FaceEdges, first.NumEdges(), runs.EdgeStart, runs.Edges);
+  for (size_t k = 0; k + 1 < Levels.size(); ++k) {
+    NextOwnerRuns(Levels[k], runs, k + 2 < Levels.size(), next);
+    std::swap(runs, next);
+  }
+  Cache.FacePointStart = std::move(runs.PointStart);
+  Cache.FacePointList = std::move(runs.Points);
 }
 
 // Into the point objects: all, or the refined points of the listed control faces.
@@ -678,7 +734,7 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
     RefineCurvePoints(cache.Levels[k], curves);
   }
   cache.CurvePoints = std::move(curves);
-  CollectFacePoints(cache.Levels.back(), cache);
+  CollectFacePoints(cache.Levels, cache);
   EvaluateLevels(cache, LimitPoints);
   NetAdjacency(cache);
   MakeObjects(&S, cache);
