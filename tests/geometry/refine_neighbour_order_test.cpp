@@ -1,7 +1,8 @@
 // The neighbour lists of the refined mesh in the order the rest of the program finds
-// them in: the faces at a point and along an edge, and the edges at a point, each once
-// and in creation order (a build makes its objects in that order, one kind after the
-// other, so creation order is address order within the build). Checked on nets of
+// them in: the faces at a point and along an edge, the edges at a point and the refined
+// points of a control face, each once and in creation order (a build makes its objects
+// in that order, one kind after the other, so creation order is address order within
+// the build). Checked on nets of
 // triangles, quads and a pentagon, with an edge of three faces, split in both modes.
 
 #include <gtest/gtest.h>
@@ -39,6 +40,9 @@ void ExpectListsInCreationOrder(const TVeskSubdivisionSurface& S) {
   for (const TVeskSubdivisionControlFace* face : S.ControlFaces()) {
     faces.insert(faces.end(), face->Children.begin(), face->Children.end());
     edges.insert(edges.end(), face->InteriorEdges.begin(), face->InteriorEdges.end());
+    std::vector<const TVesksubdivisionPoint*> corners;
+    for (const TVeskSubdivisionFace* child : face->Children) corners.insert(corners.end(), child->Points.begin(), child->Points.end());
+    EXPECT_EQ(Items(face->RefinedPoints), InCreationOrder(corners));
   }
   for (const TVesksubdivisionPoint* p : S.Points) {
     std::vector<const TVeskSubdivisionFace*> around;
