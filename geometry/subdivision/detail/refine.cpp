@@ -618,37 +618,39 @@ void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
 // The lists the objects of the cache go into: the surface's points and edges on
 // control edges, each control face's children, interior edges, edges on its
 // control edges and refined points. Made once per topology; putting the mesh on
-// show is then a copy of each list.
-void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
+// show is then a copy of each list. Level: the level the mesh is shown at.
+void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();
   cache.PointList.SetCapacity(L.NumPoints);
   // Objects were made in index order, so ascending indices are ascending address order.
   for (int i = 0; i < L.NumPoints; ++i) cache.PointList.AddAfterAll(cache.Objects->Point(i));
-  const int faces = S.FGetNumberOfControlFaces();
-  std::vector<int> children(faces, 0), interior(faces, 0), sides(faces, 0), slot(faces, -1);
+  std::vector<int> interior(L.NumOwners, 0), slot(L.NumOwners, -1);
   int onControlEdges = 0;
-  for (int owner : L.FaceOwner) ++children[owner];
   for (int owner : L.EdgeOwner) (owner < 0 ? onControlEdges : interior[owner]) += 1;
-  for (int f = 0; f < L.NumFaces(); ++f) sides[L.FaceOwner[f]] += L.FaceStart[f + 1] - L.FaceStart[f];
   cache.EdgeList.Clear();
   cache.EdgeList.SetCapacity(onControlEdges);
   cache.FaceLists.clear();
-  cache.FaceLists.reserve(faces);
-  for (int i = 0; i < faces; ++i) {
-    if (children[i] == 0) continue;
-    slot[i] = static_cast<int>(cache.FaceLists.size());
+  cache.FaceLists.reserve(L.NumOwners);
+  for (int o = 0; o < L.NumOwners; ++o) {
+    // A control face's children follow one another.
+    const int first = L.OwnerFaceStart[o], last = L.OwnerFaceStart[o + 1];
+    if (first == last) continue;
+    slot[o] = static_cast<int>(cache.FaceLists.size());
     TRefinementCache::TFaceLists& lists = cache.FaceLists.emplace_back();
-    lists.Face = S.FGetControlFace(i);
-    lists.Children.SetCapacity(children[i]);
-    lists.InteriorEdges.SetCapacity(interior[i]);
-    lists.ControlEdgeEdges.SetCapacity(sides[i]);
+    lists.Face = S.FGetControlFace(o);
+    lists.Children.SetCapacity(last - first);
+    for (int f = first; f < last; ++f) lists.Children.AddAfterAll(cache.Objects->Face(f));
+    lists.InteriorEdges.SetCapacity(interior[o]);
+    // Each side of the control face is split in two at every level; the list grows
+    // should a side be shared oddly.
+    const int64_t onSides = static_cast<int64_t>(lists.Face->FGetNumberOfPoints()) << std::min(Level, 16);
+    lists.ControlEdgeEdges.SetCapacity(static_cast<int>(std::min<int64_t>(onSides, L.FaceStart[last] - L.FaceStart[first])));
     // Ascending index is creation order, so the list comes out sorted by reference.
-    lists.RefinedPoints.SetCapacity(cache.FacePointStart[i + 1] - cache.FacePointStart[i]);
-    for (int k = cache.FacePointStart[i]; k < cache.FacePointStart[i + 1]; ++k)
+    lists.RefinedPoints.SetCapacity(cache.FacePointStart[o + 1] - cache.FacePointStart[o]);
+    for (int k = cache.FacePointStart[o]; k < cache.FacePointStart[o + 1]; ++k)
       lists.RefinedPoints.AddAfterAll(cache.Objects->Point(cache.FacePointList[k]));
   }
-  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.AddAfterAll(cache.Objects->Face(f));
   for (int e = 0; e < L.NumEdges(); ++e) {
     if (L.EdgeOwner[e] < 0) cache.EdgeList.AddAfterAll(cache.Objects->Edge(e));
     else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.AddAfterAll(cache.Objects->Edge(e));
@@ -738,7 +740,7 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
   EvaluateLevels(cache, LimitPoints);
   NetAdjacency(cache);
   MakeObjects(&S, cache);
-  BuildLists(S, cache);
+  BuildLists(S, cache, FinalLevel);
   SetFaceExtents(S, cache, nullptr);
   ShowRefinedMesh(S, cache, FinalLevel);
   return true;
