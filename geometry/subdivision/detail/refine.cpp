@@ -630,15 +630,18 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) 
   for (int owner : L.EdgeOwner) (owner < 0 ? onControlEdges : interior[owner]) += 1;
   cache.EdgeList.Clear();
   cache.EdgeList.SetCapacity(onControlEdges);
-  cache.FaceLists.clear();
-  cache.FaceLists.reserve(L.NumOwners);
+  // On the lists of the last build: some thousand of them, each freed and made anew
+  // would cost more than filling them.
+  if (cache.FaceLists.empty()) cache.FaceLists.swap(cache.SpareFaceLists);
+  size_t used = 0;
   for (int o = 0; o < L.NumOwners; ++o) {
     // A control face's children follow one another.
     const int first = L.OwnerFaceStart[o], last = L.OwnerFaceStart[o + 1];
     if (first == last) continue;
-    slot[o] = static_cast<int>(cache.FaceLists.size());
-    TRefinementCache::TFaceLists& lists = cache.FaceLists.emplace_back();
-    lists.Face = S.FGetControlFace(o);
+    slot[o] = static_cast<int>(used);
+    if (used == cache.FaceLists.size()) cache.FaceLists.emplace_back();
+    TRefinementCache::TFaceLists& lists = cache.FaceLists[used++];
+    lists.Reuse(S.FGetControlFace(o));
     lists.Children.SetCapacity(last - first);
     for (int f = first; f < last; ++f) lists.Children.AddAfterAll(cache.Objects->Face(f));
     lists.InteriorEdges.SetCapacity(interior[o]);
@@ -651,6 +654,7 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) 
     for (int k = cache.FacePointStart[o]; k < cache.FacePointStart[o + 1]; ++k)
       lists.RefinedPoints.AddAfterAll(cache.Objects->Point(cache.FacePointList[k]));
   }
+  cache.FaceLists.resize(used);
   for (int e = 0; e < L.NumEdges(); ++e) {
     if (L.EdgeOwner[e] < 0) cache.EdgeList.AddAfterAll(cache.Objects->Edge(e));
     else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.AddAfterAll(cache.Objects->Edge(e));
@@ -755,13 +759,26 @@ TRefinementCache::~TRefinementCache() { Discard(); }
 
 void TRefinementCache::ReleaseSpare() {
   Blocks.ReleaseSpare();
+  SpareFaceLists.clear();
   SpareLevels.clear();
   SparePositions.clear();
+}
+
+void TRefinementCache::TFaceLists::Reuse(TVeskSubdivisionControlFace* Owner) {
+  Face = Owner;
+  Children.Clear();
+  InteriorEdges.Clear();
+  ControlEdgeEdges.Clear();
+  RefinedPoints.Clear();
 }
 
 void TRefinementCache::Discard() {
   if (State == rsParked) Blocks.DestroyAll(Objects);
   Objects = nullptr;
+  if (!FaceLists.empty()) {
+    for (TFaceLists& lists : FaceLists) lists.Reuse(nullptr);
+    SpareFaceLists = std::move(FaceLists);
+  }
   FaceLists.clear();
   PointList.Clear();
   EdgeList.Clear();

@@ -157,8 +157,13 @@ struct TRefinementCache {
     TFasterList<TVeskSubdivisionEdge> InteriorEdges;
     TFasterList<TVeskSubdivisionEdge> ControlEdgeEdges;
     TFasterList<TVesksubdivisionPoint> RefinedPoints;
+    // Empties the lists for Owner; they keep their room.
+    void Reuse(TVeskSubdivisionControlFace* Owner);
   };
   std::vector<TFaceLists> FaceLists;
+  // The lists of a discarded build, emptied, their room kept for the next (as the
+  // spare levels are).
+  std::vector<TFaceLists> SpareFaceLists;
   TFasterList<TVesksubdivisionPoint> PointList;
   TFasterList<TVeskSubdivisionEdge> EdgeList;
   // The signature of a net whose refinement failed, so that the failure is reported once.
