@@ -671,11 +671,30 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) 
       cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.Objects->Edge(e));
     }
   }
+  // Shown, a list has as many places as items, as a copy of it would.
+  for (TRefinementCache::TFaceLists& lists : cache.FaceLists) lists.ControlEdgeEdges.SetCapacity(lists.ControlEdgeEdges.Count());
+}
+
+// Exchanges the lists that show the mesh with those the cache keeps for it: putting
+// the mesh on show hands them to the surface, taking it off show hands them back, and
+// either way no list is copied. While the mesh is on show the cache's lists are empty.
+void ExchangeLists(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
+  S.Points.Swap(Cache.PointList);
+  S.Edges.Swap(Cache.EdgeList);
+  for (TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
+    lists.Face->Children.Swap(lists.Children);
+    lists.Face->InteriorEdges.Swap(lists.InteriorEdges);
+    lists.Face->ControlEdgeEdges.Swap(lists.ControlEdgeEdges);
+    lists.Face->RefinedPoints.Swap(lists.RefinedPoints);
+  }
 }
 
 // Puts the mesh of the cache on show: the lists, and the control curves through it.
 void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
-  // The lists are empty or hold objects that the caller disposes of.
+  // The lists are empty or hold objects that the caller disposes of; emptied, they
+  // go to the cache.
+  S.Points.Clear();
+  S.Edges.Clear();
   for (int i = 0; i < S.FGetNumberOfControlFaces(); ++i) {
     TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
     face->Children.Clear();
@@ -683,14 +702,7 @@ void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Le
     face->ControlEdgeEdges.Clear();
     face->RefinedPoints.Clear();
   }
-  S.Points = cache.PointList;
-  S.Edges = cache.EdgeList;
-  for (const TRefinementCache::TFaceLists& lists : cache.FaceLists) {
-    lists.Face->Children = lists.Children;
-    lists.Face->InteriorEdges = lists.InteriorEdges;
-    lists.Face->ControlEdgeEdges = lists.ControlEdgeEdges;
-    lists.Face->RefinedPoints = lists.RefinedPoints;
-  }
+  ExchangeLists(S, cache);
   for (int c = 0; c < S.FGetNumberOfControlCurves() && c < static_cast<int>(cache.CurvePoints.size()); ++c) {
     TVeskSubdivisionControlCurve* curve = S.FGetControlCurve(c);
     const std::vector<int>& points = cache.CurvePoints[c];
@@ -806,17 +818,8 @@ void TVeskSubdivisionSurface::TRefinementCacheDeleter::operator()(TRefinementCac
 
 namespace {
 
-// Empties the lists that show the mesh of the cache.
-void HideRefinedMesh(TVeskSubdivisionSurface& S, const TRefinementCache& Cache) {
-  S.Points.Clear();
-  S.Edges.Clear();
-  for (const TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
-    lists.Face->Children.Clear();
-    lists.Face->InteriorEdges.Clear();
-    lists.Face->ControlEdgeEdges.Clear();
-    lists.Face->RefinedPoints.Clear();
-  }
-}
+// Empties the lists that show the mesh of the cache; the cache keeps them.
+void HideRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& Cache) { ExchangeLists(S, Cache); }
 
 }  // namespace
 
