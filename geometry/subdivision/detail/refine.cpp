@@ -618,7 +618,7 @@ void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
 // The lists the objects of the cache go into: the surface's points and edges on
 // control edges, each control face's children, interior edges, edges on its
 // control edges and refined points. Made once per topology; putting the mesh on
-// show is then a copy of each list. Level: the level the mesh is shown at.
+// show then hands them over (ExchangeLists). Level: the level the mesh is shown at.
 void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();

@@ -151,6 +151,7 @@ struct TRefinementCache {
   TRefinedObjectBlock* Objects = nullptr;
   // The lists that show the objects, for each control face that has refined faces
   // (only such faces: destroying their children makes the cache forget itself).
+  // While the mesh is on show they are the surface's, and these are empty.
   struct TFaceLists {
     TVeskSubdivisionControlFace* Face = nullptr;
     TFasterList<TVeskSubdivisionFace> Children;
