@@ -525,24 +525,80 @@ void NetAdjacency(TRefinementCache& Cache) {
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) Cache.NetPointFaceList[fill[L.FaceVerts[k]]++] = L.FaceOwner[f];
 }
 
-// The faces of each control face follow one another, so a point is taken once per
-// control face by remembering the last control face that took it.
-void CollectFacePoints(const TRefinementLevel& L, TRefinementCache& Cache) {
-  std::vector<int> takenBy(L.NumPoints, -1);
-  std::vector<int>& list = Cache.FacePointList;
-  Cache.FacePointStart.assign(1, 0);
-  list.clear();
+// Per control face, the distinct points and the distinct side edges of its faces in
+// one level, each ascending: control face o's are Points[PointStart[o] ..
+// PointStart[o + 1] - 1] and likewise for the edges.
+struct TOwnerRuns {
+  std::vector<int> PointStart, Points, EdgeStart, Edges;
+};
+
+// The distinct values of Corners over each control face's faces, ascending. The
+// faces of a control face follow one another, so a value is taken once per control
+// face by remembering the last control face that took it.
+void DistinctPerOwner(const TRefinementLevel& L, const TLevelArray<int>& Corners, int Values, std::vector<int>& Start,
+                      std::vector<int>& List) {
+  std::vector<int> takenBy(Values, -1);
+  Start.assign(1, 0);
+  List.clear();
   for (int o = 0; o < L.NumOwners; ++o) {
-    const size_t first = list.size();
+    const size_t first = List.size();
     for (int k = L.FaceStart[L.OwnerFaceStart[o]]; k < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++k) {
-      const int v = L.FaceVerts[k];
+      const int v = Corners[k];
       if (takenBy[v] == o) continue;
       takenBy[v] = o;
-      list.push_back(v);
+      List.push_back(v);
     }
-    std::sort(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
-    Cache.FacePointStart.push_back(static_cast<int>(list.size()));
+    std::sort(List.begin() + static_cast<std::ptrdiff_t>(first), List.end());
+    Start.push_back(static_cast<int>(List.size()));
   }
+}
+
+// The runs of the level that RefineTopology made from L, from L's runs. The children
+// of a control face's faces have for corners the vertex points of its points, the
+// edge points of its side edges and the face points of its faces, and for sides the
+// halves of its side edges (one only of an edge that ends where it starts) and the
+// inner edges of its faces. The next level numbers each of these kinds after the one
+// before, in the order of what it comes from, so the runs come out ascending without
+// a look at the next level's faces. Edges: whether the next level's edges are needed.
+void NextOwnerRuns(const TRefinementLevel& L, const TOwnerRuns& From, bool Edges, TOwnerRuns& To) {
+  const int nv = L.NumPoints, ne = L.NumEdges();
+  To.PointStart.assign(1, 0);
+  To.EdgeStart.assign(1, 0);
+  To.Points.clear();
+  To.Edges.clear();
+  for (int o = 0; o < L.NumOwners; ++o) {
+    To.Points.insert(To.Points.end(), From.Points.begin() + From.PointStart[o], From.Points.begin() + From.PointStart[o + 1]);
+    for (int k = From.EdgeStart[o]; k < From.EdgeStart[o + 1]; ++k) To.Points.push_back(nv + From.Edges[k]);
+    for (int f = L.OwnerFaceStart[o]; f < L.OwnerFaceStart[o + 1]; ++f)
+      if (L.FacePoint[f] >= 0) To.Points.push_back(L.FacePoint[f]);
+    To.PointStart.push_back(static_cast<int>(To.Points.size()));
+    if (!Edges) continue;
+    for (int k = From.EdgeStart[o]; k < From.EdgeStart[o + 1]; ++k) {
+      const int e = From.Edges[k];
+      To.Edges.push_back(2 * e);
+      if (L.EdgeVerts[2 * e] != L.EdgeVerts[2 * e + 1]) To.Edges.push_back(2 * e + 1);
+    }
+    // A face's inner edges follow the halves, as many as it has corners, face after face.
+    for (int i = L.FaceStart[L.OwnerFaceStart[o]]; i < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++i) To.Edges.push_back(2 * ne + i);
+    To.EdgeStart.push_back(static_cast<int>(To.Edges.size()));
+  }
+}
+
+// Per control face: the distinct points of its refined faces in the last level,
+// ascending. Found by walking the faces of the first level only; a walk over the
+// last level's corners, scattered over all its points, would cost several times
+// more.
+void CollectFacePoints(const std::vector<TRefinementLevel>& Levels, TRefinementCache& Cache) {
+  const TRefinementLevel& first = Levels.front();
+  TOwnerRuns runs, next;
+  DistinctPerOwner(first, first.FaceVerts, first.NumPoints, runs.PointStart, runs.Points);
+  DistinctPerOwner(first, first.FaceEdges, first.NumEdges(), runs.EdgeStart, runs.Edges);
+  for (size_t k = 0; k + 1 < Levels.size(); ++k) {
+    NextOwnerRuns(Levels[k], runs, k + 2 < Levels.size(), next);
+    std::swap(runs, next);
+  }
+  Cache.FacePointStart = std::move(runs.PointStart);
+  Cache.FacePointList = std::move(runs.Points);
 }
 
 // Into the point objects: all, or the refined points of the listed control faces.
@@ -562,37 +618,43 @@ void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
 // The lists the objects of the cache go into: the surface's points and edges on
 // control edges, each control face's children, interior edges, edges on its
 // control edges and refined points. Made once per topology; putting the mesh on
-// show is then a copy of each list.
-void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
+// show then hands them over (ExchangeLists). Level: the level the mesh is shown at.
+void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();
   cache.PointList.SetCapacity(L.NumPoints);
   // Objects were made in index order, so ascending indices are ascending address order.
   for (int i = 0; i < L.NumPoints; ++i) cache.PointList.AddAfterAll(cache.Objects->Point(i));
-  const int faces = S.FGetNumberOfControlFaces();
-  std::vector<int> children(faces, 0), interior(faces, 0), sides(faces, 0), slot(faces, -1);
+  std::vector<int> interior(L.NumOwners, 0), slot(L.NumOwners, -1);
   int onControlEdges = 0;
-  for (int owner : L.FaceOwner) ++children[owner];
   for (int owner : L.EdgeOwner) (owner < 0 ? onControlEdges : interior[owner]) += 1;
-  for (int f = 0; f < L.NumFaces(); ++f) sides[L.FaceOwner[f]] += L.FaceStart[f + 1] - L.FaceStart[f];
   cache.EdgeList.Clear();
   cache.EdgeList.SetCapacity(onControlEdges);
-  cache.FaceLists.clear();
-  cache.FaceLists.reserve(faces);
-  for (int i = 0; i < faces; ++i) {
-    if (children[i] == 0) continue;
-    slot[i] = static_cast<int>(cache.FaceLists.size());
-    TRefinementCache::TFaceLists& lists = cache.FaceLists.emplace_back();
-    lists.Face = S.FGetControlFace(i);
-    lists.Children.SetCapacity(children[i]);
-    lists.InteriorEdges.SetCapacity(interior[i]);
-    lists.ControlEdgeEdges.SetCapacity(sides[i]);
+  // On the lists of the last build: some thousand of them, each freed and made anew
+  // would cost more than filling them.
+  if (cache.FaceLists.empty()) cache.FaceLists.swap(cache.SpareFaceLists);
+  size_t used = 0;
+  for (int o = 0; o < L.NumOwners; ++o) {
+    // A control face's children follow one another.
+    const int first = L.OwnerFaceStart[o], last = L.OwnerFaceStart[o + 1];
+    if (first == last) continue;
+    slot[o] = static_cast<int>(used);
+    if (used == cache.FaceLists.size()) cache.FaceLists.emplace_back();
+    TRefinementCache::TFaceLists& lists = cache.FaceLists[used++];
+    lists.Reuse(S.FGetControlFace(o));
+    lists.Children.SetCapacity(last - first);
+    for (int f = first; f < last; ++f) lists.Children.AddAfterAll(cache.Objects->Face(f));
+    lists.InteriorEdges.SetCapacity(interior[o]);
+    // Each side of the control face is split in two at every level; the list grows
+    // should a side be shared oddly.
+    const int64_t onSides = static_cast<int64_t>(lists.Face->FGetNumberOfPoints()) << std::min(Level, 16);
+    lists.ControlEdgeEdges.SetCapacity(static_cast<int>(std::min<int64_t>(onSides, L.FaceStart[last] - L.FaceStart[first])));
     // Ascending index is creation order, so the list comes out sorted by reference.
-    lists.RefinedPoints.SetCapacity(cache.FacePointStart[i + 1] - cache.FacePointStart[i]);
-    for (int k = cache.FacePointStart[i]; k < cache.FacePointStart[i + 1]; ++k)
+    lists.RefinedPoints.SetCapacity(cache.FacePointStart[o + 1] - cache.FacePointStart[o]);
+    for (int k = cache.FacePointStart[o]; k < cache.FacePointStart[o + 1]; ++k)
       lists.RefinedPoints.AddAfterAll(cache.Objects->Point(cache.FacePointList[k]));
   }
-  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.AddAfterAll(cache.Objects->Face(f));
+  cache.FaceLists.resize(used);
   for (int e = 0; e < L.NumEdges(); ++e) {
     if (L.EdgeOwner[e] < 0) cache.EdgeList.AddAfterAll(cache.Objects->Edge(e));
     else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.AddAfterAll(cache.Objects->Edge(e));
@@ -609,11 +671,30 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
       cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.Objects->Edge(e));
     }
   }
+  // Shown, a list has as many places as items, as a copy of it would.
+  for (TRefinementCache::TFaceLists& lists : cache.FaceLists) lists.ControlEdgeEdges.SetCapacity(lists.ControlEdgeEdges.Count());
+}
+
+// Exchanges the lists that show the mesh with those the cache keeps for it: putting
+// the mesh on show hands them to the surface, taking it off show hands them back, and
+// either way no list is copied. While the mesh is on show the cache's lists are empty.
+void ExchangeLists(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
+  S.Points.Swap(Cache.PointList);
+  S.Edges.Swap(Cache.EdgeList);
+  for (TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
+    lists.Face->Children.Swap(lists.Children);
+    lists.Face->InteriorEdges.Swap(lists.InteriorEdges);
+    lists.Face->ControlEdgeEdges.Swap(lists.ControlEdgeEdges);
+    lists.Face->RefinedPoints.Swap(lists.RefinedPoints);
+  }
 }
 
 // Puts the mesh of the cache on show: the lists, and the control curves through it.
 void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
-  // The lists are empty or hold objects that the caller disposes of.
+  // The lists are empty or hold objects that the caller disposes of; emptied, they
+  // go to the cache.
+  S.Points.Clear();
+  S.Edges.Clear();
   for (int i = 0; i < S.FGetNumberOfControlFaces(); ++i) {
     TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
     face->Children.Clear();
@@ -621,14 +702,7 @@ void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Le
     face->ControlEdgeEdges.Clear();
     face->RefinedPoints.Clear();
   }
-  S.Points = cache.PointList;
-  S.Edges = cache.EdgeList;
-  for (const TRefinementCache::TFaceLists& lists : cache.FaceLists) {
-    lists.Face->Children = lists.Children;
-    lists.Face->InteriorEdges = lists.InteriorEdges;
-    lists.Face->ControlEdgeEdges = lists.ControlEdgeEdges;
-    lists.Face->RefinedPoints = lists.RefinedPoints;
-  }
+  ExchangeLists(S, cache);
   for (int c = 0; c < S.FGetNumberOfControlCurves() && c < static_cast<int>(cache.CurvePoints.size()); ++c) {
     TVeskSubdivisionControlCurve* curve = S.FGetControlCurve(c);
     const std::vector<int>& points = cache.CurvePoints[c];
@@ -678,11 +752,11 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
     RefineCurvePoints(cache.Levels[k], curves);
   }
   cache.CurvePoints = std::move(curves);
-  CollectFacePoints(cache.Levels.back(), cache);
+  CollectFacePoints(cache.Levels, cache);
   EvaluateLevels(cache, LimitPoints);
   NetAdjacency(cache);
   MakeObjects(&S, cache);
-  BuildLists(S, cache);
+  BuildLists(S, cache, FinalLevel);
   SetFaceExtents(S, cache, nullptr);
   ShowRefinedMesh(S, cache, FinalLevel);
   return true;
@@ -697,13 +771,26 @@ TRefinementCache::~TRefinementCache() { Discard(); }
 
 void TRefinementCache::ReleaseSpare() {
   Blocks.ReleaseSpare();
+  SpareFaceLists.clear();
   SpareLevels.clear();
   SparePositions.clear();
+}
+
+void TRefinementCache::TFaceLists::Reuse(TVeskSubdivisionControlFace* Owner) {
+  Face = Owner;
+  Children.Clear();
+  InteriorEdges.Clear();
+  ControlEdgeEdges.Clear();
+  RefinedPoints.Clear();
 }
 
 void TRefinementCache::Discard() {
   if (State == rsParked) Blocks.DestroyAll(Objects);
   Objects = nullptr;
+  if (!FaceLists.empty()) {
+    for (TFaceLists& lists : FaceLists) lists.Reuse(nullptr);
+    SpareFaceLists = std::move(FaceLists);
+  }
   FaceLists.clear();
   PointList.Clear();
   EdgeList.Clear();
@@ -731,17 +818,8 @@ void TVeskSubdivisionSurface::TRefinementCacheDeleter::operator()(TRefinementCac
 
 namespace {
 
-// Empties the lists that show the mesh of the cache.
-void HideRefinedMesh(TVeskSubdivisionSurface& S, const TRefinementCache& Cache) {
-  S.Points.Clear();
-  S.Edges.Clear();
-  for (const TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
-    lists.Face->Children.Clear();
-    lists.Face->InteriorEdges.Clear();
-    lists.Face->ControlEdgeEdges.Clear();
-    lists.Face->RefinedPoints.Clear();
-  }
-}
+// Empties the lists that show the mesh of the cache; the cache keeps them.
+void HideRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& Cache) { ExchangeLists(S, Cache); }
 
 }  // namespace
 
