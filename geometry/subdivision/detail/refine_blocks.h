@@ -41,11 +41,22 @@ public:
   TRefinedObjectBlock(const TRefinedObjectBlock&) = delete;
   TRefinedObjectBlock& operator=(const TRefinedObjectBlock&) = delete;
 
-  // The next object of its kind, made for Owner; at most the size's count of each.
-  // Inline: a build makes a few hundred thousand in a row.
-  TVesksubdivisionPoint* NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner); }
-  TVeskSubdivisionEdge* NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner); }
-  TVeskSubdivisionFace* NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner); }
+  // The next Count objects of their kind, made for Owner one after the other, each
+  // handed to Init(object, i) for i from 0 as soon as it is made; at most the size's
+  // count of each. Inline, and checked per run rather than per object: a build makes
+  // a few hundred thousand in a row.
+  template <class F>
+  void MakePoints(int Count, TVeskSubdivisionSurface* Owner, F&& Init) {
+    FPoints.Make(Count, Owner, Init);
+  }
+  template <class F>
+  void MakeEdges(int Count, TVeskSubdivisionSurface* Owner, F&& Init) {
+    FEdges.Make(Count, Owner, Init);
+  }
+  template <class F>
+  void MakeFaces(int Count, TVeskSubdivisionSurface* Owner, F&& Init) {
+    FFaces.Make(Count, Owner, Init);
+  }
   // The next Count slots of the flat arrays.
   TVeskSubdivisionFace** FaceSlots(size_t Count);
   TVeskSubdivisionEdge** EdgeSlots(size_t Count);
@@ -86,14 +97,29 @@ private:
 
     explicit TArray(int N);
     ~TArray();
-    T* New(TVeskSubdivisionSurface* Owner) {
-      if (Made == Capacity) Full();
-      T* object = Items + Made;
-      if (Made < Ended && Constructed[Made]) DestroyAt(Made);
-      std::construct_at(object, Owner);
-      Constructed[Made++] = true;
-      ++Live;
-      return object;
+    // Only the objects of an emptied build may stand in the way, and only up to Ended.
+    template <class F>
+    void Make(int Count, TVeskSubdivisionSurface* Owner, F& Init) {
+      if (Count > Capacity - Made) Full();
+      const int first = Made, end = Made + Count, reused = std::clamp(Ended, first, end);
+      int i = first;
+      try {
+        for (; i < reused; ++i) {
+          if (Constructed[i]) DestroyAt(i);
+          Init(std::construct_at(Items + i, Owner), i - first);
+        }
+        for (; i < end; ++i) Init(std::construct_at(Items + i, Owner), i - first);
+      } catch (...) {
+        MarkMade(first, i + 1);  // the constructors do not throw: Init did, on object i
+        throw;
+      }
+      MarkMade(first, end);
+    }
+    // Objects First .. End - 1 are made.
+    void MarkMade(int First, int End) {
+      std::fill(Constructed.begin() + First, Constructed.begin() + End, true);
+      Live += End - First;
+      Made = End;
     }
     // The objects are of type T itself: no virtual call is needed.
     void DestroyAt(int I) {
