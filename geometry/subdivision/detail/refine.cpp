@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -514,8 +515,13 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
     P->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[I], n.PointEdgeNext[I] - edgeRun);
     faceRun += L.FaceCount[I];
     edgeRun += edgeEnds[I];
-    // The block made a TVesksubdivisionPoint itself: no virtual call is needed.
-    P->TVesksubdivisionPoint::FSetCoordinate(T3DCoordinate{pos[3 * I], pos[3 * I + 1], pos[3 * I + 2]});
+    // The block made a TVesksubdivisionPoint itself: no virtual call is needed. Copied
+    // whole, the coordinate is read back from the stack as it was written there: put
+    // together float by float, the call would wait for three stores to be merged.
+    static_assert(sizeof(T3DCoordinate) == 3 * sizeof(float));
+    T3DCoordinate at;
+    std::memcpy(&at, &pos[3 * static_cast<size_t>(I)], sizeof at);
+    P->TVesksubdivisionPoint::FSetCoordinate(at);
   });
   block.MakeEdges(L.NumEdges(), S, [&](TVeskSubdivisionEdge* E, int I) {
     E->StartPoint = block.Point(L.EdgeVerts[2 * I]);
