@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +87,20 @@ public:
 private:
   [[noreturn]] static void Full();
 
+  // One bit per object, read and set with plain shifts: a build tests one for every
+  // object of the emptied build it makes its own in the place of.
+  class TBits {
+  public:
+    explicit TBits(size_t N) : FWords((N + 63) / 64, 0) {}
+    bool operator[](size_t I) const { return (FWords[I / 64] >> (I % 64)) & 1; }
+    void Reset(size_t I) { FWords[I / 64] &= ~(uint64_t{1} << (I % 64)); }
+    // Sets bits First .. End - 1.
+    void Set(size_t First, size_t End);
+
+  private:
+    std::vector<uint64_t> FWords;
+  };
+
   // The objects of one kind: raw memory for Capacity of them, the first Made made,
   // Live of them alive. Those from Made up to Ended may be objects of an emptied
   // build still to be destroyed (those marked Constructed).
@@ -93,7 +108,7 @@ private:
   struct TArray {
     T* Items = nullptr;
     int Capacity = 0, Made = 0, Live = 0, Ended = 0;
-    std::vector<bool> Constructed;
+    TBits Constructed;
 
     explicit TArray(int N);
     ~TArray();
@@ -104,8 +119,9 @@ private:
       const int first = Made, end = Made + Count, reused = std::clamp(Ended, first, end);
       int i = first;
       try {
+        // The bits of these stay set: the catch below and the end set them anyway.
         for (; i < reused; ++i) {
-          if (Constructed[i]) DestroyAt(i);
+          if (Constructed[static_cast<size_t>(i)]) Items[i].T::~T();
           Init(std::construct_at(Items + i, Owner), i - first);
         }
         for (; i < end; ++i) Init(std::construct_at(Items + i, Owner), i - first);
@@ -117,14 +133,14 @@ private:
     }
     // Objects First .. End - 1 are made.
     void MarkMade(int First, int End) {
-      std::fill(Constructed.begin() + First, Constructed.begin() + End, true);
+      Constructed.Set(static_cast<size_t>(First), static_cast<size_t>(End));
       Live += End - First;
       Made = End;
     }
     // The objects are of type T itself: no virtual call is needed.
     void DestroyAt(int I) {
       Items[I].T::~T();
-      Constructed[I] = false;
+      Constructed.Reset(static_cast<size_t>(I));
     }
     void Empty() {
       Ended = std::max(Ended, Made);
