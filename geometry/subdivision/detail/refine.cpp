@@ -397,14 +397,15 @@ void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Bl
 }
 
 // Start[key] .. Start[key + 1] - 1 index the items of List whose key is key, in
-// ascending order; List holds the positions of the keys in Keys.
-void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, std::vector<int>& List) {
+// ascending order of their positions in Keys; Item(i) is the item at position i.
+template <class F>
+void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, TLevelArray<int>& List, F Item) {
   Start.assign(static_cast<size_t>(KeyCount) + 1, 0);
   for (int key : Keys) ++Start[key + 1];
   for (int i = 0; i < KeyCount; ++i) Start[i + 1] += Start[i];
-  std::vector<int> next(Start.begin(), Start.end() - 1);
+  TLevelArray<int> next(Start.begin(), Start.end() - 1);
   List.resize(Keys.size());
-  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = static_cast<int>(i);
+  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = Item(i);
 }
 
 // True when no face of L has the same edge on two sides.
@@ -428,7 +429,7 @@ bool SidesDistinct(const TRefinementLevel& L) {
 // in ascending face order, as the walk over the faces lists them, when no face of
 // Above has an edge twice (then no child has a corner or a side twice).
 void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
-  std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
+  TLevelArray<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
   for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
     for (int k = 0; k < n; ++k) {
@@ -437,13 +438,14 @@ void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock
     }
     child += Above.FacePoint[f] >= 0 ? n : 4;
   }
-  std::vector<int> start, corners;
+  std::vector<int> start;
+  TLevelArray<int> list;
   TVeskSubdivisionFace** out = N.FaceSlots;
   auto put = [&](int Child) { *out++ = Block.Face(Child); };
-  ListByKey(Above.FaceVerts, Above.NumPoints, start, corners);
-  for (int c : corners) put(childOf[c]);
-  ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
-  for (int c : corners) {
+  ListByKey(Above.FaceVerts, Above.NumPoints, start, list, [&](size_t C) { return childOf[C]; });
+  for (int child : list) put(child);
+  ListByKey(Above.FaceEdges, Above.NumEdges(), start, list, [](size_t C) { return static_cast<int>(C); });
+  for (int c : list) {
     const int f = faceOf[c], e = Above.FaceEdges[c];
     const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
     const int a = childOf[c], b = childOf[next];
