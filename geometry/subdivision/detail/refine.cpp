@@ -460,10 +460,13 @@ void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock
   for (int f = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
     const bool split = Above.FacePoint[f] < 0;  // a triangle into four
+    // An edge inside a face has the two faces beside it and no more.
+    TVeskSubdivisionFace** slots = N.EdgeFaceSlots(inner + first);
+    std::fill_n(N.EdgeFaces.begin() + inner + first, n, 2);
     for (int k = 0; k < n; ++k) {
       const int a = childOf[first + k], b = split ? childOf[first] + 3 : childOf[first + (k + 1) % n];
-      N.AddEdgeFace(inner + first + k, std::min(a, b), Block);
-      N.AddEdgeFace(inner + first + k, std::max(a, b), Block);
+      slots[2 * k] = Block.Face(std::min(a, b));
+      slots[2 * k + 1] = Block.Face(std::max(a, b));
     }
     if (!split)
       for (int k = 0; k < n; ++k) put(childOf[first + k]);
