@@ -345,7 +345,7 @@ std::vector<int> RunStarts(const std::vector<int>& Lengths, size_t& Total) {
 // and along an edge in face order (each once), the points of a face in its order.
 // Each point's lists get as many slots as it has edge ends and face corners, each
 // edge two; faces beyond an edge's second are listed in ExtraEdgeFaces. The points
-// of a face are written as the face is made, next to it in memory and in time.
+// of a face are written as the face is made, in the one pass over the faces.
 //
 // In a last level made from a level above, the faces at the points and along the
 // edges are written from that level's corners, list after list (FillFacesFromAbove);
