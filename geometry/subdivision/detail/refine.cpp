@@ -355,7 +355,8 @@ std::vector<int> RunStarts(const std::vector<int>& Lengths, size_t& Total) {
 // counts its faces in a byte: the smaller the arrays a scattered walk reads, the fewer
 // misses it costs.
 struct TNeighbourSlots {
-  std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
+  // The start of each point's run, then one past its last item (no faces' when each run is full).
+  std::vector<int> PointFaceNext, PointEdgeNext;
   std::vector<uint8_t> EdgeFaces;                   // at most two
   std::vector<std::pair<int, int>> ExtraEdgeFaces;  // (edge, face)
   size_t PointFaceSlots = 0;                        // the points' runs, then two per edge
@@ -477,20 +478,20 @@ void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock
 TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementLevel* Above, TRefinedObjectBlock& Block,
                                    const std::vector<int>& EdgeEnds) {
   TNeighbourSlots n;
+  const bool fromAbove = Above && SidesDistinct(*Above);
+  // From above, the faces at the points are written point after point and each run
+  // is full: a point lies in as many faces as it is a corner of.
+  if (fromAbove) n.PointFaceSlots = L.FaceVerts.size();
+  else n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
   size_t pointEdgeSlots = 0;
-  n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
   n.PointEdgeNext = RunStarts(EdgeEnds, pointEdgeSlots);
   n.FaceSlots = Block.FaceSlots(n.PointFaceSlots + 2 * static_cast<size_t>(L.NumEdges()));
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
   n.EdgeFaces.assign(L.NumEdges(), 0);
   FillPointEdges(L, Block, n);
-  if (Above && SidesDistinct(*Above)) {
-    FillFacesFromAbove(*Above, Block, n);
-    for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
-  } else {
-    FillFaceNeighbours(L, Block, n);
-  }
+  if (fromAbove) FillFacesFromAbove(*Above, Block, n);
+  else FillFaceNeighbours(L, Block, n);
   return n;
 }
 
@@ -516,7 +517,8 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   int faceRun = 0, edgeRun = 0;  // where point i's runs start
   block.MakePoints(L.NumPoints, S, [&](TVesksubdivisionPoint* P, int I) {
     P->VertexType = static_cast<TVeskVertexType>(L.PointType[I]);
-    P->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[I], n.PointFaceNext[I] - faceRun);
+    const int faces = n.PointFaceNext.empty() ? L.FaceCount[I] : n.PointFaceNext[I] - faceRun;
+    P->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[I], faces);
     P->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[I], n.PointEdgeNext[I] - edgeRun);
     faceRun += L.FaceCount[I];
     edgeRun += edgeEnds[I];
