@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -338,26 +339,24 @@ std::vector<int> RunStarts(const std::vector<int>& Lengths, size_t& Total) {
   return starts;
 }
 
-// True when corner K of the face starting at First repeats an earlier corner's value.
-inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int K) {
-  return std::find(Values.begin() + First, Values.begin() + K, Values[K]) != Values.begin() + K;
-}
-
 // The neighbour lists of the objects of the last level, written straight into the
 // slot arrays of their block in the order in which the lists would be appended to
 // while making the objects: the edges at a point in edge order, the faces at a point
 // and along an edge in face order (each once), the points of a face in its order.
 // Each point's lists get as many slots as it has edge ends and face corners, each
-// edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
+// edge two; faces beyond an edge's second are listed in ExtraEdgeFaces. The points
+// of a face are written as the face is made, in the one pass over the faces.
 //
-// In a last level made from a level above, the faces at the points are written from
-// that level's corners, list after list (FillPointFacesFromAbove); the rest is filled
-// by walks over the faces and edges. The faces visit their corners all over the level,
-// so each point's lists have one cursor only (where its next item goes), and an edge
-// counts its faces in a byte: the smaller the arrays such a scattered walk reads, the
-// fewer misses it costs.
+// In a last level made from a level above, the faces at the points and along the
+// edges are written from that level's corners, list after list (FillFacesFromAbove);
+// otherwise a walk over the faces fills them, and in any level a walk over the edges
+// fills the edges at the points. Such walks visit the points all over the level, so
+// each point's lists have one cursor only (where its next item goes), and an edge
+// counts its faces in a byte: the smaller the arrays a scattered walk reads, the fewer
+// misses it costs.
 struct TNeighbourSlots {
-  std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
+  // The start of each point's run, then one past its last item (no faces' when each run is full).
+  std::vector<int> PointFaceNext, PointEdgeNext;
   std::vector<uint8_t> EdgeFaces;                   // at most two
   std::vector<std::pair<int, int>> ExtraEdgeFaces;  // (edge, face)
   size_t PointFaceSlots = 0;                        // the points' runs, then two per edge
@@ -365,6 +364,12 @@ struct TNeighbourSlots {
   TVeskSubdivisionEdge** EdgeSlots = nullptr;
   TVesksubdivisionPoint** PointSlots = nullptr;
   TVeskSubdivisionFace** EdgeFaceSlots(int E) const { return FaceSlots + PointFaceSlots + 2 * static_cast<size_t>(E); }
+
+  // The first two faces of edge E into its slots, any more into the extras.
+  void AddEdgeFace(int E, int F, const TRefinedObjectBlock& Block) {
+    if (EdgeFaces[E] < 2) EdgeFaceSlots(E)[EdgeFaces[E]++] = Block.Face(F);
+    else ExtraEdgeFaces.emplace_back(E, F);
+  }
 };
 
 void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
@@ -375,32 +380,33 @@ void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block,
   }
 }
 
-// PointFaces: whether to fill the faces at the points too (else they are filled already).
-void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool PointFaces, TNeighbourSlots& N) {
-  N.EdgeFaces.assign(L.NumEdges(), 0);
+// True when corner K of the face starting at First repeats an earlier corner's value.
+inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int K) {
+  return std::find(Values.begin() + First, Values.begin() + K, Values[K]) != Values.begin() + K;
+}
+
+// The faces at the points and along the edges of L by a walk over its faces.
+void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
   for (int f = 0; f < L.NumFaces(); ++f) {
-    TVeskSubdivisionFace* face = Block.Face(f);
     const int first = L.FaceStart[f];
     for (int k = first; k < L.FaceStart[f + 1]; ++k) {
-      const int v = L.FaceVerts[k], e = L.FaceEdges[k];
-      N.PointSlots[k] = Block.Point(v);
-      if (PointFaces && !RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
-      if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
-      if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
-      else N.ExtraEdgeFaces.emplace_back(e, f);
+      const int v = L.FaceVerts[k];
+      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = Block.Face(f);
+      if (!RepeatsEarlierCorner(L.FaceEdges, first, k)) N.AddEdgeFace(L.FaceEdges[k], f, Block);
     }
   }
 }
 
 // Start[key] .. Start[key + 1] - 1 index the items of List whose key is key, in
-// ascending order; List holds the positions of the keys in Keys.
-void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, std::vector<int>& List) {
+// ascending order of their positions in Keys; Item(i) is the item at position i.
+template <class F>
+void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, TLevelArray<int>& List, F Item) {
   Start.assign(static_cast<size_t>(KeyCount) + 1, 0);
   for (int key : Keys) ++Start[key + 1];
   for (int i = 0; i < KeyCount; ++i) Start[i + 1] += Start[i];
-  std::vector<int> next(Start.begin(), Start.end() - 1);
+  TLevelArray<int> next(Start.begin(), Start.end() - 1);
   List.resize(Keys.size());
-  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = static_cast<int>(i);
+  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = Item(i);
 }
 
 // True when no face of L has the same edge on two sides.
@@ -411,15 +417,20 @@ bool SidesDistinct(const TRefinementLevel& L) {
   return true;
 }
 
-// The faces at the points of the level N made from Above, written point after point
-// from Above's corners instead of scattered face by face over the whole of the slots:
-// a vertex point lies in the child at its corner of every face around it, an edge point
-// in the two children beside it in every face along its edge (and in the centre of a
-// triangle split into four), a face point in every child of its face. Each list comes
-// out in ascending face order, as the face walk lists them, when no face of Above has
-// an edge twice (then no child has a corner twice).
-void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
-  std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
+// The faces at the points and along the edges of the level made from Above, written
+// list after list from Above's corners instead of scattered face by face over the
+// whole of the slots. The children of a face are numbered on from those of the faces
+// before it, child k at its corner k; the edges inside face f come after the halves
+// of Above's edges, numbered by f's corners. A vertex point lies in the child at its
+// corner of every face around it. Along side k of a face, from corner k to corner
+// k + 1, the edge point lies in children k and k + 1 (and in the centre of a triangle
+// split into four), the half of the edge at either end in the child at that end. A
+// face point lies in every child of its face; inside a quad split, edge k parts
+// children k and k + 1, inside a triangle child k and the centre. Each list comes out
+// in ascending face order, as the walk over the faces lists them, when no face of
+// Above has an edge twice (then no child has a corner or a side twice).
+void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+  TLevelArray<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
   for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
     for (int k = 0; k < n; ++k) {
@@ -428,41 +439,59 @@ void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObject
     }
     child += Above.FacePoint[f] >= 0 ? n : 4;
   }
-  std::vector<int> start, corners;
+  std::vector<int> start;
+  TLevelArray<int> list;
   TVeskSubdivisionFace** out = N.FaceSlots;
   auto put = [&](int Child) { *out++ = Block.Face(Child); };
-  ListByKey(Above.FaceVerts, Above.NumPoints, start, corners);
-  for (int c : corners) put(childOf[c]);
-  ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
-  for (int c : corners) {
-    const int f = faceOf[c];
-    const int a = childOf[c], b = childOf[c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f]];
+  ListByKey(Above.FaceVerts, Above.NumPoints, start, list, [&](size_t C) { return childOf[C]; });
+  for (int child : list) put(child);
+  ListByKey(Above.FaceEdges, Above.NumEdges(), start, list, [](size_t C) { return static_cast<int>(C); });
+  for (int c : list) {
+    const int f = faceOf[c], e = Above.FaceEdges[c];
+    const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
+    const int a = childOf[c], b = childOf[next];
     put(std::min(a, b));
     put(std::max(a, b));
     if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
+    // Half 2 e is the one at the edge's first end.
+    N.AddEdgeFace(Above.EdgeVerts[2 * e] == Above.FaceVerts[c] ? 2 * e : 2 * e + 1, a, Block);
+    N.AddEdgeFace(Above.EdgeVerts[2 * e] == Above.FaceVerts[next] ? 2 * e : 2 * e + 1, b, Block);
   }
-  for (int f = 0; f < Above.NumFaces(); ++f)
-    if (Above.FacePoint[f] >= 0)
-      for (int c = Above.FaceStart[f]; c < Above.FaceStart[f + 1]; ++c) put(childOf[c]);
+  const int inner = 2 * Above.NumEdges();
+  for (int f = 0; f < Above.NumFaces(); ++f) {
+    const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
+    const bool split = Above.FacePoint[f] < 0;  // a triangle into four
+    // An edge inside a face has the two faces beside it and no more.
+    TVeskSubdivisionFace** slots = N.EdgeFaceSlots(inner + first);
+    std::fill_n(N.EdgeFaces.begin() + inner + first, n, 2);
+    for (int k = 0; k < n; ++k) {
+      const int a = childOf[first + k], b = split ? childOf[first] + 3 : childOf[first + (k + 1) % n];
+      slots[2 * k] = Block.Face(std::min(a, b));
+      slots[2 * k + 1] = Block.Face(std::max(a, b));
+    }
+    if (!split)
+      for (int k = 0; k < n; ++k) put(childOf[first + k]);
+  }
 }
 
 // Above: the level L was made from, or null.
 TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementLevel* Above, TRefinedObjectBlock& Block,
                                    const std::vector<int>& EdgeEnds) {
   TNeighbourSlots n;
+  const bool fromAbove = Above && SidesDistinct(*Above);
+  // From above, the faces at the points are written point after point and each run
+  // is full: a point lies in as many faces as it is a corner of.
+  if (fromAbove) n.PointFaceSlots = L.FaceVerts.size();
+  else n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
   size_t pointEdgeSlots = 0;
-  n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
   n.PointEdgeNext = RunStarts(EdgeEnds, pointEdgeSlots);
   n.FaceSlots = Block.FaceSlots(n.PointFaceSlots + 2 * static_cast<size_t>(L.NumEdges()));
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
+  n.EdgeFaces.assign(L.NumEdges(), 0);
   FillPointEdges(L, Block, n);
-  const bool byRule = Above && SidesDistinct(*Above);
-  if (byRule) {
-    FillPointFacesFromAbove(*Above, Block, n);
-    for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
-  }
-  FillFaceNeighbours(L, Block, !byRule, n);
+  if (fromAbove) FillFacesFromAbove(*Above, Block, n);
+  else FillFaceNeighbours(L, Block, n);
   return n;
 }
 
@@ -486,29 +515,34 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel* above = Cache.Levels.size() > 1 ? &Cache.Levels[Cache.Levels.size() - 2] : nullptr;
   const TNeighbourSlots n = FillNeighbourSlots(L, above, block, edgeEnds);
   int faceRun = 0, edgeRun = 0;  // where point i's runs start
-  for (int i = 0; i < L.NumPoints; ++i) {
-    TVesksubdivisionPoint* p = block.NewPoint(S);
-    // The block made a TVesksubdivisionPoint itself: no virtual call is needed.
-    p->TVesksubdivisionPoint::FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
-    p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
-    p->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[i], n.PointFaceNext[i] - faceRun);
-    p->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[i], n.PointEdgeNext[i] - edgeRun);
-    faceRun += L.FaceCount[i];
-    edgeRun += edgeEnds[i];
-  }
-  for (int i = 0; i < L.NumEdges(); ++i) {
-    TVeskSubdivisionEdge* e = block.NewEdge(S);
-    e->StartPoint = block.Point(L.EdgeVerts[2 * i]);
-    e->EndPoint = block.Point(L.EdgeVerts[2 * i + 1]);
-    e->Crease = (L.EdgeFlags[i] & reCrease) != 0;
-    e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
-    if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
-    e->Faces.BorrowSlots(n.EdgeFaceSlots(i), 2, n.EdgeFaces[i]);
-  }
-  for (int f = 0; f < L.NumFaces(); ++f) {
-    const int corners = L.FaceStart[f + 1] - L.FaceStart[f];
-    block.NewFace(S)->Points.BorrowSlots(n.PointSlots + L.FaceStart[f], corners, corners);
-  }
+  block.MakePoints(L.NumPoints, S, [&](TVesksubdivisionPoint* P, int I) {
+    P->VertexType = static_cast<TVeskVertexType>(L.PointType[I]);
+    const int faces = n.PointFaceNext.empty() ? L.FaceCount[I] : n.PointFaceNext[I] - faceRun;
+    P->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[I], faces);
+    P->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[I], n.PointEdgeNext[I] - edgeRun);
+    faceRun += L.FaceCount[I];
+    edgeRun += edgeEnds[I];
+    // The block made a TVesksubdivisionPoint itself: no virtual call is needed. Copied
+    // whole, the coordinate is read back from the stack as it was written there: put
+    // together float by float, the call would wait for three stores to be merged.
+    static_assert(sizeof(T3DCoordinate) == 3 * sizeof(float));
+    T3DCoordinate at;
+    std::memcpy(&at, &pos[3 * static_cast<size_t>(I)], sizeof at);
+    P->TVesksubdivisionPoint::FSetCoordinate(at);
+  });
+  block.MakeEdges(L.NumEdges(), S, [&](TVeskSubdivisionEdge* E, int I) {
+    E->StartPoint = block.Point(L.EdgeVerts[2 * I]);
+    E->EndPoint = block.Point(L.EdgeVerts[2 * I + 1]);
+    E->Crease = (L.EdgeFlags[I] & reCrease) != 0;
+    E->ControlEdge = (L.EdgeFlags[I] & reOnControlEdge) != 0;
+    if (E->ControlEdge) E->Curve = S->FGetControlCurve(L.EdgeCurve[I]);
+    E->Faces.BorrowSlots(n.EdgeFaceSlots(I), 2, n.EdgeFaces[I]);
+  });
+  block.MakeFaces(L.NumFaces(), S, [&](TVeskSubdivisionFace* F, int I) {
+    const int first = L.FaceStart[I], corners = L.FaceStart[I + 1] - first;
+    for (int k = first; k < first + corners; ++k) n.PointSlots[k] = block.Point(L.FaceVerts[k]);
+    F->Points.BorrowSlots(n.PointSlots + first, corners, corners);
+  });
   // A non-manifold edge's list grows beyond its slots as it always has.
   for (const auto& [e, f] : n.ExtraEdgeFaces) AppendUnordered(block.Edge(e)->Faces, block.Face(f));
 }
