@@ -166,6 +166,19 @@ public:
     FSorted = false;
   }
 
+  // Exchanges the items, room, order flag and data pointers of the two lists; no item
+  // is copied.
+  void Swap(TFasterList& Other) noexcept {
+    std::swap(FItems, Other.FItems);
+    std::swap(FData, Other.FData);
+    std::swap(FCapacity, Other.FCapacity);
+    std::swap(FRoom, Other.FRoom);
+    std::swap(FCount, Other.FCount);
+    std::swap(FSorted, Other.FSorted);
+    std::swap(FHasData, Other.FHasData);
+    std::swap(FBorrowed, Other.FBorrowed);
+  }
+
   void Assign(const TFasterList& Other) {
     if (this == &Other) return;
     // The copy's capacity is the other's count, as a copied vector's would be.

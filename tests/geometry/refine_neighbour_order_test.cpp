@@ -1,7 +1,9 @@
 // The neighbour lists of the refined mesh in the order the rest of the program finds
-// them in: the faces at a point and along an edge, and the edges at a point, each once
-// and in creation order (a build makes its objects in that order, one kind after the
-// other, so creation order is address order within the build). Checked on nets of
+// them in: the faces at a point and along an edge, the edges at a point and the refined
+// points of a control face, each once and in creation order (a build makes its objects
+// in that order, one kind after the other, so creation order is address order within
+// the build); and a control face's edges on control edges in the order its children
+// meet them. Checked on nets of
 // triangles, quads and a pentagon, with an edge of three faces, split in both modes.
 
 #include <gtest/gtest.h>
@@ -33,12 +35,28 @@ const TVeskSubdivisionEdge* Joining(const TVesksubdivisionPoint* A, const TVesks
   return nullptr;
 }
 
+// The edges of a control face's children that lie on control edges, each once, in the
+// order the children meet them.
+std::vector<const TVeskSubdivisionEdge*> SidesOnControlEdges(const TVeskSubdivisionControlFace& Face) {
+  std::vector<const TVeskSubdivisionEdge*> sides;
+  for (const TVeskSubdivisionFace* child : Face.Children)
+    for (int k = 0; k < child->Points.Count(); ++k) {
+      const TVeskSubdivisionEdge* side = Joining(child->Points[k], child->Points[(k + 1) % child->Points.Count()]);
+      if (side && side->ControlEdge && std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
+    }
+  return sides;
+}
+
 void ExpectListsInCreationOrder(const TVeskSubdivisionSurface& S) {
   std::vector<const TVeskSubdivisionFace*> faces;
   std::vector<const TVeskSubdivisionEdge*> edges(S.Edges.begin(), S.Edges.end());
   for (const TVeskSubdivisionControlFace* face : S.ControlFaces()) {
     faces.insert(faces.end(), face->Children.begin(), face->Children.end());
     edges.insert(edges.end(), face->InteriorEdges.begin(), face->InteriorEdges.end());
+    std::vector<const TVesksubdivisionPoint*> corners;
+    for (const TVeskSubdivisionFace* child : face->Children) corners.insert(corners.end(), child->Points.begin(), child->Points.end());
+    EXPECT_EQ(Items(face->RefinedPoints), InCreationOrder(corners));
+    EXPECT_EQ(Items(face->ControlEdgeEdges), SidesOnControlEdges(*face));
   }
   for (const TVesksubdivisionPoint* p : S.Points) {
     std::vector<const TVeskSubdivisionFace*> around;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -338,26 +339,24 @@ std::vector<int> RunStarts(const std::vector<int>& Lengths, size_t& Total) {
   return starts;
 }
 
-// True when corner K of the face starting at First repeats an earlier corner's value.
-inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int K) {
-  return std::find(Values.begin() + First, Values.begin() + K, Values[K]) != Values.begin() + K;
-}
-
 // The neighbour lists of the objects of the last level, written straight into the
 // slot arrays of their block in the order in which the lists would be appended to
 // while making the objects: the edges at a point in edge order, the faces at a point
 // and along an edge in face order (each once), the points of a face in its order.
 // Each point's lists get as many slots as it has edge ends and face corners, each
-// edge two; faces beyond an edge's second are listed in ExtraEdgeFaces.
+// edge two; faces beyond an edge's second are listed in ExtraEdgeFaces. The points
+// of a face are written as the face is made, in the one pass over the faces.
 //
-// In a last level made from a level above, the faces at the points are written from
-// that level's corners, list after list (FillPointFacesFromAbove); the rest is filled
-// by walks over the faces and edges. The faces visit their corners all over the level,
-// so each point's lists have one cursor only (where its next item goes), and an edge
-// counts its faces in a byte: the smaller the arrays such a scattered walk reads, the
-// fewer misses it costs.
+// In a last level made from a level above, the faces at the points and along the
+// edges are written from that level's corners, list after list (FillFacesFromAbove);
+// otherwise a walk over the faces fills them, and in any level a walk over the edges
+// fills the edges at the points. Such walks visit the points all over the level, so
+// each point's lists have one cursor only (where its next item goes), and an edge
+// counts its faces in a byte: the smaller the arrays a scattered walk reads, the fewer
+// misses it costs.
 struct TNeighbourSlots {
-  std::vector<int> PointFaceNext, PointEdgeNext;    // start of each point's run, then one past its last item
+  // The start of each point's run, then one past its last item (no faces' when each run is full).
+  std::vector<int> PointFaceNext, PointEdgeNext;
   std::vector<uint8_t> EdgeFaces;                   // at most two
   std::vector<std::pair<int, int>> ExtraEdgeFaces;  // (edge, face)
   size_t PointFaceSlots = 0;                        // the points' runs, then two per edge
@@ -365,6 +364,12 @@ struct TNeighbourSlots {
   TVeskSubdivisionEdge** EdgeSlots = nullptr;
   TVesksubdivisionPoint** PointSlots = nullptr;
   TVeskSubdivisionFace** EdgeFaceSlots(int E) const { return FaceSlots + PointFaceSlots + 2 * static_cast<size_t>(E); }
+
+  // The first two faces of edge E into its slots, any more into the extras.
+  void AddEdgeFace(int E, int F, const TRefinedObjectBlock& Block) {
+    if (EdgeFaces[E] < 2) EdgeFaceSlots(E)[EdgeFaces[E]++] = Block.Face(F);
+    else ExtraEdgeFaces.emplace_back(E, F);
+  }
 };
 
 void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
@@ -375,32 +380,33 @@ void FillPointEdges(const TRefinementLevel& L, const TRefinedObjectBlock& Block,
   }
 }
 
-// PointFaces: whether to fill the faces at the points too (else they are filled already).
-void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, bool PointFaces, TNeighbourSlots& N) {
-  N.EdgeFaces.assign(L.NumEdges(), 0);
+// True when corner K of the face starting at First repeats an earlier corner's value.
+inline bool RepeatsEarlierCorner(const TLevelArray<int>& Values, int First, int K) {
+  return std::find(Values.begin() + First, Values.begin() + K, Values[K]) != Values.begin() + K;
+}
+
+// The faces at the points and along the edges of L by a walk over its faces.
+void FillFaceNeighbours(const TRefinementLevel& L, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
   for (int f = 0; f < L.NumFaces(); ++f) {
-    TVeskSubdivisionFace* face = Block.Face(f);
     const int first = L.FaceStart[f];
     for (int k = first; k < L.FaceStart[f + 1]; ++k) {
-      const int v = L.FaceVerts[k], e = L.FaceEdges[k];
-      N.PointSlots[k] = Block.Point(v);
-      if (PointFaces && !RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = face;
-      if (RepeatsEarlierCorner(L.FaceEdges, first, k)) continue;
-      if (N.EdgeFaces[e] < 2) N.EdgeFaceSlots(e)[N.EdgeFaces[e]++] = face;
-      else N.ExtraEdgeFaces.emplace_back(e, f);
+      const int v = L.FaceVerts[k];
+      if (!RepeatsEarlierCorner(L.FaceVerts, first, k)) N.FaceSlots[N.PointFaceNext[v]++] = Block.Face(f);
+      if (!RepeatsEarlierCorner(L.FaceEdges, first, k)) N.AddEdgeFace(L.FaceEdges[k], f, Block);
     }
   }
 }
 
 // Start[key] .. Start[key + 1] - 1 index the items of List whose key is key, in
-// ascending order; List holds the positions of the keys in Keys.
-void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, std::vector<int>& List) {
+// ascending order of their positions in Keys; Item(i) is the item at position i.
+template <class F>
+void ListByKey(const TLevelArray<int>& Keys, int KeyCount, std::vector<int>& Start, TLevelArray<int>& List, F Item) {
   Start.assign(static_cast<size_t>(KeyCount) + 1, 0);
   for (int key : Keys) ++Start[key + 1];
   for (int i = 0; i < KeyCount; ++i) Start[i + 1] += Start[i];
-  std::vector<int> next(Start.begin(), Start.end() - 1);
+  TLevelArray<int> next(Start.begin(), Start.end() - 1);
   List.resize(Keys.size());
-  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = static_cast<int>(i);
+  for (size_t i = 0; i < Keys.size(); ++i) List[next[Keys[i]]++] = Item(i);
 }
 
 // True when no face of L has the same edge on two sides.
@@ -411,15 +417,20 @@ bool SidesDistinct(const TRefinementLevel& L) {
   return true;
 }
 
-// The faces at the points of the level N made from Above, written point after point
-// from Above's corners instead of scattered face by face over the whole of the slots:
-// a vertex point lies in the child at its corner of every face around it, an edge point
-// in the two children beside it in every face along its edge (and in the centre of a
-// triangle split into four), a face point in every child of its face. Each list comes
-// out in ascending face order, as the face walk lists them, when no face of Above has
-// an edge twice (then no child has a corner twice).
-void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
-  std::vector<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
+// The faces at the points and along the edges of the level made from Above, written
+// list after list from Above's corners instead of scattered face by face over the
+// whole of the slots. The children of a face are numbered on from those of the faces
+// before it, child k at its corner k; the edges inside face f come after the halves
+// of Above's edges, numbered by f's corners. A vertex point lies in the child at its
+// corner of every face around it. Along side k of a face, from corner k to corner
+// k + 1, the edge point lies in children k and k + 1 (and in the centre of a triangle
+// split into four), the half of the edge at either end in the child at that end. A
+// face point lies in every child of its face; inside a quad split, edge k parts
+// children k and k + 1, inside a triangle child k and the centre. Each list comes out
+// in ascending face order, as the walk over the faces lists them, when no face of
+// Above has an edge twice (then no child has a corner or a side twice).
+void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock& Block, TNeighbourSlots& N) {
+  TLevelArray<int> childOf(Above.FaceVerts.size()), faceOf(Above.FaceVerts.size());
   for (int f = 0, child = 0; f < Above.NumFaces(); ++f) {
     const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
     for (int k = 0; k < n; ++k) {
@@ -428,41 +439,59 @@ void FillPointFacesFromAbove(const TRefinementLevel& Above, const TRefinedObject
     }
     child += Above.FacePoint[f] >= 0 ? n : 4;
   }
-  std::vector<int> start, corners;
+  std::vector<int> start;
+  TLevelArray<int> list;
   TVeskSubdivisionFace** out = N.FaceSlots;
   auto put = [&](int Child) { *out++ = Block.Face(Child); };
-  ListByKey(Above.FaceVerts, Above.NumPoints, start, corners);
-  for (int c : corners) put(childOf[c]);
-  ListByKey(Above.FaceEdges, Above.NumEdges(), start, corners);
-  for (int c : corners) {
-    const int f = faceOf[c];
-    const int a = childOf[c], b = childOf[c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f]];
+  ListByKey(Above.FaceVerts, Above.NumPoints, start, list, [&](size_t C) { return childOf[C]; });
+  for (int child : list) put(child);
+  ListByKey(Above.FaceEdges, Above.NumEdges(), start, list, [](size_t C) { return static_cast<int>(C); });
+  for (int c : list) {
+    const int f = faceOf[c], e = Above.FaceEdges[c];
+    const int next = c + 1 < Above.FaceStart[f + 1] ? c + 1 : Above.FaceStart[f];
+    const int a = childOf[c], b = childOf[next];
     put(std::min(a, b));
     put(std::max(a, b));
     if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
+    // Half 2 e is the one at the edge's first end.
+    N.AddEdgeFace(Above.EdgeVerts[2 * e] == Above.FaceVerts[c] ? 2 * e : 2 * e + 1, a, Block);
+    N.AddEdgeFace(Above.EdgeVerts[2 * e] == Above.FaceVerts[next] ? 2 * e : 2 * e + 1, b, Block);
   }
-  for (int f = 0; f < Above.NumFaces(); ++f)
-    if (Above.FacePoint[f] >= 0)
-      for (int c = Above.FaceStart[f]; c < Above.FaceStart[f + 1]; ++c) put(childOf[c]);
+  const int inner = 2 * Above.NumEdges();
+  for (int f = 0; f < Above.NumFaces(); ++f) {
+    const int first = Above.FaceStart[f], n = Above.FaceStart[f + 1] - first;
+    const bool split = Above.FacePoint[f] < 0;  // a triangle into four
+    // An edge inside a face has the two faces beside it and no more.
+    TVeskSubdivisionFace** slots = N.EdgeFaceSlots(inner + first);
+    std::fill_n(N.EdgeFaces.begin() + inner + first, n, 2);
+    for (int k = 0; k < n; ++k) {
+      const int a = childOf[first + k], b = split ? childOf[first] + 3 : childOf[first + (k + 1) % n];
+      slots[2 * k] = Block.Face(std::min(a, b));
+      slots[2 * k + 1] = Block.Face(std::max(a, b));
+    }
+    if (!split)
+      for (int k = 0; k < n; ++k) put(childOf[first + k]);
+  }
 }
 
 // Above: the level L was made from, or null.
 TNeighbourSlots FillNeighbourSlots(const TRefinementLevel& L, const TRefinementLevel* Above, TRefinedObjectBlock& Block,
                                    const std::vector<int>& EdgeEnds) {
   TNeighbourSlots n;
+  const bool fromAbove = Above && SidesDistinct(*Above);
+  // From above, the faces at the points are written point after point and each run
+  // is full: a point lies in as many faces as it is a corner of.
+  if (fromAbove) n.PointFaceSlots = L.FaceVerts.size();
+  else n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
   size_t pointEdgeSlots = 0;
-  n.PointFaceNext = RunStarts(L.FaceCount, n.PointFaceSlots);
   n.PointEdgeNext = RunStarts(EdgeEnds, pointEdgeSlots);
   n.FaceSlots = Block.FaceSlots(n.PointFaceSlots + 2 * static_cast<size_t>(L.NumEdges()));
   n.EdgeSlots = Block.EdgeSlots(pointEdgeSlots);
   n.PointSlots = Block.PointSlots(L.FaceVerts.size());
+  n.EdgeFaces.assign(L.NumEdges(), 0);
   FillPointEdges(L, Block, n);
-  const bool byRule = Above && SidesDistinct(*Above);
-  if (byRule) {
-    FillPointFacesFromAbove(*Above, Block, n);
-    for (int p = 0; p < L.NumPoints; ++p) n.PointFaceNext[p] += L.FaceCount[p];
-  }
-  FillFaceNeighbours(L, Block, !byRule, n);
+  if (fromAbove) FillFacesFromAbove(*Above, Block, n);
+  else FillFaceNeighbours(L, Block, n);
   return n;
 }
 
@@ -486,29 +515,34 @@ void MakeObjects(TVeskSubdivisionSurface* S, TRefinementCache& Cache) {
   const TRefinementLevel* above = Cache.Levels.size() > 1 ? &Cache.Levels[Cache.Levels.size() - 2] : nullptr;
   const TNeighbourSlots n = FillNeighbourSlots(L, above, block, edgeEnds);
   int faceRun = 0, edgeRun = 0;  // where point i's runs start
-  for (int i = 0; i < L.NumPoints; ++i) {
-    TVesksubdivisionPoint* p = block.NewPoint(S);
-    // The block made a TVesksubdivisionPoint itself: no virtual call is needed.
-    p->TVesksubdivisionPoint::FSetCoordinate(SetCoordinate(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]));
-    p->VertexType = static_cast<TVeskVertexType>(L.PointType[i]);
-    p->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[i], n.PointFaceNext[i] - faceRun);
-    p->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[i], n.PointEdgeNext[i] - edgeRun);
-    faceRun += L.FaceCount[i];
-    edgeRun += edgeEnds[i];
-  }
-  for (int i = 0; i < L.NumEdges(); ++i) {
-    TVeskSubdivisionEdge* e = block.NewEdge(S);
-    e->StartPoint = block.Point(L.EdgeVerts[2 * i]);
-    e->EndPoint = block.Point(L.EdgeVerts[2 * i + 1]);
-    e->Crease = (L.EdgeFlags[i] & reCrease) != 0;
-    e->ControlEdge = (L.EdgeFlags[i] & reOnControlEdge) != 0;
-    if (e->ControlEdge) e->Curve = S->FGetControlCurve(L.EdgeCurve[i]);
-    e->Faces.BorrowSlots(n.EdgeFaceSlots(i), 2, n.EdgeFaces[i]);
-  }
-  for (int f = 0; f < L.NumFaces(); ++f) {
-    const int corners = L.FaceStart[f + 1] - L.FaceStart[f];
-    block.NewFace(S)->Points.BorrowSlots(n.PointSlots + L.FaceStart[f], corners, corners);
-  }
+  block.MakePoints(L.NumPoints, S, [&](TVesksubdivisionPoint* P, int I) {
+    P->VertexType = static_cast<TVeskVertexType>(L.PointType[I]);
+    const int faces = n.PointFaceNext.empty() ? L.FaceCount[I] : n.PointFaceNext[I] - faceRun;
+    P->Faces.BorrowSlots(n.FaceSlots + faceRun, L.FaceCount[I], faces);
+    P->Edges.BorrowSlots(n.EdgeSlots + edgeRun, edgeEnds[I], n.PointEdgeNext[I] - edgeRun);
+    faceRun += L.FaceCount[I];
+    edgeRun += edgeEnds[I];
+    // The block made a TVesksubdivisionPoint itself: no virtual call is needed. Copied
+    // whole, the coordinate is read back from the stack as it was written there: put
+    // together float by float, the call would wait for three stores to be merged.
+    static_assert(sizeof(T3DCoordinate) == 3 * sizeof(float));
+    T3DCoordinate at;
+    std::memcpy(&at, &pos[3 * static_cast<size_t>(I)], sizeof at);
+    P->TVesksubdivisionPoint::FSetCoordinate(at);
+  });
+  block.MakeEdges(L.NumEdges(), S, [&](TVeskSubdivisionEdge* E, int I) {
+    E->StartPoint = block.Point(L.EdgeVerts[2 * I]);
+    E->EndPoint = block.Point(L.EdgeVerts[2 * I + 1]);
+    E->Crease = (L.EdgeFlags[I] & reCrease) != 0;
+    E->ControlEdge = (L.EdgeFlags[I] & reOnControlEdge) != 0;
+    if (E->ControlEdge) E->Curve = S->FGetControlCurve(L.EdgeCurve[I]);
+    E->Faces.BorrowSlots(n.EdgeFaceSlots(I), 2, n.EdgeFaces[I]);
+  });
+  block.MakeFaces(L.NumFaces(), S, [&](TVeskSubdivisionFace* F, int I) {
+    const int first = L.FaceStart[I], corners = L.FaceStart[I + 1] - first;
+    for (int k = first; k < first + corners; ++k) n.PointSlots[k] = block.Point(L.FaceVerts[k]);
+    F->Points.BorrowSlots(n.PointSlots + first, corners, corners);
+  });
   // A non-manifold edge's list grows beyond its slots as it always has.
   for (const auto& [e, f] : n.ExtraEdgeFaces) AppendUnordered(block.Edge(e)->Faces, block.Face(f));
 }
@@ -525,24 +559,80 @@ void NetAdjacency(TRefinementCache& Cache) {
     for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) Cache.NetPointFaceList[fill[L.FaceVerts[k]]++] = L.FaceOwner[f];
 }
 
-// The faces of each control face follow one another, so a point is taken once per
-// control face by remembering the last control face that took it.
-void CollectFacePoints(const TRefinementLevel& L, TRefinementCache& Cache) {
-  std::vector<int> takenBy(L.NumPoints, -1);
-  std::vector<int>& list = Cache.FacePointList;
-  Cache.FacePointStart.assign(1, 0);
-  list.clear();
+// Per control face, the distinct points and the distinct side edges of its faces in
+// one level, each ascending: control face o's are Points[PointStart[o] ..
+// PointStart[o + 1] - 1] and likewise for the edges.
+struct TOwnerRuns {
+  std::vector<int> PointStart, Points, EdgeStart, Edges;
+};
+
+// The distinct values of Corners over each control face's faces, ascending. The
+// faces of a control face follow one another, so a value is taken once per control
+// face by remembering the last control face that took it.
+void DistinctPerOwner(const TRefinementLevel& L, const TLevelArray<int>& Corners, int Values, std::vector<int>& Start,
+                      std::vector<int>& List) {
+  std::vector<int> takenBy(Values, -1);
+  Start.assign(1, 0);
+  List.clear();
   for (int o = 0; o < L.NumOwners; ++o) {
-    const size_t first = list.size();
+    const size_t first = List.size();
     for (int k = L.FaceStart[L.OwnerFaceStart[o]]; k < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++k) {
-      const int v = L.FaceVerts[k];
+      const int v = Corners[k];
       if (takenBy[v] == o) continue;
       takenBy[v] = o;
-      list.push_back(v);
+      List.push_back(v);
     }
-    std::sort(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
-    Cache.FacePointStart.push_back(static_cast<int>(list.size()));
+    std::sort(List.begin() + static_cast<std::ptrdiff_t>(first), List.end());
+    Start.push_back(static_cast<int>(List.size()));
   }
+}
+
+// The runs of the level that RefineTopology made from L, from L's runs. The children
+// of a control face's faces have for corners the vertex points of its points, the
+// edge points of its side edges and the face points of its faces, and for sides the
+// halves of its side edges (one only of an edge that ends where it starts) and the
+// inner edges of its faces. The next level numbers each of these kinds after the one
+// before, in the order of what it comes from, so the runs come out ascending without
+// a look at the next level's faces. Edges: whether the next level's edges are needed.
+void NextOwnerRuns(const TRefinementLevel& L, const TOwnerRuns& From, bool Edges, TOwnerRuns& To) {
+  const int nv = L.NumPoints, ne = L.NumEdges();
+  To.PointStart.assign(1, 0);
+  To.EdgeStart.assign(1, 0);
+  To.Points.clear();
+  To.Edges.clear();
+  for (int o = 0; o < L.NumOwners; ++o) {
+    To.Points.insert(To.Points.end(), From.Points.begin() + From.PointStart[o], From.Points.begin() + From.PointStart[o + 1]);
+    for (int k = From.EdgeStart[o]; k < From.EdgeStart[o + 1]; ++k) To.Points.push_back(nv + From.Edges[k]);
+    for (int f = L.OwnerFaceStart[o]; f < L.OwnerFaceStart[o + 1]; ++f)
+      if (L.FacePoint[f] >= 0) To.Points.push_back(L.FacePoint[f]);
+    To.PointStart.push_back(static_cast<int>(To.Points.size()));
+    if (!Edges) continue;
+    for (int k = From.EdgeStart[o]; k < From.EdgeStart[o + 1]; ++k) {
+      const int e = From.Edges[k];
+      To.Edges.push_back(2 * e);
+      if (L.EdgeVerts[2 * e] != L.EdgeVerts[2 * e + 1]) To.Edges.push_back(2 * e + 1);
+    }
+    // A face's inner edges follow the halves, as many as it has corners, face after face.
+    for (int i = L.FaceStart[L.OwnerFaceStart[o]]; i < L.FaceStart[L.OwnerFaceStart[o + 1]]; ++i) To.Edges.push_back(2 * ne + i);
+    To.EdgeStart.push_back(static_cast<int>(To.Edges.size()));
+  }
+}
+
+// Per control face: the distinct points of its refined faces in the last level,
+// ascending. Found by walking the faces of the first level only; a walk over the
+// last level's corners, scattered over all its points, would cost several times
+// more.
+void CollectFacePoints(const std::vector<TRefinementLevel>& Levels, TRefinementCache& Cache) {
+  const TRefinementLevel& first = Levels.front();
+  TOwnerRuns runs, next;
+  DistinctPerOwner(first, first.FaceVerts, first.NumPoints, runs.PointStart, runs.Points);
+  DistinctPerOwner(first, first.FaceEdges, first.NumEdges(), runs.EdgeStart, runs.Edges);
+  for (size_t k = 0; k + 1 < Levels.size(); ++k) {
+    NextOwnerRuns(Levels[k], runs, k + 2 < Levels.size(), next);
+    std::swap(runs, next);
+  }
+  Cache.FacePointStart = std::move(runs.PointStart);
+  Cache.FacePointList = std::move(runs.Points);
 }
 
 // Into the point objects: all, or the refined points of the listed control faces.
@@ -562,37 +652,43 @@ void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
 // The lists the objects of the cache go into: the surface's points and edges on
 // control edges, each control face's children, interior edges, edges on its
 // control edges and refined points. Made once per topology; putting the mesh on
-// show is then a copy of each list.
-void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
+// show then hands them over (ExchangeLists). Level: the level the mesh is shown at.
+void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();
   cache.PointList.SetCapacity(L.NumPoints);
   // Objects were made in index order, so ascending indices are ascending address order.
   for (int i = 0; i < L.NumPoints; ++i) cache.PointList.AddAfterAll(cache.Objects->Point(i));
-  const int faces = S.FGetNumberOfControlFaces();
-  std::vector<int> children(faces, 0), interior(faces, 0), sides(faces, 0), slot(faces, -1);
+  std::vector<int> interior(L.NumOwners, 0), slot(L.NumOwners, -1);
   int onControlEdges = 0;
-  for (int owner : L.FaceOwner) ++children[owner];
   for (int owner : L.EdgeOwner) (owner < 0 ? onControlEdges : interior[owner]) += 1;
-  for (int f = 0; f < L.NumFaces(); ++f) sides[L.FaceOwner[f]] += L.FaceStart[f + 1] - L.FaceStart[f];
   cache.EdgeList.Clear();
   cache.EdgeList.SetCapacity(onControlEdges);
-  cache.FaceLists.clear();
-  cache.FaceLists.reserve(faces);
-  for (int i = 0; i < faces; ++i) {
-    if (children[i] == 0) continue;
-    slot[i] = static_cast<int>(cache.FaceLists.size());
-    TRefinementCache::TFaceLists& lists = cache.FaceLists.emplace_back();
-    lists.Face = S.FGetControlFace(i);
-    lists.Children.SetCapacity(children[i]);
-    lists.InteriorEdges.SetCapacity(interior[i]);
-    lists.ControlEdgeEdges.SetCapacity(sides[i]);
+  // On the lists of the last build: some thousand of them, each freed and made anew
+  // would cost more than filling them.
+  if (cache.FaceLists.empty()) cache.FaceLists.swap(cache.SpareFaceLists);
+  size_t used = 0;
+  for (int o = 0; o < L.NumOwners; ++o) {
+    // A control face's children follow one another.
+    const int first = L.OwnerFaceStart[o], last = L.OwnerFaceStart[o + 1];
+    if (first == last) continue;
+    slot[o] = static_cast<int>(used);
+    if (used == cache.FaceLists.size()) cache.FaceLists.emplace_back();
+    TRefinementCache::TFaceLists& lists = cache.FaceLists[used++];
+    lists.Reuse(S.FGetControlFace(o));
+    lists.Children.SetCapacity(last - first);
+    for (int f = first; f < last; ++f) lists.Children.AddAfterAll(cache.Objects->Face(f));
+    lists.InteriorEdges.SetCapacity(interior[o]);
+    // Each side of the control face is split in two at every level; the list grows
+    // should a side be shared oddly.
+    const int64_t onSides = static_cast<int64_t>(lists.Face->FGetNumberOfPoints()) << std::min(Level, 16);
+    lists.ControlEdgeEdges.SetCapacity(static_cast<int>(std::min<int64_t>(onSides, L.FaceStart[last] - L.FaceStart[first])));
     // Ascending index is creation order, so the list comes out sorted by reference.
-    lists.RefinedPoints.SetCapacity(cache.FacePointStart[i + 1] - cache.FacePointStart[i]);
-    for (int k = cache.FacePointStart[i]; k < cache.FacePointStart[i + 1]; ++k)
+    lists.RefinedPoints.SetCapacity(cache.FacePointStart[o + 1] - cache.FacePointStart[o]);
+    for (int k = cache.FacePointStart[o]; k < cache.FacePointStart[o + 1]; ++k)
       lists.RefinedPoints.AddAfterAll(cache.Objects->Point(cache.FacePointList[k]));
   }
-  for (int f = 0; f < L.NumFaces(); ++f) cache.FaceLists[slot[L.FaceOwner[f]]].Children.AddAfterAll(cache.Objects->Face(f));
+  cache.FaceLists.resize(used);
   for (int e = 0; e < L.NumEdges(); ++e) {
     if (L.EdgeOwner[e] < 0) cache.EdgeList.AddAfterAll(cache.Objects->Edge(e));
     else cache.FaceLists[slot[L.EdgeOwner[e]]].InteriorEdges.AddAfterAll(cache.Objects->Edge(e));
@@ -609,11 +705,30 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache) {
       cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.Objects->Edge(e));
     }
   }
+  // Shown, a list has as many places as items, as a copy of it would.
+  for (TRefinementCache::TFaceLists& lists : cache.FaceLists) lists.ControlEdgeEdges.SetCapacity(lists.ControlEdgeEdges.Count());
+}
+
+// Exchanges the lists that show the mesh with those the cache keeps for it: putting
+// the mesh on show hands them to the surface, taking it off show hands them back, and
+// either way no list is copied. While the mesh is on show the cache's lists are empty.
+void ExchangeLists(TVeskSubdivisionSurface& S, TRefinementCache& Cache) {
+  S.Points.Swap(Cache.PointList);
+  S.Edges.Swap(Cache.EdgeList);
+  for (TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
+    lists.Face->Children.Swap(lists.Children);
+    lists.Face->InteriorEdges.Swap(lists.InteriorEdges);
+    lists.Face->ControlEdgeEdges.Swap(lists.ControlEdgeEdges);
+    lists.Face->RefinedPoints.Swap(lists.RefinedPoints);
+  }
 }
 
 // Puts the mesh of the cache on show: the lists, and the control curves through it.
 void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
-  // The lists are empty or hold objects that the caller disposes of.
+  // The lists are empty or hold objects that the caller disposes of; emptied, they
+  // go to the cache.
+  S.Points.Clear();
+  S.Edges.Clear();
   for (int i = 0; i < S.FGetNumberOfControlFaces(); ++i) {
     TVeskSubdivisionControlFace* face = S.FGetControlFace(i);
     face->Children.Clear();
@@ -621,14 +736,7 @@ void ShowRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Le
     face->ControlEdgeEdges.Clear();
     face->RefinedPoints.Clear();
   }
-  S.Points = cache.PointList;
-  S.Edges = cache.EdgeList;
-  for (const TRefinementCache::TFaceLists& lists : cache.FaceLists) {
-    lists.Face->Children = lists.Children;
-    lists.Face->InteriorEdges = lists.InteriorEdges;
-    lists.Face->ControlEdgeEdges = lists.ControlEdgeEdges;
-    lists.Face->RefinedPoints = lists.RefinedPoints;
-  }
+  ExchangeLists(S, cache);
   for (int c = 0; c < S.FGetNumberOfControlCurves() && c < static_cast<int>(cache.CurvePoints.size()); ++c) {
     TVeskSubdivisionControlCurve* curve = S.FGetControlCurve(c);
     const std::vector<int>& points = cache.CurvePoints[c];
@@ -678,11 +786,11 @@ bool RefineFrom(TVeskSubdivisionSurface& S, TRefinementCache& cache, const TMesh
     RefineCurvePoints(cache.Levels[k], curves);
   }
   cache.CurvePoints = std::move(curves);
-  CollectFacePoints(cache.Levels.back(), cache);
+  CollectFacePoints(cache.Levels, cache);
   EvaluateLevels(cache, LimitPoints);
   NetAdjacency(cache);
   MakeObjects(&S, cache);
-  BuildLists(S, cache);
+  BuildLists(S, cache, FinalLevel);
   SetFaceExtents(S, cache, nullptr);
   ShowRefinedMesh(S, cache, FinalLevel);
   return true;
@@ -697,13 +805,26 @@ TRefinementCache::~TRefinementCache() { Discard(); }
 
 void TRefinementCache::ReleaseSpare() {
   Blocks.ReleaseSpare();
+  SpareFaceLists.clear();
   SpareLevels.clear();
   SparePositions.clear();
+}
+
+void TRefinementCache::TFaceLists::Reuse(TVeskSubdivisionControlFace* Owner) {
+  Face = Owner;
+  Children.Clear();
+  InteriorEdges.Clear();
+  ControlEdgeEdges.Clear();
+  RefinedPoints.Clear();
 }
 
 void TRefinementCache::Discard() {
   if (State == rsParked) Blocks.DestroyAll(Objects);
   Objects = nullptr;
+  if (!FaceLists.empty()) {
+    for (TFaceLists& lists : FaceLists) lists.Reuse(nullptr);
+    SpareFaceLists = std::move(FaceLists);
+  }
   FaceLists.clear();
   PointList.Clear();
   EdgeList.Clear();
@@ -731,17 +852,8 @@ void TVeskSubdivisionSurface::TRefinementCacheDeleter::operator()(TRefinementCac
 
 namespace {
 
-// Empties the lists that show the mesh of the cache.
-void HideRefinedMesh(TVeskSubdivisionSurface& S, const TRefinementCache& Cache) {
-  S.Points.Clear();
-  S.Edges.Clear();
-  for (const TRefinementCache::TFaceLists& lists : Cache.FaceLists) {
-    lists.Face->Children.Clear();
-    lists.Face->InteriorEdges.Clear();
-    lists.Face->ControlEdgeEdges.Clear();
-    lists.Face->RefinedPoints.Clear();
-  }
-}
+// Empties the lists that show the mesh of the cache; the cache keeps them.
+void HideRefinedMesh(TVeskSubdivisionSurface& S, TRefinementCache& Cache) { ExchangeLists(S, Cache); }
 
 }  // namespace
 

@@ -157,14 +157,20 @@ struct TRefinementCache {
   TRefinedObjectBlock* Objects = nullptr;
   // The lists that show the objects, for each control face that has refined faces
   // (only such faces: destroying their children makes the cache forget itself).
+  // While the mesh is on show they are the surface's, and these are empty.
   struct TFaceLists {
     TVeskSubdivisionControlFace* Face = nullptr;
     TFasterList<TVeskSubdivisionFace> Children;
     TFasterList<TVeskSubdivisionEdge> InteriorEdges;
     TFasterList<TVeskSubdivisionEdge> ControlEdgeEdges;
     TFasterList<TVesksubdivisionPoint> RefinedPoints;
+    // Empties the lists for Owner; they keep their room.
+    void Reuse(TVeskSubdivisionControlFace* Owner);
   };
   std::vector<TFaceLists> FaceLists;
+  // The lists of a discarded build, emptied, their room kept for the next (as the
+  // spare levels are).
+  std::vector<TFaceLists> SpareFaceLists;
   TFasterList<TVesksubdivisionPoint> PointList;
   TFasterList<TVeskSubdivisionEdge> EdgeList;
   // The signature of a net whose refinement failed, so that the failure is reported once.

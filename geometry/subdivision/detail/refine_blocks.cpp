@@ -10,13 +10,25 @@ namespace subdivision_detail {
 
 template <class T>
 TRefinedObjectBlock::TArray<T>::TArray(int N)
-    : Items(std::allocator<T>().allocate(static_cast<size_t>(N))), Capacity(N), Constructed(static_cast<size_t>(N), false) {}
+    : Items(std::allocator<T>().allocate(static_cast<size_t>(N))), Capacity(N), Constructed(static_cast<size_t>(N)) {}
 
 template <class T>
 TRefinedObjectBlock::TArray<T>::~TArray() {
   for (int i = 0; i < std::max(Made, Ended); ++i)
-    if (Constructed[i]) DestroyAt(i);
+    if (Constructed[static_cast<size_t>(i)]) DestroyAt(i);
   std::allocator<T>().deallocate(Items, static_cast<size_t>(Capacity));
+}
+
+void TRefinedObjectBlock::TBits::Set(size_t First, size_t End) {
+  for (size_t i = First; i < End;) {
+    if (i % 64 == 0 && End - i >= 64) {
+      FWords[i / 64] = ~uint64_t{0};
+      i += 64;
+    } else {
+      FWords[i / 64] |= uint64_t{1} << (i % 64);
+      ++i;
+    }
+  }
 }
 
 void TRefinedObjectBlock::Full() {
@@ -26,7 +38,7 @@ void TRefinedObjectBlock::Full() {
 template <class T>
 void TRefinedObjectBlock::TArray<T>::Destroy(T* Object) {
   const auto i = static_cast<int>(Object - Items);
-  if (!Constructed[i]) return;
+  if (!Constructed[static_cast<size_t>(i)]) return;
   DestroyAt(i);
   --Live;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,11 +42,22 @@ public:
   TRefinedObjectBlock(const TRefinedObjectBlock&) = delete;
   TRefinedObjectBlock& operator=(const TRefinedObjectBlock&) = delete;
 
-  // The next object of its kind, made for Owner; at most the size's count of each.
-  // Inline: a build makes a few hundred thousand in a row.
-  TVesksubdivisionPoint* NewPoint(TVeskSubdivisionSurface* Owner) { return FPoints.New(Owner); }
-  TVeskSubdivisionEdge* NewEdge(TVeskSubdivisionSurface* Owner) { return FEdges.New(Owner); }
-  TVeskSubdivisionFace* NewFace(TVeskSubdivisionSurface* Owner) { return FFaces.New(Owner); }
+  // The next Count objects of their kind, made for Owner one after the other, each
+  // handed to Init(object, i) for i from 0 as soon as it is made; at most the size's
+  // count of each. Inline, and checked per run rather than per object: a build makes
+  // a few hundred thousand in a row.
+  template <class F>
+  void MakePoints(int Count, TVeskSubdivisionSurface* Owner, F&& Init) {
+    FPoints.Make(Count, Owner, Init);
+  }
+  template <class F>
+  void MakeEdges(int Count, TVeskSubdivisionSurface* Owner, F&& Init) {
+    FEdges.Make(Count, Owner, Init);
+  }
+  template <class F>
+  void MakeFaces(int Count, TVeskSubdivisionSurface* Owner, F&& Init) {
+    FFaces.Make(Count, Owner, Init);
+  }
   // The next Count slots of the flat arrays.
   TVeskSubdivisionFace** FaceSlots(size_t Count);
   TVeskSubdivisionEdge** EdgeSlots(size_t Count);
@@ -75,6 +87,20 @@ public:
 private:
   [[noreturn]] static void Full();
 
+  // One bit per object, read and set with plain shifts: a build tests one for every
+  // object of the emptied build it makes its own in the place of.
+  class TBits {
+  public:
+    explicit TBits(size_t N) : FWords((N + 63) / 64, 0) {}
+    bool operator[](size_t I) const { return (FWords[I / 64] >> (I % 64)) & 1; }
+    void Reset(size_t I) { FWords[I / 64] &= ~(uint64_t{1} << (I % 64)); }
+    // Sets bits First .. End - 1.
+    void Set(size_t First, size_t End);
+
+  private:
+    std::vector<uint64_t> FWords;
+  };
+
   // The objects of one kind: raw memory for Capacity of them, the first Made made,
   // Live of them alive. Those from Made up to Ended may be objects of an emptied
   // build still to be destroyed (those marked Constructed).
@@ -82,23 +108,39 @@ private:
   struct TArray {
     T* Items = nullptr;
     int Capacity = 0, Made = 0, Live = 0, Ended = 0;
-    std::vector<bool> Constructed;
+    TBits Constructed;
 
     explicit TArray(int N);
     ~TArray();
-    T* New(TVeskSubdivisionSurface* Owner) {
-      if (Made == Capacity) Full();
-      T* object = Items + Made;
-      if (Made < Ended && Constructed[Made]) DestroyAt(Made);
-      std::construct_at(object, Owner);
-      Constructed[Made++] = true;
-      ++Live;
-      return object;
+    // Only the objects of an emptied build may stand in the way, and only up to Ended.
+    template <class F>
+    void Make(int Count, TVeskSubdivisionSurface* Owner, F& Init) {
+      if (Count > Capacity - Made) Full();
+      const int first = Made, end = Made + Count, reused = std::clamp(Ended, first, end);
+      int i = first;
+      try {
+        // The bits of these stay set: the catch below and the end set them anyway.
+        for (; i < reused; ++i) {
+          if (Constructed[static_cast<size_t>(i)]) Items[i].T::~T();
+          Init(std::construct_at(Items + i, Owner), i - first);
+        }
+        for (; i < end; ++i) Init(std::construct_at(Items + i, Owner), i - first);
+      } catch (...) {
+        MarkMade(first, i + 1);  // the constructors do not throw: Init did, on object i
+        throw;
+      }
+      MarkMade(first, end);
+    }
+    // Objects First .. End - 1 are made.
+    void MarkMade(int First, int End) {
+      Constructed.Set(static_cast<size_t>(First), static_cast<size_t>(End));
+      Live += End - First;
+      Made = End;
     }
     // The objects are of type T itself: no virtual call is needed.
     void DestroyAt(int I) {
       Items[I].T::~T();
-      Constructed[I] = false;
+      Constructed.Reset(static_cast<size_t>(I));
     }
     void Empty() {
       Ended = std::max(Ended, Made);
