@@ -75,9 +75,15 @@ struct TRefinementLevel {
   TLevelArray<int> EdgeOwner;   // -1 on a control edge, else the control face it lies in
   std::vector<uint8_t> PointMode;
   std::vector<uint8_t> PointType;  // TVeskVertexType given to the point objects
-  // The averaging that made this level's positions (empty at level 0).
-  std::vector<TRefineReal> AverageFactor;
-  std::vector<TRefineReal> InverseWeight;
+  // The averaging that made this level's positions (empty at level 0): smooth point
+  // p takes Averagings[AveragingOf[p]] (-1 for any other point), an entry shared by
+  // the points with as many triangles and quads around them, but for points with a
+  // dozen or more of either.
+  struct TAveraging {
+    TRefineReal InverseWeight, Factor;
+  };
+  TLevelArray<int> AveragingOf;
+  std::vector<TAveraging> Averagings;
   std::vector<int> FaceCount;         // faces around each point
   std::vector<int> CreaseNeighbours;  // two per point: the ends of its crease edges, -1 when none
   // The faces made from control face o are OwnerFaceStart[o] .. OwnerFaceStart[o + 1] - 1.
@@ -96,7 +102,7 @@ struct TLevelPositions {
   std::vector<float> Positions;  // three per point
   std::vector<float> Limit;      // three per point, the limit positions of the last level
   // Work space of the position passes, kept to spare an allocation per drag step.
-  std::vector<float> Linear;
+  TLevelArray<float> Linear;
   std::vector<TRefineReal> Sums;
   // As TRefinementLevel::Reset.
   void Reset();
@@ -196,8 +202,9 @@ void RefineTopology(TRefinementLevel& Level, TRefinementLevel& Next, bool Contro
 // The crease and curve flags of Next's edges and the rules of its points from Level
 // (Next's topology made from Level's by RefineTopology).
 void InheritRules(const TRefinementLevel& Level, TRefinementLevel& Next);
-// The point modes and averaging constants of a level from its topology.
-void PreparePointRules(TRefinementLevel& Level);
+// The point modes and averaging constants of Level from its topology, made from
+// Above by RefineTopology.
+void PreparePointRules(const TRefinementLevel& Above, TRefinementLevel& Level);
 // The part of the mesh to evaluate after some control points moved: the refined
 // faces of the Compute control faces are evaluated, and the points of the faces of
 // Keep (which must lie inside Compute by one ring of control faces) take the new

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <numbers>
 
 #include "geometry/subdivision/base.h"
@@ -15,28 +17,77 @@ namespace {
 
 using R = TRefineReal;
 
+// A point in double, x and y in one register pair and z beside it: each coordinate
+// sees the same operations as on its own, in about half the instructions.
+using TPair = R __attribute__((vector_size(2 * sizeof(R))));
+using TFloatPair = float __attribute__((vector_size(2 * sizeof(float))));
 struct TVec {
-  R X = 0, Y = 0, Z = 0;
+  TPair XY = {0, 0};
+  R Z = 0;
 };
 
-inline TVec Load(const std::vector<float>& P, int I) { return {P[3 * I], P[3 * I + 1], P[3 * I + 2]}; }
+inline TVec operator+(const TVec& A, const TVec& B) { return {A.XY + B.XY, A.Z + B.Z}; }
+inline TVec operator-(const TVec& A, const TVec& B) { return {A.XY - B.XY, A.Z - B.Z}; }
+inline TVec operator*(const TVec& A, R Scale) { return {A.XY * Scale, A.Z * Scale}; }
+inline TVec operator/(const TVec& A, R Divisor) { return {A.XY / Divisor, A.Z / Divisor}; }
 
-inline void Store(std::vector<float>& P, int I, const TVec& V) {
-  P[3 * I] = static_cast<float>(V.X);
-  P[3 * I + 1] = static_cast<float>(V.Y);
-  P[3 * I + 2] = static_cast<float>(V.Z);
+template <class Array>
+inline TVec Load(const Array& P, int I) {
+  const float* p = &P[3 * static_cast<size_t>(I)];
+  return {TPair{p[0], p[1]}, p[2]};
 }
 
-inline void AddScaled(std::vector<R>& Sums, int I, const TVec& V, R Scale) {
-  Sums[3 * I] += V.X * Scale;
-  Sums[3 * I + 1] += V.Y * Scale;
-  Sums[3 * I + 2] += V.Z * Scale;
+template <class Array>
+inline void Store(Array& P, int I, const TVec& V) {
+  const TFloatPair xy = __builtin_convertvector(V.XY, TFloatPair);
+  float* p = &P[3 * static_cast<size_t>(I)];
+  std::memcpy(p, &xy, sizeof xy);
+  p[2] = static_cast<float>(V.Z);
 }
 
-inline TVec SumAt(const std::vector<R>& Sums, int I) { return {Sums[3 * I], Sums[3 * I + 1], Sums[3 * I + 2]}; }
+inline TVec SumAt(const std::vector<R>& Sums, int I) {
+  const R* s = &Sums[3 * static_cast<size_t>(I)];
+  TVec v;
+  std::memcpy(&v.XY, s, sizeof v.XY);
+  v.Z = s[2];
+  return v;
+}
 
-// The half of edge E that ends at point P in the next level.
-inline int HalfAt(const TRefinementLevel& L, int E, int P) { return L.EdgeVerts[2 * E] == P ? 2 * E : 2 * E + 1; }
+inline void AddTo(std::vector<R>& Sums, int I, const TVec& V) {
+  R* s = &Sums[3 * static_cast<size_t>(I)];
+  TPair xy;
+  std::memcpy(&xy, s, sizeof xy);
+  xy += V.XY;
+  std::memcpy(s, &xy, sizeof xy);
+  s[2] += V.Z;
+}
+
+// The half of edge E that ends at point P in the next level. Worked out without a
+// branch: which way an edge runs along a face is as good as random.
+inline int HalfAt(const TRefinementLevel& L, int E, int P) { return 2 * E + (L.EdgeVerts[2 * E] != P); }
+
+// True when none of the eight edge flags from Flags on marks a crease.
+inline bool NoCreaseInEight(const uint8_t* Flags) {
+  uint64_t eight;
+  std::memcpy(&eight, Flags, sizeof eight);
+  return !(eight & (0x0101010101010101ull * reCrease));
+}
+
+// Visits the crease edges of L in ascending order. Few edges are creases, so their
+// flags are read eight at a time.
+template <class Visit>
+void ForCreaseEdges(const TRefinementLevel& L, Visit&& Visitor) {
+  const uint8_t* flags = L.EdgeFlags.data();
+  const int ne = L.NumEdges();
+  for (int e = 0; e < ne;) {
+    if (e + 8 <= ne && NoCreaseInEight(flags + e)) {
+      e += 8;
+      continue;
+    }
+    if (flags[e] & reCrease) Visitor(e);
+    ++e;
+  }
+}
 
 // Writes the edges and faces of the next level in order into its arrays, sized
 // beforehand: appending them item by item would check and move the end of seven
@@ -65,12 +116,17 @@ public:
 
   int Edges() const { return FEdges; }
 
-  void Edge(int A, int B, uint8_t Flags, int Curve, int Owner) {
+  // A half of an edge of the level above, whose flags and curve InheritRules sets.
+  void Half(int A, int B, int Owner) {
     FEdgeVerts[2 * FEdges] = A;
     FEdgeVerts[2 * FEdges + 1] = B;
+    FEdgeOwner[FEdges++] = Owner;
+  }
+
+  void Edge(int A, int B, uint8_t Flags, int Curve, int Owner) {
     FEdgeFlags[FEdges] = Flags;
     FEdgeCurve[FEdges] = Curve;
-    FEdgeOwner[FEdges++] = Owner;
+    Half(A, B, Owner);
   }
 
   void Face(const int* Verts, const int* Edges, int Count, int Owner) {
@@ -99,7 +155,7 @@ void SplitIntoQuads(const TRefinementLevel& L, int F, int InnerBase, TLevelWrite
   const int nv = L.NumPoints;
   const int fp = L.FacePoint[F];
   for (int k = 0; k < n; ++k) {
-    const int prev = (k + n - 1) % n;
+    const int prev = k == 0 ? n - 1 : k - 1;
     const int corner[4] = {v[k], nv + e[k], fp, nv + e[prev]};
     const int sides[4] = {HalfAt(L, e[k], v[k]), InnerBase + k, InnerBase + prev, HalfAt(L, e[prev], v[k])};
     int verts[4], edges[4];
@@ -156,8 +212,8 @@ void TRefinementLevel::Reset() {
   for (std::vector<int>* array : {&FacePoint, &FaceCount, &CreaseNeighbours, &OwnerFaceStart}) array->clear();
   EdgeFlags.clear();
   for (std::vector<uint8_t>* array : {&PointMode, &PointType}) array->clear();
-  AverageFactor.clear();
-  InverseWeight.clear();
+  AveragingOf.clear();
+  Averagings.clear();
 }
 
 void TLevelPositions::Reset() {
@@ -184,6 +240,23 @@ long double AveragingFactor(int Triangles, int Quads) {
   return 12.0L / (3 * Quads + 2 * Triangles);
 }
 
+namespace {
+
+// OwnerFaceStart of N made from L: the children of a face come one after another,
+// so those of a control face run from the first child of its first face. Counting
+// N's faces by owner instead would add to one count after another, each waiting
+// for the last.
+void ChildOwnerRanges(const TRefinementLevel& L, TRefinementLevel& N) {
+  N.OwnerFaceStart.resize(static_cast<size_t>(L.NumOwners) + 1);
+  int children = 0, f = 0;
+  for (int o = 0; o <= L.NumOwners; ++o) {
+    for (; f < L.OwnerFaceStart[o]; ++f) children += L.FacePoint[f] >= 0 ? L.FaceStart[f + 1] - L.FaceStart[f] : 4;
+    N.OwnerFaceStart[o] = children;
+  }
+}
+
+}  // namespace
+
 void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMode) {
   const int nv = L.NumPoints;
   const int ne = L.NumEdges();
@@ -208,8 +281,8 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
   TLevelWriter out(N, 2 * ne + innerEdges, childFaces, childCorners);
   for (int e = 0; e < ne; ++e) {
     const int ep = nv + e;
-    out.Edge(L.EdgeVerts[2 * e], ep, L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
-    out.Edge(ep, L.EdgeVerts[2 * e + 1], L.EdgeFlags[e], L.EdgeCurve[e], L.EdgeOwner[e]);
+    out.Half(L.EdgeVerts[2 * e], ep, L.EdgeOwner[e]);
+    out.Half(ep, L.EdgeVerts[2 * e + 1], L.EdgeOwner[e]);
   }
   for (int f = 0; f < nf; ++f) {
     const int start = L.FaceStart[f];
@@ -226,7 +299,7 @@ void RefineTopology(TRefinementLevel& L, TRefinementLevel& N, bool ControlNetMod
     }
   }
   N.NumOwners = L.NumOwners;
-  BuildOwnerRanges(N);
+  ChildOwnerRanges(L, N);
   InheritRules(L, N);
 }
 
@@ -244,67 +317,106 @@ void InheritRules(const TRefinementLevel& L, TRefinementLevel& N) {
   N.PointType.assign(N.NumPoints, vtRegular);
   std::copy(L.PointMode.begin(), L.PointMode.end(), N.PointMode.begin());
   std::copy(L.PointType.begin(), L.PointType.end(), N.PointType.begin());
-  for (int e = 0; e < ne; ++e)
-    if (L.EdgeFlags[e] & reCrease) {
-      N.PointMode[nv + e] = rmCrease;
-      N.PointType[nv + e] = vtCrease;
-    }
-  PreparePointRules(N);
+  ForCreaseEdges(L, [&](int e) {
+    N.PointMode[nv + e] = rmCrease;
+    N.PointType[nv + e] = vtCrease;
+  });
+  PreparePointRules(L, N);
 }
 
 namespace {
 
-// AveragingFactor rounded to TRefineReal, remembered for the few face counts that
-// nearly every point has: in extended precision it costs more than the rest of a
-// point's rules.
-class TAveragingFactors {
+// Fills the averaging constants of a level, an entry for each pair of face counts
+// (remembered for the few pairs that nearly every point has): the factor in
+// extended precision costs more than the rest of a point's rules, and an index per
+// point is a quarter of the memory of the constants themselves.
+class TAveragingTable {
 public:
-  R operator()(int Triangles, int Quads) {
-    if (Triangles >= Remembered || Quads >= Remembered) return static_cast<R>(AveragingFactor(Triangles, Quads));
-    R& factor = FFactors[Triangles][Quads];
-    if (factor == 0) factor = static_cast<R>(AveragingFactor(Triangles, Quads));  // never 0 itself
-    return factor;
+  explicit TAveragingTable(std::vector<TRefinementLevel::TAveraging>& Entries) : FEntries(Entries) {
+    FEntries.clear();
+    for (auto& row : FKnown) std::fill(std::begin(row), std::end(row), -1);
+  }
+
+  int operator()(int Triangles, int Quads) {
+    const bool remembered = Triangles < Remembered && Quads < Remembered;
+    if (remembered && FKnown[Triangles][Quads] >= 0) return FKnown[Triangles][Quads];
+    const R weight = Triangles * R(TriangleCentreWeight) + Quads * R(QuadCentreWeight);
+    FEntries.push_back({1 / weight, static_cast<R>(AveragingFactor(Triangles, Quads))});
+    const int entry = static_cast<int>(FEntries.size()) - 1;
+    if (remembered) FKnown[Triangles][Quads] = entry;
+    return entry;
   }
 
 private:
   static constexpr int Remembered = 12;
-  R FFactors[Remembered][Remembered] = {};
+  std::vector<TRefinementLevel::TAveraging>& FEntries;
+  int FKnown[Remembered][Remembered];
 };
+
+// FaceCount of N from the faces of L it was made from: a vertex point is in one
+// child of each corner at its point, an edge point in two children of each face
+// along its edge (three of a face split into triangles), a face point in all the
+// children of its face. Counting N's corners instead would add to four times as
+// many counts, scattered over the level. Returns the triangles at each point of N,
+// empty where N has none.
+std::vector<int> CountFacesAtPoints(const TRefinementLevel& L, TRefinementLevel& N) {
+  const int nv = L.NumPoints;
+  N.FaceCount.assign(N.NumPoints, 0);
+  int* count = N.FaceCount.data();
+  // The level of the control net comes without counts of its own.
+  if (L.FaceCount.size() == static_cast<size_t>(nv)) std::copy(L.FaceCount.begin(), L.FaceCount.end(), count);
+  else
+    for (int v : L.FaceVerts) ++count[v];
+  std::vector<int> triangles;
+  for (int f = 0; f < L.NumFaces(); ++f) {
+    const bool quads = L.FacePoint[f] >= 0;
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) count[nv + L.FaceEdges[k]] += quads ? 2 : 3;
+    if (quads) {
+      count[L.FacePoint[f]] = L.FaceStart[f + 1] - L.FaceStart[f];
+      continue;
+    }
+    if (triangles.empty()) triangles.assign(N.NumPoints, 0);
+    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) {
+      ++triangles[L.FaceVerts[k]];
+      triangles[nv + L.FaceEdges[k]] += 3;
+    }
+  }
+  return triangles;
+}
+
+// CreaseNeighbours; returns the crease edges at each point, counted up to three.
+std::vector<uint8_t> ListCreaseNeighbours(TRefinementLevel& L) {
+  std::vector<uint8_t> creases(L.NumPoints, 0);
+  L.CreaseNeighbours.assign(2 * static_cast<size_t>(L.NumPoints), -1);
+  ForCreaseEdges(L, [&](int e) {
+    for (int end = 0; end < 2; ++end) {
+      const int p = L.EdgeVerts[2 * e + end];
+      if (creases[p] < 2) L.CreaseNeighbours[2 * p + creases[p]] = L.EdgeVerts[2 * e + 1 - end];
+      if (creases[p] < 3) ++creases[p];
+    }
+  });
+  return creases;
+}
 
 }  // namespace
 
-void PreparePointRules(TRefinementLevel& L) {
+void PreparePointRules(const TRefinementLevel& Above, TRefinementLevel& L) {
   const int np = L.NumPoints;
-  std::vector<int> triangles(np, 0), quads(np, 0), creases(np, 0);
-  L.CreaseNeighbours.assign(2 * static_cast<size_t>(np), -1);
-  for (int f = 0; f < L.NumFaces(); ++f) {
-    const int n = L.FaceStart[f + 1] - L.FaceStart[f];
-    std::vector<int>& count = n == 3 ? triangles : quads;
-    for (int k = L.FaceStart[f]; k < L.FaceStart[f + 1]; ++k) ++count[L.FaceVerts[k]];
-  }
-  for (int e = 0; e < L.NumEdges(); ++e)
-    if (L.EdgeFlags[e] & reCrease)
-      for (int end = 0; end < 2; ++end) {
-        const int p = L.EdgeVerts[2 * e + end];
-        if (creases[p] < 2) L.CreaseNeighbours[2 * p + creases[p]] = L.EdgeVerts[2 * e + 1 - end];
-        ++creases[p];
-      }
-  L.FaceCount.resize(np);
-  for (int p = 0; p < np; ++p) L.FaceCount[p] = triangles[p] + quads[p];
-  L.AverageFactor.assign(np, 1);
-  L.InverseWeight.assign(np, 0);
-  TAveragingFactors factors;
+  const std::vector<int> triangles = CountFacesAtPoints(Above, L);
+  const std::vector<uint8_t> creases = ListCreaseNeighbours(L);
+  L.AveragingOf.resize(np);
+  TAveragingTable averagings(L.Averagings);
   for (int p = 0; p < np; ++p) {
     uint8_t& mode = L.PointMode[p];
     // A crease point needs exactly two crease neighbours to follow its line: with
     // more it is a corner, with fewer it is smoothed like any other point.
     if (mode == rmCrease && creases[p] > 2) mode = rmFixed;
     if (mode == rmCrease && creases[p] < 2) mode = rmSmooth;
-    if (mode == rmSmooth && triangles[p] + quads[p] == 0) mode = rmFixed;
+    if (mode == rmSmooth && L.FaceCount[p] == 0) mode = rmFixed;
+    L.AveragingOf[p] = -1;
     if (mode != rmSmooth) continue;
-    const R weight = triangles[p] * R(TriangleCentreWeight) + quads[p] * R(QuadCentreWeight);
-    L.InverseWeight[p] = 1 / weight;
-    L.AverageFactor[p] = factors(triangles[p], quads[p]);
+    const int tris = triangles.empty() ? 0 : triangles[p];
+    L.AveragingOf[p] = averagings(tris, L.FaceCount[p] - tris);
   }
 }
 
@@ -321,46 +433,38 @@ void ForFacesOf(const TRefinementLevel& Level, const std::vector<int>* Owners, V
     for (int f = Level.OwnerFaceStart[o]; f < Level.OwnerFaceStart[o + 1]; ++f) Visitor(f);
 }
 
-inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, std::vector<float>& Lin) {
-  const float* a = &Pos[3 * L.EdgeVerts[2 * E]];
-  const float* b = &Pos[3 * L.EdgeVerts[2 * E + 1]];
-  float* m = &Lin[3 * (static_cast<size_t>(L.NumPoints) + E)];
-  for (int axis = 0; axis < 3; ++axis) m[axis] = static_cast<float>((R(a[axis]) + b[axis]) * R(0.5));
+inline void EdgePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int E, TLevelArray<float>& Lin) {
+  Store(Lin, L.NumPoints + E, (Load(Pos, L.EdgeVerts[2 * E]) + Load(Pos, L.EdgeVerts[2 * E + 1])) * R(0.5));
 }
 
-inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, std::vector<float>& Lin) {
+inline void FacePoint(const TRefinementLevel& L, const std::vector<float>& Pos, int F, TLevelArray<float>& Lin) {
   if (L.FacePoint[F] < 0) return;
   TVec sum;
-  for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) {
-    const TVec p = Load(Pos, L.FaceVerts[k]);
-    sum = {sum.X + p.X, sum.Y + p.Y, sum.Z + p.Z};
-  }
-  const R inv = R(1) / (L.FaceStart[F + 1] - L.FaceStart[F]);
-  Store(Lin, L.FacePoint[F], {sum.X * inv, sum.Y * inv, sum.Z * inv});
+  for (int k = L.FaceStart[F]; k < L.FaceStart[F + 1]; ++k) sum = sum + Load(Pos, L.FaceVerts[k]);
+  Store(Lin, L.FacePoint[F], sum * (R(1) / (L.FaceStart[F + 1] - L.FaceStart[F])));
 }
 
 // Adds the weighted centre of face F of N to the sums of its corners.
-inline void AddFaceCentre(const TRefinementLevel& N, int F, const std::vector<float>& Lin, std::vector<R>& Sums) {
+inline void AddFaceCentre(const TRefinementLevel& N, int F, const TLevelArray<float>& Lin, std::vector<R>& Sums) {
   const R quadShare = R(QuadCentreWeight) * R(0.25);
   const R triAll = R(TriangleCentreWeight) * R(0.375), triOwn = -R(TriangleCentreWeight) * R(0.125);
   const int start = N.FaceStart[F];
   const int* v = &N.FaceVerts[start];
   if (N.FaceStart[F + 1] - start == 4) {
-    const TVec p0 = Load(Lin, v[0]), p1 = Load(Lin, v[1]), p2 = Load(Lin, v[2]), p3 = Load(Lin, v[3]);
-    const TVec c = {p0.X + p1.X + p2.X + p3.X, p0.Y + p1.Y + p2.Y + p3.Y, p0.Z + p1.Z + p2.Z + p3.Z};
-    for (int k = 0; k < 4; ++k) AddScaled(Sums, v[k], c, quadShare);
+    const TVec share = (Load(Lin, v[0]) + Load(Lin, v[1]) + Load(Lin, v[2]) + Load(Lin, v[3])) * quadShare;
+    for (int k = 0; k < 4; ++k) AddTo(Sums, v[k], share);
   } else {
     const TVec p[3] = {Load(Lin, v[0]), Load(Lin, v[1]), Load(Lin, v[2])};
-    const TVec s = {p[0].X + p[1].X + p[2].X, p[0].Y + p[1].Y + p[2].Y, p[0].Z + p[1].Z + p[2].Z};
+    const TVec share = (p[0] + p[1] + p[2]) * triAll;
     // 1/4 P + 3/8 of the other two = 3/8 of all three - 1/8 P
     for (int k = 0; k < 3; ++k) {
-      AddScaled(Sums, v[k], s, triAll);
-      AddScaled(Sums, v[k], p[k], triOwn);
+      AddTo(Sums, v[k], share);
+      AddTo(Sums, v[k], p[k] * triOwn);
     }
   }
 }
 
-inline void AveragedPoint(const TRefinementLevel& N, int P, const std::vector<float>& Lin, const std::vector<R>& Sums,
+inline void AveragedPoint(const TRefinementLevel& N, int P, const TLevelArray<float>& Lin, const std::vector<R>& Sums,
                           std::vector<float>& Out) {
   const TVec p = Load(Lin, P);
   switch (N.PointMode[P]) {
@@ -369,17 +473,15 @@ inline void AveragedPoint(const TRefinementLevel& N, int P, const std::vector<fl
       break;
     case rmCrease: {
       const TVec a = Load(Lin, N.CreaseNeighbours[2 * P]), b = Load(Lin, N.CreaseNeighbours[2 * P + 1]);
-      Store(Out, P, {R(0.5) * p.X + R(0.25) * (a.X + b.X), R(0.5) * p.Y + R(0.25) * (a.Y + b.Y),
-                             R(0.5) * p.Z + R(0.25) * (a.Z + b.Z)});
+      Store(Out, P, p * R(0.5) + (a + b) * R(0.25));
       break;
     }
     default: {
-      const R w = N.InverseWeight[P];
-      const TVec s = SumAt(Sums, P);
-      const TVec A = {s.X * w, s.Y * w, s.Z * w};
-      const R d = N.AverageFactor[P];
+      const TRefinementLevel::TAveraging& averaging = N.Averagings[N.AveragingOf[P]];
+      const TVec A = SumAt(Sums, P) * averaging.InverseWeight;
+      const R d = averaging.Factor;
       if (d == 1) Store(Out, P, A);
-      else Store(Out, P, {p.X + d * (A.X - p.X), p.Y + d * (A.Y - p.Y), p.Z + d * (A.Z - p.Z)});
+      else Store(Out, P, p + (A - p) * d);
     }
   }
 }
@@ -391,16 +493,12 @@ inline void AddLimitRing(const TRefinementLevel& L, const std::vector<float>& po
   const int* v = &L.FaceVerts[start];
   if (n == 4) {
     const TVec p[4] = {Load(pos, v[0]), Load(pos, v[1]), Load(pos, v[2]), Load(pos, v[3])};
-    for (int k = 0; k < 4; ++k) {
-      const TVec& q1 = p[(k + 1) & 3];
-      const TVec& q2 = p[(k + 2) & 3];
-      AddScaled(Sums, v[k], {4 * q1.X + q2.X, 4 * q1.Y + q2.Y, 4 * q1.Z + q2.Z}, 1);
-    }
+    for (int k = 0; k < 4; ++k) AddTo(Sums, v[k], p[(k + 1) & 3] * 4 + p[(k + 2) & 3]);
     return;
   }
   for (int k = 0; k < n; ++k) {
-    AddScaled(Sums, v[k], Load(pos, v[(k + 1) % n]), 4);
-    AddScaled(Sums, v[k], Load(pos, v[(k + 2) % n]), 1);
+    AddTo(Sums, v[k], Load(pos, v[(k + 1) % n]) * 4);
+    AddTo(Sums, v[k], Load(pos, v[(k + 2) % n]));
   }
 }
 
@@ -411,11 +509,11 @@ inline void LimitPoint(const TRefinementLevel& L, int P, TLevelPositions& Pos) {
     Store(Pos.Limit, P, p);
   } else if (L.PointMode[P] == rmCrease) {
     const TVec a = Load(Pos.Positions, L.CreaseNeighbours[2 * P]), b = Load(Pos.Positions, L.CreaseNeighbours[2 * P + 1]);
-    Store(Pos.Limit, P, {(a.X + 4 * p.X + b.X) / 6, (a.Y + 4 * p.Y + b.Y) / 6, (a.Z + 4 * p.Z + b.Z) / 6});
+    Store(Pos.Limit, P, (a + p * 4 + b) / 6);
   } else {
     const TVec s = SumAt(Pos.Sums, P);
     const R nn = R(n) * n, inv = R(1) / (R(n) * (n + 5));
-    Store(Pos.Limit, P, {(nn * p.X + s.X) * inv, (nn * p.Y + s.Y) * inv, (nn * p.Z + s.Z) * inv});
+    Store(Pos.Limit, P, (p * nn + s) * inv);
   }
 }
 
@@ -452,7 +550,7 @@ void RefinePositions(const TRefinementLevel& L, const TLevelPositions& From, con
   const int nv = L.NumPoints;
   const int np = N.NumPoints;
   const std::vector<float>& pos = From.Positions;
-  std::vector<float>& lin = To.Linear;
+  TLevelArray<float>& lin = To.Linear;
   const size_t size = 3 * static_cast<size_t>(np);
   // A level that was never evaluated is evaluated whole.
   if (lin.size() != size || To.Positions.size() != size) Region = nullptr;
