@@ -133,6 +133,31 @@ public:
   // otherwise fetch one by one.
   void AddAfterAll(T* Item) { Append(Item, nullptr, true); }
 
+  // AddAfterAll for Count items at once, ItemAt(i) giving the i-th: the list ends with as
+  // many places as items, as after making room for them and adding them one by one, but
+  // each place is written once instead of being cleared first and checked per item.
+  template <class TItemAt>
+  void AddAllAfterAll(int Count, TItemAt&& ItemAt) {
+    if (Count <= 0) return;
+    if (FHasData) {
+      for (int i = 0; i < Count; ++i) AddAfterAll(ItemAt(i));
+      return;
+    }
+    const int total = FCount + Count;
+    if (total > FRoom) {
+      T** items = new T*[total];
+      CopySlots(FItems, FCount, items);
+      if (!FBorrowed) delete[] FItems;
+      FItems = items;
+      FRoom = total;
+      FBorrowed = false;
+    }
+    for (int i = 0; i < Count; ++i) FItems[FCount + i] = ItemAt(i);
+    if (FCount == 0) FSorted = true;
+    FCount = total;
+    FCapacity = std::max(FCapacity, total);
+  }
+
   void AddWithData(T* Item, void* DataPointer) {
     EnsureData();
     Append(Item, DataPointer);

@@ -308,6 +308,53 @@ TEST_F(ListFixture, AddAfterAllKeepsTheSortedFlagAsAddWould) {
   EXPECT_EQ(list.GetData(4), nullptr);
 }
 
+TEST_F(ListFixture, AddAllAfterAllIsAddAfterAllForEachItem) {
+  for (bool withData : {false, true})
+    for (bool borrowed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (withData ? "with data" : "") << (borrowed ? " borrowed" : ""));
+      std::vector<TItem*> slots(2);
+      TFasterList<TItem> one, all;
+      for (TFasterList<TItem>* list : {&one, &all}) {
+        if (borrowed) list->BorrowSlots(list == &one ? slots.data() : slots.data() + 1, 1);
+        if (withData) list->AddWithData(At(1), Tag(1));
+        else list->AddAfterAll(At(1));
+      }
+      for (int i : {3, 5, 8}) one.AddAfterAll(At(i));
+      const int more[] = {3, 5, 8};
+      all.AddAllAfterAll(3, [&](int I) { return At(more[I]); });
+      EXPECT_EQ(Contents(all), Contents(one));
+      EXPECT_EQ(all.Sorted(), one.Sorted());
+      EXPECT_EQ(all.Count(), 4);
+      EXPECT_EQ(all.GetData(0), withData ? Tag(1) : nullptr);
+      EXPECT_EQ(all.GetData(3), nullptr);
+      EXPECT_GE(all.Capacity(), all.Count());
+    }
+  TFasterList<TItem> fresh;
+  fresh.AddAllAfterAll(2, [&](int I) { return At(I + 4); });
+  EXPECT_TRUE(fresh.Sorted());
+  EXPECT_EQ(fresh.Capacity(), 2);
+  fresh.AddAllAfterAll(0, [&](int) -> TItem* { ADD_FAILURE(); return nullptr; });
+  EXPECT_EQ(Contents(fresh), Expected({4, 5}));
+}
+
+TEST_F(ListFixture, SwapExchangesItemsRoomFlagsAndData) {
+  std::vector<TItem*> slots(3);
+  TFasterList<TItem> borrowed, own;
+  borrowed.BorrowSlots(slots.data(), 3);
+  borrowed.AddAfterAll(At(1));
+  own.AddWithData(At(7), Tag(7));
+  own.AddWithData(At(2), Tag(2));
+  borrowed.Swap(own);
+  EXPECT_EQ(Contents(borrowed), Expected({7, 2}));
+  EXPECT_FALSE(borrowed.Sorted());
+  EXPECT_EQ(borrowed.GetData(1), Tag(2));
+  EXPECT_EQ(Contents(own), Expected({1}));
+  EXPECT_TRUE(own.Sorted());
+  EXPECT_FALSE(own.HasData());
+  own.Add(At(3));  // still in the borrowed slots
+  EXPECT_EQ(slots[1], At(3));
+}
+
 TEST_F(ListFixture, OnlyAnEmptyListWithoutDataBorrows) {
   std::vector<TItem*> slots(2);
   TFasterList<TItem> list;

@@ -656,9 +656,8 @@ void WritePositions(TRefinementCache& Cache, const std::vector<int>* Owners) {
 void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) {
   const TRefinementLevel& L = cache.Levels.back();
   cache.PointList.Clear();
-  cache.PointList.SetCapacity(L.NumPoints);
   // Objects were made in index order, so ascending indices are ascending address order.
-  for (int i = 0; i < L.NumPoints; ++i) cache.PointList.AddAfterAll(cache.Objects->Point(i));
+  cache.PointList.AddAllAfterAll(L.NumPoints, [&](int I) { return cache.Objects->Point(I); });
   std::vector<int> interior(L.NumOwners, 0), slot(L.NumOwners, -1);
   int onControlEdges = 0;
   for (int owner : L.EdgeOwner) (owner < 0 ? onControlEdges : interior[owner]) += 1;
@@ -676,17 +675,16 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) 
     if (used == cache.FaceLists.size()) cache.FaceLists.emplace_back();
     TRefinementCache::TFaceLists& lists = cache.FaceLists[used++];
     lists.Reuse(S.FGetControlFace(o));
-    lists.Children.SetCapacity(last - first);
-    for (int f = first; f < last; ++f) lists.Children.AddAfterAll(cache.Objects->Face(f));
+    lists.Children.AddAllAfterAll(last - first, [&](int I) { return cache.Objects->Face(first + I); });
     lists.InteriorEdges.SetCapacity(interior[o]);
     // Each side of the control face is split in two at every level; the list grows
     // should a side be shared oddly.
     const int64_t onSides = static_cast<int64_t>(lists.Face->FGetNumberOfPoints()) << std::min(Level, 16);
     lists.ControlEdgeEdges.SetCapacity(static_cast<int>(std::min<int64_t>(onSides, L.FaceStart[last] - L.FaceStart[first])));
     // Ascending index is creation order, so the list comes out sorted by reference.
-    lists.RefinedPoints.SetCapacity(cache.FacePointStart[o + 1] - cache.FacePointStart[o]);
-    for (int k = cache.FacePointStart[o]; k < cache.FacePointStart[o + 1]; ++k)
-      lists.RefinedPoints.AddAfterAll(cache.Objects->Point(cache.FacePointList[k]));
+    const int* points = cache.FacePointList.data() + cache.FacePointStart[o];
+    lists.RefinedPoints.AddAllAfterAll(cache.FacePointStart[o + 1] - cache.FacePointStart[o],
+                                       [&](int I) { return cache.Objects->Point(points[I]); });
   }
   cache.FaceLists.resize(used);
   for (int e = 0; e < L.NumEdges(); ++e) {
@@ -702,7 +700,12 @@ void BuildLists(TVeskSubdivisionSurface& S, TRefinementCache& cache, int Level) 
       const int e = L.FaceEdges[k];
       if (!(L.EdgeFlags[e] & reOnControlEdge) || takenBy[e] == owner) continue;
       takenBy[e] = owner;
-      cache.FaceLists[slot[owner]].ControlEdgeEdges.Add(cache.Objects->Edge(e));
+      // Edges were made in index order: a rising index keeps the list sorted without
+      // a look at the edges, cold in memory by now.
+      TFasterList<TVeskSubdivisionEdge>& list = cache.FaceLists[slot[owner]].ControlEdgeEdges;
+      const int count = list.Count();
+      if (count == 0 || e > list[count - 1] - cache.Objects->Edge(0)) list.AddAfterAll(cache.Objects->Edge(e));
+      else list.Add(cache.Objects->Edge(e));
     }
   }
   // Shown, a list has as many places as items, as a copy of it would.
