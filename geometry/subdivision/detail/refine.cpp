@@ -453,9 +453,8 @@ void FillFacesFromAbove(const TRefinementLevel& Above, const TRefinedObjectBlock
     put(std::min(a, b));
     put(std::max(a, b));
     if (Above.FacePoint[f] < 0) put(childOf[Above.FaceStart[f]] + 3);
-    // Half 2 e is the one at the edge's first end.
-    N.AddEdgeFace(Above.EdgeVerts[2 * e] == Above.FaceVerts[c] ? 2 * e : 2 * e + 1, a, Block);
-    N.AddEdgeFace(Above.EdgeVerts[2 * e] == Above.FaceVerts[next] ? 2 * e : 2 * e + 1, b, Block);
+    N.AddEdgeFace(HalfAt(Above, e, Above.FaceVerts[c]), a, Block);
+    N.AddEdgeFace(HalfAt(Above, e, Above.FaceVerts[next]), b, Block);
   }
   const int inner = 2 * Above.NumEdges();
   for (int f = 0; f < Above.NumFaces(); ++f) {

@@ -177,6 +177,11 @@ struct TRefinementCache {
   std::vector<uint64_t> FailedSignature;
 };
 
+// The half of Level's edge E that ends at its point P, numbered as the next level
+// numbers it (edge e's halves are edges 2 e and 2 e + 1 there). Worked out without a
+// branch: which way an edge runs along a face is as good as random.
+inline int HalfAt(const TRefinementLevel& Level, int E, int P) { return 2 * E + (Level.EdgeVerts[2 * E] != P); }
+
 // --- The weights of the scheme, shared by the array passes and the point operations.
 
 // The centre weights of the faces around a point.

@@ -62,10 +62,6 @@ inline void AddTo(std::vector<R>& Sums, int I, const TVec& V) {
   s[2] += V.Z;
 }
 
-// The half of edge E that ends at point P in the next level. Worked out without a
-// branch: which way an edge runs along a face is as good as random.
-inline int HalfAt(const TRefinementLevel& L, int E, int P) { return 2 * E + (L.EdgeVerts[2 * E] != P); }
-
 // True when none of the eight edge flags from Flags on marks a crease.
 inline bool NoCreaseInEight(const uint8_t* Flags) {
   uint64_t eight;
