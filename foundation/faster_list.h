@@ -144,14 +144,7 @@ public:
       return;
     }
     const int total = FCount + Count;
-    if (total > FRoom) {
-      T** items = new T*[total];
-      CopySlots(FItems, FCount, items);
-      if (!FBorrowed) delete[] FItems;
-      FItems = items;
-      FRoom = total;
-      FBorrowed = false;
-    }
+    if (total > FRoom) Relocate(total, false);
     for (int i = 0; i < Count; ++i) FItems[FCount + i] = ItemAt(i);
     if (FCount == 0) FSorted = true;
     FCount = total;
@@ -299,9 +292,10 @@ private:
     return copy;
   }
 
-  // The items in use into Room slots of the list's own, the others nil.
-  void Relocate(int Room) {
-    T** items = new T*[Room]();
+  // The items in use into Room slots of the list's own, the others nil unless the
+  // caller writes them all (Clear false).
+  void Relocate(int Room, bool Clear = true) {
+    T** items = Clear ? new T*[Room]() : new T*[Room];
     CopySlots(FItems, FCount, items);
     if (!FBorrowed) delete[] FItems;
     FItems = items;
