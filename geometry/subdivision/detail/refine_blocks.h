@@ -6,10 +6,10 @@
 // creation, and the neighbour lists borrow their slots from three flat arrays of the
 // same block. Objects are destroyed in place, one by one (a control face clearing
 // its children) or all at once (a mesh that is discarded, parked or on show: see
-// Empty); the block's memory
-// goes when its last object has gone, or is kept for the next build when that is
-// of about the same size: every topology edit destroys the mesh and builds it again
-// at once, and memory fresh from the system costs a page fault per page.
+// Empty); the block's memory goes when its last object has gone, or is kept for the
+// next build when that is of about the same size: every topology edit destroys the
+// mesh and builds it again at once, and memory fresh from the system costs a page
+// fault per page.
 
 #include <algorithm>
 #include <cstddef>
